@@ -1,0 +1,132 @@
+// Reads NetSettingConfig.xml, the customisation of the settings page per card
+// model and per operator, into tables.
+#ifndef NETSETTING_CONFIG_PARSE_H
+#define NETSETTING_CONFIG_PARSE_H
+
+#include "korv_sdk.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+
+class QXmlStreamReader;
+
+// One entry of an item table.
+struct ST_ITEM
+{
+    QString strValue;   // the item's "value" attribute
+    QString strLangID;  // text key of its label, or empty to show the name
+};
+
+// Section level of a table: which section of the file filled it.
+enum _EN_CONFIGTYPE
+{
+    EN_CONFIGTYPE_COMMON = 0,
+    EN_CONFIGTYPE_DEVICE = 1,
+    EN_CONFIGTYPE_CUSTOMIZE = 2
+};
+
+class NetSettingConfigParse
+{
+public:
+    static NetSettingConfigParse* GetInstance();
+    static void Destroy();
+
+    bool LoadFile(QString fileName);
+    QString GetLoadFileName() const { return m_strLoadFileName; }
+
+    QHash<QString, int> GetFunctionsList() const { return *m_pFunctionsList; }
+    QHash<QString, int> GetWCDMAFunction() const { return m_WCDMAFunction; }
+    QHash<QString, int> GetPageList() const { return *m_pPageList; }
+    QHash<QString, int>& GetWCDMAVisiblePage() { return m_WCDMAVisiblePage; }
+    QHash<QString, int>& GetCDMAVisiblePage() { return m_CDMAVisiblePage; }
+    QHash<QString, int>& GetTDCDMAVisiblePage() { return m_TDCDMAVisiblePage; }
+    QHash<QString, int> GetNetSearchList() const { return *m_pNetSearchList; }
+    QMap<QString, ST_ITEM>* GetNetworkAccOrder() const { return m_pOrderItems; }
+    QMap<QString, ST_ITEM>* GetBandList(_EN_CONFIGTYPE* type) const
+    {
+        if (type)
+            *type = m_eBandType;
+        return m_pBandItems;
+    }
+    QMap<QString, ST_ITEM>* GetLteBandList(_EN_CONFIGTYPE* type) const
+    {
+        if (type)
+            *type = m_eLteBandType;
+        return m_pLteBandItems;
+    }
+    QMap<QString, ST_ITEM>* GetSyscfgexOrderType(_EN_CONFIGTYPE* type) const
+    {
+        if (type)
+            *type = m_eLteOrderType;
+        return m_pLteOrderItems;
+    }
+    QMap<QString, ST_ITEM>* GetCdmaModes() const { return m_pNetSelectItems; }
+
+    // Identity of the device as read by the last LoadFile (for diagnostics
+    // and tests).
+    QString GetDeviceName() const { return m_strDeviceName; }
+    QString GetCustomizeName() const { return m_strCustomizeName; }
+    QString GetDescribe() const { return m_strDescribe; }
+    _KORV_EN_PRODUCT_TYPE GetProductType() const { return m_eProductType; }
+    bool IsMultiModeCard() const { return m_bMultiModeCard; }
+    _EN_CONFIGTYPE GetOrderType() const { return m_eOrderType; }
+
+private:
+    NetSettingConfigParse();
+    ~NetSettingConfigParse();
+    NetSettingConfigParse(const NetSettingConfigParse&) = delete;
+    NetSettingConfigParse& operator=(const NetSettingConfigParse&) = delete;
+
+    bool readFile(QXmlStreamReader& reader);
+    bool checkError(QXmlStreamReader& reader);
+    bool isBreakFromLoop(QXmlStreamReader& reader, const char* tag);
+    void releaseData();
+
+    bool readGroupInfo(QXmlStreamReader& reader);
+    bool readCommonInfo(QXmlStreamReader& reader);
+    bool readDeviceInfo(QXmlStreamReader& reader);
+    bool readCustomizeInfo(QXmlStreamReader& reader);
+    bool readWCDMAorTDSCDMAInfo(QXmlStreamReader& reader, QString scope);
+    bool readCMDAInfo(QXmlStreamReader& reader);
+    bool readBandInfo(QXmlStreamReader& reader, QString& scope);
+    bool readLteBandInfo(QXmlStreamReader& reader, QString& scope);
+    bool readOrderInfo(QXmlStreamReader& reader, QString& scope);
+    bool readSyscfgexOrderInfo(QXmlStreamReader& reader, QString& scope);
+    bool readItems(QXmlStreamReader& reader, const char* tag);
+    bool readVisible(QXmlStreamReader& reader);
+    bool readFunctions(QXmlStreamReader& reader);
+    bool readNetSearch(QXmlStreamReader& reader);
+
+    QString m_strDeviceName;
+    QString m_strCustomizeName;
+    QString m_strDescribe;
+    _KORV_EN_PRODUCT_TYPE m_eProductType;
+    QHash<QString, int>* m_pFunctionsList;
+    QHash<QString, int>* m_pPageList;
+    QMap<QString, ST_ITEM>* m_pOrderItems;
+    QMap<QString, ST_ITEM>* m_pBandItems;
+    QMap<QString, ST_ITEM>* m_pLteBandItems;
+    QMap<QString, ST_ITEM>* m_pLteOrderItems;
+    QString m_strCurrentSection;
+    QMap<QString, ST_ITEM>* m_pNetSelectItems;
+    QHash<QString, int>* m_pNetSearchList;
+    QString m_strLoadFileName;
+    _EN_CONFIGTYPE m_eOrderType;
+    _EN_CONFIGTYPE m_eBandType;
+    _EN_CONFIGTYPE m_eLteBandType;
+    _EN_CONFIGTYPE m_eLteOrderType;
+    QHash<QString, int> m_WCDMAVisiblePage;
+    bool m_bReadWCDMA;
+    QHash<QString, int> m_CDMAVisiblePage;
+    bool m_bReadCDMA;
+    QHash<QString, int> m_TDCDMAVisiblePage;
+    bool m_bReadTDCDMA;
+    bool m_bMultiModeCard;
+    QHash<QString, int> m_WCDMAFunction;
+    QHash<QString, int> m_TDCDMAFunction;
+
+    static NetSettingConfigParse* m_spInstance;
+};
+
+#endif

@@ -1,0 +1,312 @@
+// The network-settings logic: every conversation with the card, and the two
+// worker threads (registration and multi-mode network mode change).
+#ifndef NETSETTING_UI_LOGIC_H
+#define NETSETTING_UI_LOGIC_H
+
+#include "NetSettingConfigParse.h"
+#include "korv_sdk.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QVector>
+#include <QWaitCondition>
+
+class StatusBarOpListParse;
+
+// Pages of a single-mode card.
+enum _EN_PAGE
+{
+    EN_PAGE_NETTYPE = 0,
+    EN_PAGE_NETSEARCH = 1,
+    EN_PAGE_NETSELECT = 2
+};
+
+// Network mode of a multi-mode card.
+enum _CARDMODE
+{
+    CARDMODE_GLOBAL = 0,
+    CARDMODE_GSM = 1,
+    CARDMODE_CDMA = 2,
+    CARDMODE_WCDMA = 3,
+    CARDMODE_TD_SCDMA = 4,
+    CARDMODE_WIMAX = 5,
+    CARDMODE_LTE = 6,
+    CARDMODE_UNKNOWN = 8
+};
+
+// CDMA preferred mode as the page handles it.
+enum _EN_NETSETTING_CDMAPREFMODE
+{
+    CDMAPREFMODE_NONE = 0,
+    CDMAPREFMODE_CDMA_ONLY = 1,
+    CDMAPREFMODE_EVDO_ONLY = 2,
+    CDMAPREFMODE_HYBRID = 3
+};
+
+// Registration mode reported by the card.
+enum _EN_REGMODE
+{
+    EN_REGMODE_AUTO = 0,
+    EN_REGMODE_MANUAL = 1
+};
+
+// What the card reports about LTE: bLteOrder selects the syscfgex form.
+struct LteCapacity
+{
+    bool bLteBand;
+    bool bLteOrder;
+};
+static_assert(sizeof(LteCapacity) == 2, "LteCapacity is two flags");
+
+// One row of the operator list.
+struct ST_PLMN_INFO
+{
+    bool b2G = false;
+    bool b3G = false;
+    bool bLTE = false;
+    int nStatus = 0;
+    QString strOpName;
+    QString strOpCode;
+};
+
+enum { OPERATOR_LIST_MAX = 20 };
+
+// The operator list as the page shows it. nStatus: 0 registered,
+// 1 available, 2 forbidden, 3 unknown.
+struct ST_OPERATORLIST
+{
+    struct Item
+    {
+        QString strOpName;
+        int nStatus = 3;
+    } items[OPERATOR_LIST_MAX];
+    int nCount = 0;
+};
+
+// Result codes of logic and page operations.
+enum
+{
+    NS_OK = 0,
+    NS_ERR_DEVICE_CALL = 1,
+    NS_ERR_PRECONDITION = 13,
+    NS_ERR_DEVICE_QUERY = 15,
+    NS_ERR_INVALID_INPUT = 23,
+    NS_ERR_DEVICE_NOT_READY = 53
+};
+
+class NetSettingUILogic : public QObject
+{
+    Q_OBJECT
+public:
+    static NetSettingUILogic* GetInstance();
+    void Destroy();
+
+    int Init();
+    int RegisterCallbacks();
+    int UnRegisterCallbacks();
+    static int OnDevMgrInitEventNetSettingsCB(int event, void* data);
+    static int OnDevMgrEventNetSettingsCB(int event, void* data);
+    static int OnNetSrvEventNetSettingsCB(int event, void* data);
+
+    // Device state.
+    bool IsDeviceStatusReady();
+    bool IsSimAvailable();
+    bool IsSimStatusReady();
+    bool IsPinStatusReady();
+    bool IsCardLocked();
+    bool IsRFSwitchEnabled();
+    bool IsNetConnected();
+    bool IsCalling();
+    bool IsVideoCalling();
+    _KORV_EN_PRODUCT_TYPE GetProductType();
+
+    // Feature switches, page visibility and host settings.
+    bool IsPageVisible(_EN_PAGE page);
+    bool IsPageVisibleEx(_KORV_EN_PRODUCT_TYPE type, QString pageName);
+    bool IsBandVisible();
+    QHash<QString, int> GetWCDMAFunctionValueList();
+    bool IsRoamCheckFeatureEnabled();
+    bool IsAutoDialOnStartFeatureEnabled();
+    bool IsRoamCheckEnabled();
+    bool IsAutoDialOnStartEnabled();
+    void SaveRoamCheckSetting(bool on);
+    void SaveDialupCheckSetting(bool on);
+
+    // Network type, acquisition order and band.
+    void GetBandListAndOrderEx(LteCapacity& cap);
+    int GetBandList(QMap<QString, QString>* bandMap);
+    int GetBandListEX(QMap<QString, QString>* bandMap, QMap<QString, QString>* lteBandMap,
+                      QMap<QString, QString>* orderMap);
+    void ReleaseBandList();
+    void ReleaseBandListEx();
+    int GetNetworkAcqOrder(QMap<QString, QString>* orderMap);
+    int GetLteNetworkAcqOrder(QMap<QString, QString>* orderMap);
+    int GetCurrentNetworkOrderandBand(int& orderIndex, int& bandIndex);
+    int GetCurrentNetworkExAcorderandBand(int& orderIndex, int& bandIndex, int& lteBandIndex);
+    int SaveSettings(int orderIndex, int bandIndex, int lteBandIndex);
+    void sortBandList(_KORV_ST_BANDLIST& list);
+    int getIndexOfAllBandsString(_KORV_ST_BANDLIST& list);
+    void insertBandList(_KORV_ST_BANDLIST& list, QMap<QString, QString>* map);
+    int CustomSetBandList(_KORV_ST_BANDLIST& list, QMap<QString, ST_ITEM>* table,
+                          QMap<QString, QString>* map);
+    void getSystemModeAndOrder(unsigned int code, _KORV_ST_NETCONFIGURATIONTYPE& cfg);
+    void TransformSyscfgStruct(const _KORV_ST_NETCONFIGURATIONTYPE& cfg, QString& out);
+    void TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE& cfg, const QString& code);
+    QMap<QString, ST_ITEM> GetLteOrderTable() const { return m_lteOrderTable; }
+    LteCapacity GetLteCapacity() const { return m_lteCapacity; }
+
+    // CDMA preferred mode.
+    int GetCdmaModes(QMap<QString, QString>* modes);
+    int GetCDMAPrefMode(_EN_NETSETTING_CDMAPREFMODE* mode);
+    int SetCDMAPrefMode(_EN_NETSETTING_CDMAPREFMODE mode);
+    int GetCurrentCDMASubNetMode(_KORV_EN_CDMAPREFMODE* mode);
+    int SetCurrentCDMASubNetMode(_KORV_EN_CDMAPREFMODE mode);
+
+    // Multi-mode card network mode.
+    int GetMultiModeCardStatus(unsigned char& isMultiMode, QList<_CARDMODE>& modes, _CARDMODE& currentMode);
+    int GetCurrentNetMode(_CARDMODE& mode);
+    int SetCurrentNetMode(_CARDMODE mode);
+    int GetCurrentAcqorders(QString& acqOrders);
+    _KORV_ST_NETCONFIGURATIONEX GetNetModeConfigEx() const { return m_netModeConfigEx; }
+
+    // Operator list.
+    static bool isValidOpCode(const QString& code);
+    static int divideOpCodetoMCCandMNC(const QString& code, QString& mcc, QString& mnc);
+    int populatePNNInfo();
+    int GetOperatorList();
+    int constructOpList(void* payload);
+    void getOperatorStaus();
+    QString getOperatorNameFromID(const QString& code);
+    ST_OPERATORLIST GetOperatorsListToDisplay();
+
+    // Registration.
+    int AutoReg();
+    int ManualReg(int index);
+    int separate2G3G(_KORV_ST_NETCONFIGURATIONTYPE& configuration, QHash<QString, int>::iterator& it,
+                     QHash<QString, int>& switches, ST_PLMN_INFO& row, _KORV_ST_PLMNTYPE& network);
+    int ProcessWithRegistered();
+    bool IsRegisterSuccessful();
+    int GetRegistrationData(_EN_REGMODE& mode, QString& name);
+    _KORV_ST_PLMNTYPE GetPlmnToRegister() const { return m_stPlmnToRegister; }
+
+    // Registration outcome.
+    int GetRegFailHandle();
+    int processRegFailureToPrevNetwork();
+    int getFunctionEnabled();
+    int setNetConfigurations();
+    void restoreNetworkTypeConfig();
+
+signals:
+    void OperatorListChanged();
+    void onNetworkServiceAvailable();
+    void onNetworkServiceDisable();
+    void disableUI();
+    void enableUI();
+
+private:
+    NetSettingUILogic();
+    ~NetSettingUILogic() override;
+
+    bool isMultiModeCard();
+    bool isSeparationInForce();
+    int startRegistration();
+
+    NetSettingConfigParse* m_pNetSettingConfigParse;
+    StatusBarOpListParse* m_pOpListParse;
+
+    // Host setting names.
+    QString m_strImsiRoam;
+    QString m_strRoamingCheck;
+    QString m_strEnable;
+    QString m_strTrue;
+    QString m_strFalse;
+    QString m_strAutoDialOnStart;
+    QString m_strCheckbox;
+    QString m_strOne;
+
+    // Bands, orders and the configuration last read.
+    _KORV_ST_BANDLIST m_bandList;
+    _KORV_ST_BANDLIST m_lteBandList;
+    _KORV_ST_BANDLIST m_lteOrderList;
+    _EN_CONFIGTYPE m_bandSource;
+    _EN_CONFIGTYPE m_lteBandSource;
+    _EN_CONFIGTYPE m_lteOrderSource;
+    QMap<QString, QString> m_lteOrderCodes;
+    QMap<QString, ST_ITEM> m_lteOrderTable;
+    _KORV_ST_NETCONFIGURATIONTYPE m_netConfig;
+    _KORV_ST_NETCONFIGURATIONEX m_netConfigEx;
+    LteCapacity m_lteCapacity;
+
+    // Multi-mode switch record.
+    _KORV_ST_NETCONFIGURATIONEX m_netModeConfigEx;
+
+    // Operator list. The list is built on the library's thread and read on
+    // the GUI thread; m_opListMutex guards the display copy.
+    QHash<QString, _KORV_ST_SPNNINFO> m_hashPnnInfo;
+    QHash<QString, QString> m_hashShortName;
+    QHash<QString, QString> m_hashLongName;
+    QVector<ST_PLMN_INFO> m_vecOperatorList;
+    ST_OPERATORLIST m_stOperatorListToDisplay;
+    mutable QMutex m_opListMutex;
+
+    // Registration.
+    _KORV_ST_PLMNTYPE m_stPlmnToRegister;
+    _KORV_ST_PLMNTYPE m_stCurrentPlmn;
+    _KORV_ST_NETCONFIGURATIONTYPE m_regNetConfig;
+    _KORV_ST_NETCONFIGURATIONEX m_regNetConfigEx;
+    _KORV_ST_NETCONFIGURATIONEX m_savedNetConfigEx;
+    bool m_bRegNetConfigExRead;   // m_regNetConfigEx holds a record read from the card
+    bool m_bSavedNetConfigExRead; // m_savedNetConfigEx holds a record read from the card
+
+    friend class RegisterThread;
+    friend class SetNetModeThread;
+};
+
+// Selects m_stPlmnToRegister and polls the card until it is registered on it.
+class RegisterThread : public QThread
+{
+    Q_OBJECT
+public:
+    static RegisterThread* GetInstance();
+    static void Destroy();
+
+signals:
+    void registerResult(bool ok);
+
+protected:
+    void run() override;
+
+private:
+    RegisterThread();
+    static RegisterThread* m_pRegisterThread;
+};
+
+// Writes a multi-mode card's new mode and waits for the host to report the
+// end of the change.
+class SetNetModeThread : public QThread
+{
+    Q_OBJECT
+public:
+    static SetNetModeThread* GetInstance();
+    static void Destroy();
+    void WakeupThread();
+
+signals:
+    void SetCurrentNetModeResult(bool ok);
+
+protected:
+    void run() override;
+
+private:
+    SetNetModeThread();
+    QMutex m_mutex;
+    QWaitCondition m_waitCondition;
+    static SetNetModeThread* m_pSetNetModeThread;
+};
+
+#endif

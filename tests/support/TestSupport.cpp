@@ -1,0 +1,84 @@
+#include "TestSupport.h"
+
+#include "Change.h"
+#include "CommonUtils.h"
+#include "HostTestHooks.h"
+#include "KorvSimControl.h"
+#include "NetSettingTimings.h"
+#include "StandInSiblings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+std::unique_ptr<QTemporaryDir>& pluginDir()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+}
+
+namespace TestSupport
+{
+void resetEnvironment(const QString& profile)
+{
+    QFile::remove(CommonUtils::SettingsFilePath());
+    useShippedPluginConfig();
+    Change::SetLanguage(QStringLiteral("en"));
+    SimCard::loadProfile(profile);
+    StandInSiblings::registerAll();
+    StandInSiblings::clearPosts();
+    StandInSiblings::setInCall(false);
+    StandInSiblings::setDialupState(0);
+    HostTestHooks::clearAskedMessageBoxes();
+    useShortTimings();
+}
+
+void useShortTimings()
+{
+    NetSettingTimings& timings = NetSettingTimings::current();
+    timings.registerPollMs = 20;
+    timings.registerLimitMs = 600;
+    timings.netModeWaitMs = 300;
+    timings.searchDialogMs = 200;
+    timings.resultDialogMs = 200;
+}
+
+QString usePluginConfig(const QString& xml)
+{
+    pluginDir().reset(new QTemporaryDir);
+    const QString folder = pluginDir()->path() + QStringLiteral("/plugins/NetSettingPlugin");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/NetSettingConfig.xml");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(xml.toUtf8());
+    qputenv("CONNMGR_PLUGIN_PATH", pluginDir()->path().toUtf8());
+    return path;
+}
+
+void useShippedPluginConfig()
+{
+    qputenv("CONNMGR_PLUGIN_PATH", QByteArray(NETSETTING_BUILD_DIR));
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+}

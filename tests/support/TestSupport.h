@@ -1,0 +1,31 @@
+// Shared set-up of the tests: a fresh host data folder, the simulated card
+// with a profile, the stand-in siblings, short waiting times.
+#ifndef TEST_SUPPORT_H
+#define TEST_SUPPORT_H
+
+#include <QString>
+#include <functional>
+
+namespace TestSupport
+{
+// Empties the host settings store, loads the simulated card's `profile`,
+// registers the stand-in siblings, clears recorded posts and message boxes,
+// selects English, points the plugin path at the build tree (shipped
+// NetSettingConfig.xml) and shortens the plugin's waiting times.
+void resetEnvironment(const QString& profile = QStringLiteral("lte"));
+
+// The plugin's waiting times shortened for tests (poll 20 ms, registration
+// limit 600 ms, mode-change wait 300 ms, dialogs 200 ms).
+void useShortTimings();
+
+// Writes `xml` as NetSettingConfig.xml into a temporary plugin folder and
+// points the plugin library path at it. Returns the file's path.
+QString usePluginConfig(const QString& xml);
+// Back to the shipped configuration of the build tree.
+void useShippedPluginConfig();
+
+// Processes events until `condition` holds or `timeoutMs` passed.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+}
+
+#endif
