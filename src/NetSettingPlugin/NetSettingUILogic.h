@@ -265,6 +265,7 @@ private:
 
     friend class RegisterThread;
     friend class SetNetModeThread;
+    friend class NetSettingLogicTestAccess;
 };
 
 // Selects m_stPlmnToRegister and polls the card until it is registered on it.
