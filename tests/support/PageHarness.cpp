@@ -1,0 +1,161 @@
+#include "PageHarness.h"
+
+#include "CommonUtils.h"
+#include "KorvSimControl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+extern "C" QObject* qt_plugin_instance();
+
+PageHarness::PageHarness()
+{
+    m_mainWindow = new QWidget;
+    m_mainWindow->setObjectName(QStringLiteral("HostMainWindow"));
+    m_mainWindow->resize(800, 600);
+    m_mainWindow->show();
+    CommonUtils::SetMainWindow(m_mainWindow);
+
+    // The Settings dialog's page frame: the parent the host hands to the page.
+    m_pageArea = new QWidget;
+    m_pageArea->setObjectName(QStringLiteral("HostSettingPageArea"));
+    m_pageArea->resize(pageRect().size());
+    m_pageArea->show();
+}
+
+PageHarness::~PageHarness()
+{
+    tearDown();
+    delete m_pageArea;
+    delete m_mainWindow;
+    CommonUtils::SetMainWindow(nullptr);
+}
+
+bool PageHarness::open(bool show)
+{
+    m_pluginObject = qt_plugin_instance();
+    m_plugin = qobject_cast<IUIPlugin*>(m_pluginObject);
+    m_notify = qobject_cast<INotify*>(m_pluginObject);
+    if (!m_plugin)
+        return false;
+    m_initResult = init();
+    QObject* pageObject = nullptr;
+    if (!m_plugin->QueryInterface(HOST_INTERFACE_SETTING_PAGE, &pageObject) || !pageObject)
+        return false;
+    m_page = qobject_cast<ISettingUIPlugin*>(pageObject);
+    m_service = qobject_cast<CNetSettingUIService*>(pageObject);
+    if (!m_page)
+        return false;
+    m_moduleName = queryModuleName();
+    if (show)
+        showPage();
+    return true;
+}
+
+void PageHarness::tearDown()
+{
+    if (m_plugin) {
+        m_plugin->UnSDKRegisterEvent();
+        m_plugin->OnDestroy();
+    }
+    SimCard::flushEvents();
+    // Signals queued before the tear-down must not reach a later test.
+    QCoreApplication::sendPostedEvents();
+    delete m_pluginObject;
+    m_plugin = nullptr;
+    m_notify = nullptr;
+    m_page = nullptr;
+    m_service = nullptr;
+}
+
+int PageHarness::init()
+{
+    const int result = m_plugin ? m_plugin->Init() : 0;
+    settle();
+    return result;
+}
+
+QString PageHarness::queryModuleName()
+{
+    return m_page ? m_page->GetModuleName() : QString();
+}
+
+bool PageHarness::showPage()
+{
+    if (!m_page || !m_pageArea)
+        return false;
+    QRect rect = pageRect();
+    const bool result = m_page->ShowSettingDialog(m_pageArea, rect);
+    settle();
+    return result;
+}
+
+bool PageHarness::pressOk()
+{
+    const bool result = m_page && m_page->OnClickSettingOkButton();
+    settle();
+    return result;
+}
+
+bool PageHarness::pressCancel()
+{
+    const bool result = m_page && m_page->OnClickSettingCancelButton();
+    settle();
+    return result;
+}
+
+bool PageHarness::leavePage()
+{
+    const bool result = m_page && m_page->HideSetting();
+    settle();
+    return result;
+}
+
+bool PageHarness::isActive()
+{
+    return m_page && m_page->IsActiveSetting();
+}
+
+int PageHarness::notify(unsigned int id, unsigned int wParam, unsigned int lParam)
+{
+    const int result = m_notify ? m_notify->Notify(id, wParam, lParam) : 13;
+    settle();
+    return result;
+}
+
+void PageHarness::settle()
+{
+    SimCard::flushEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+QWidget* PageHarness::mainWidget() const
+{
+    return m_service ? NetSettingPageTestAccess::mainWidget(m_service) : nullptr;
+}
+
+QList<QWidget*> PageHarness::searchRoots() const
+{
+    QList<QWidget*> roots;
+    if (QWidget* page = mainWidget())
+        roots.append(page);
+    if (m_mainWindow)
+        roots.append(m_mainWindow);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!roots.contains(top))
+            roots.append(top);
+    return roots;
+}
+
+QString PageHarness::screenshot(const QString& name, QWidget* widget) const
+{
+    QWidget* target = widget ? widget : m_pageArea.data();
+    if (!target)
+        return QString();
+    const QString folder = QStringLiteral(NETSETTING_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return target->grab().save(path) ? path : QString();
+}
