@@ -3,6 +3,7 @@
 #define HOST_EXTEND_DIALOG_H
 
 #include <QDialog>
+#include <QPointer>
 
 class QVBoxLayout;
 
@@ -21,9 +22,9 @@ public:
 
 private:
     QVBoxLayout* m_pFrameLayout;
-    QWidget* m_pMainWidget;
+    QPointer<QWidget> m_pMainWidget;
     int m_widgetType;
-    bool m_bCloseEnabled;
+    bool m_bCloseEnabled = true;
 };
 
 #endif

@@ -1,0 +1,120 @@
+// The host's message box and the test hooks that answer it ahead of time.
+#include "CommonUtils.h"
+
+#include "Change.h"
+#include "HostTestHooks.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPushButton>
+
+namespace
+{
+struct Hooks
+{
+    QMutex mutex;
+    QList<int> answers;
+    QList<HostAskedMessageBox> asked;
+};
+
+Hooks& hooks()
+{
+    static Hooks state;
+    return state;
+}
+
+bool takeQueuedAnswer(int& answer)
+{
+    QMutexLocker lock(&hooks().mutex);
+    if (hooks().answers.isEmpty())
+        return false;
+    answer = hooks().answers.takeFirst();
+    return true;
+}
+
+void record(const HostAskedMessageBox& box)
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().asked.append(box);
+}
+
+const int kAnswers[3] = {HOST_MSGBOX_FIRST, HOST_MSGBOX_SECOND, HOST_MSGBOX_THIRD};
+
+// Runs the box modally; the answer of the pressed button, or
+// HOST_MSGBOX_CLOSED when it was closed without one.
+int runBox(QMessageBox& box, const QStringList& keys, bool defaultFirst, QDialog** ppDialog)
+{
+    QList<QAbstractButton*> buttons;
+    for (const QString& key : keys) {
+        buttons.append(key.isEmpty() ? nullptr
+                                     : box.addButton(Change::tr(key, "NetSettingPlugin"),
+                                                     buttons.isEmpty() ? QMessageBox::AcceptRole
+                                                                       : QMessageBox::RejectRole));
+    }
+    // Closing the box or pressing Escape presses this invisible button, so a
+    // closed box is told apart from any real button.
+    QPushButton* closed = box.addButton(QString(), QMessageBox::RejectRole);
+    closed->hide();
+    box.setEscapeButton(closed);
+    if (defaultFirst && buttons.first())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+
+    if (ppDialog)
+        *ppDialog = &box;
+    box.exec();
+    if (ppDialog)
+        *ppDialog = nullptr;
+
+    const int pressed = buttons.indexOf(box.clickedButton());
+    return pressed < 0 ? HOST_MSGBOX_CLOSED : kAnswers[pressed];
+}
+}
+
+int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                             const QString& text, const QString& button1, const QString& button2,
+                             const QString& button3, bool modal, Qt::WindowFlags flags,
+                             QDialog** ppDialog, const QString& detail, bool defaultFirst)
+{
+    Q_UNUSED(modal); // the caller needs the answer, so the box always runs modally
+    const QStringList keys = {button1, button2, button3};
+    HostAskedMessageBox asked{icon, parent, title, text, keys, HOST_MSGBOX_CLOSED};
+    if (ppDialog)
+        *ppDialog = nullptr;
+    if (!takeQueuedAnswer(asked.answer)) {
+        QMessageBox box(icon, title, text, QMessageBox::NoButton, parent ? parent : GetMainWindow());
+        if (flags)
+            box.setWindowFlags(flags | Qt::Dialog);
+        if (!detail.isEmpty())
+            box.setDetailedText(detail);
+        asked.answer = runBox(box, keys, defaultFirst, ppDialog);
+    }
+    record(asked);
+    return asked.answer;
+}
+
+namespace HostTestHooks
+{
+void queueMessageBoxAnswers(const QList<int>& answers)
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().answers.append(answers);
+}
+
+int pendingMessageBoxAnswers()
+{
+    QMutexLocker lock(&hooks().mutex);
+    return hooks().answers.size();
+}
+
+QList<HostAskedMessageBox> askedMessageBoxes()
+{
+    QMutexLocker lock(&hooks().mutex);
+    return hooks().asked;
+}
+
+void clearAskedMessageBoxes()
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().asked.clear();
+}
+}
