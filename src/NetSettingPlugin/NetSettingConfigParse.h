@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <QVector>
 
 class QXmlStreamReader;
 
@@ -97,6 +98,19 @@ private:
     bool readVisible(QXmlStreamReader& reader);
     bool readFunctions(QXmlStreamReader& reader);
     bool readNetSearch(QXmlStreamReader& reader);
+
+    // Pieces shared by the readers above.
+    enum class Step { Next, Return, Fail };
+    template <typename Visit>
+    bool walk(QXmlStreamReader& reader, Visit visit);
+    void readDeviceIdentity();
+    bool readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level,
+                      const QString& scope);
+    bool readIntegerList(QXmlStreamReader& reader, const char* tag,
+                         const QVector<QHash<QString, int>*>& tables);
+    QMap<QString, ST_ITEM>* itemTable(const char* tag) const;
+    QVector<QHash<QString, int>*> visibleTables();
+    QVector<QHash<QString, int>*> functionTables();
 
     QString m_strDeviceName;
     QString m_strCustomizeName;

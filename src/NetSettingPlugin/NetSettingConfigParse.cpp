@@ -1,0 +1,564 @@
+#include "NetSettingConfigParse.h"
+
+#include "CommonUtils.h"
+#include "NetSettingLog.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <QtDebug>
+
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+
+namespace
+{
+const char* const kPluginFolder = "/plugins/NetSettingPlugin/";
+// A customisation file is a few kilobytes; anything larger is not one and
+// is refused before it is parsed.
+const qint64 kMaxFileBytes = 1024 * 1024;
+// Bounds the text that entity references may expand to, so that nested
+// entity definitions cannot blow up in memory.
+const int kMaxEntityExpansion = 4096;
+
+bool isStart(const QXmlStreamReader& reader, const char* name)
+{
+    return reader.isStartElement() && reader.name() == QLatin1String(name);
+}
+
+bool isEnd(const QXmlStreamReader& reader, const char* name)
+{
+    return reader.isEndElement() && reader.name() == QLatin1String(name);
+}
+
+// A missing attribute reads as the empty string.
+QString attribute(const QXmlStreamReader& reader, const char* name)
+{
+    return reader.attributes().value(QLatin1String(name)).toString();
+}
+
+_EN_CONFIGTYPE sectionLevel(const QString& scope)
+{
+    if (scope == QLatin1String("device"))
+        return EN_CONFIGTYPE_DEVICE;
+    if (scope == QLatin1String("customize"))
+        return EN_CONFIGTYPE_CUSTOMIZE;
+    return EN_CONFIGTYPE_COMMON;
+}
+
+// The text a device-library call left in `buffer`. The last byte is forced
+// to NUL so that a library filling the whole buffer cannot make us read on.
+template <std::size_t N>
+QString deviceText(char (&buffer)[N])
+{
+    buffer[N - 1] = '\0';
+    return QString::fromLatin1(buffer);
+}
+
+// The library writes the product type as a plain int; a value outside the
+// enumeration is taken as not identified rather than stored in the enum.
+_KORV_EN_PRODUCT_TYPE knownProductType(const _KORV_EN_PRODUCT_TYPE& reported)
+{
+    static_assert(sizeof(_KORV_EN_PRODUCT_TYPE) == sizeof(int), "int-sized product type");
+    int raw = PRODUCT_TYPE_UNKNOWN;
+    std::memcpy(&raw, &reported, sizeof raw);
+    if (raw < PRODUCT_TYPE_WCDMA || raw > PRODUCT_TYPE_UNKNOWN)
+        return PRODUCT_TYPE_UNKNOWN;
+    return static_cast<_KORV_EN_PRODUCT_TYPE>(raw);
+}
+
+void warnParseError(const QXmlStreamReader& reader)
+{
+    qWarning() << "Error: " << qPrintable(reader.errorString()) << " at line " << reader.lineNumber()
+               << ", column " << reader.columnNumber();
+}
+
+// Runs `read` with the read flags of a multi-mode card set, and clears them
+// afterwards; a single-mode card reads with every flag clear.
+template <typename Read>
+bool readWithFlags(bool multiMode, std::initializer_list<bool*> flags, Read read)
+{
+    if (multiMode) {
+        for (bool* flag : flags)
+            *flag = true;
+    }
+    const bool ok = read();
+    for (bool* flag : flags)
+        *flag = false;
+    return ok;
+}
+}
+
+NetSettingConfigParse* NetSettingConfigParse::m_spInstance = nullptr;
+
+NetSettingConfigParse* NetSettingConfigParse::GetInstance()
+{
+    NS_TRACE();
+    if (!m_spInstance)
+        m_spInstance = new NetSettingConfigParse;
+    return m_spInstance;
+}
+
+void NetSettingConfigParse::Destroy()
+{
+    NS_TRACE();
+    delete m_spInstance;
+    m_spInstance = nullptr;
+}
+
+NetSettingConfigParse::NetSettingConfigParse()
+    : m_eProductType(PRODUCT_TYPE_UNKNOWN),
+      m_pFunctionsList(new QHash<QString, int>),
+      m_pPageList(new QHash<QString, int>),
+      m_pOrderItems(new QMap<QString, ST_ITEM>),
+      m_pBandItems(new QMap<QString, ST_ITEM>),
+      m_pLteBandItems(new QMap<QString, ST_ITEM>),
+      m_pLteOrderItems(new QMap<QString, ST_ITEM>),
+      m_pNetSelectItems(new QMap<QString, ST_ITEM>),
+      m_pNetSearchList(new QHash<QString, int>),
+      m_eOrderType(EN_CONFIGTYPE_COMMON),
+      m_eBandType(EN_CONFIGTYPE_COMMON),
+      m_eLteBandType(EN_CONFIGTYPE_COMMON),
+      m_eLteOrderType(EN_CONFIGTYPE_COMMON),
+      m_bReadWCDMA(false),
+      m_bReadCDMA(false),
+      m_bReadTDCDMA(false),
+      m_bMultiModeCard(false)
+{
+}
+
+NetSettingConfigParse::~NetSettingConfigParse()
+{
+    releaseData();
+    delete m_pFunctionsList;
+    m_pFunctionsList = nullptr;
+    delete m_pPageList;
+    m_pPageList = nullptr;
+    delete m_pBandItems;
+    m_pBandItems = nullptr;
+    delete m_pOrderItems;
+    m_pOrderItems = nullptr;
+    delete m_pNetSelectItems;
+    m_pNetSelectItems = nullptr;
+    delete m_pNetSearchList;
+    m_pNetSearchList = nullptr;
+    delete m_pLteBandItems;
+    m_pLteBandItems = nullptr;
+    delete m_pLteOrderItems;
+    m_pLteOrderItems = nullptr;
+    m_bReadWCDMA = false;
+    m_bReadCDMA = false;
+    m_bReadTDCDMA = false;
+    m_bMultiModeCard = false;
+}
+
+bool NetSettingConfigParse::LoadFile(QString fileName)
+{
+    NS_TRACE();
+    m_bMultiModeCard = false;
+    const QString path = CommonUtils::GetPluginLibraryPath() + QLatin1String(kPluginFolder) + fileName;
+    readDeviceIdentity();
+
+    QFile file(path);
+    if (!file.exists()) {
+        NS_WARN("%s : %s: %s: File %s does not exist", qPrintable(path));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        NS_WARN("%s : %s: %s: Error open file:%s", qPrintable(path));
+        m_strLoadFileName.clear();
+        return false;
+    }
+    // Reading one byte past the limit tells an oversized file (or a device
+    // that never ends) from one of exactly the limit.
+    const QByteArray content = file.read(kMaxFileBytes + 1);
+    file.close();
+    if (content.size() > kMaxFileBytes) {
+        NS_WARN("%s : %s: %s: File %s is larger than %lld bytes", qPrintable(path),
+                static_cast<long long>(kMaxFileBytes));
+        m_strLoadFileName.clear();
+        return false;
+    }
+
+    QXmlStreamReader reader(content);
+    reader.setEntityExpansionLimit(kMaxEntityExpansion);
+    const bool result = readFile(reader);
+    m_strLoadFileName = fileName;
+    return result;
+}
+
+// Who the connected device is. Each query is independent: a failure leaves
+// its field neutral (empty name) or as it was (product type).
+void NetSettingConfigParse::readDeviceIdentity()
+{
+    char deviceName[25] = {0};
+    if (NS_SDK(KORV_DevSrv_GetDeviceName(deviceName)) == 0) {
+        m_strDeviceName = deviceText(deviceName);
+    } else {
+        NS_WARN("%s : %s: %s: KORV_DevSrv_GetDeviceName returned Failed");
+        m_strDeviceName.clear();
+    }
+
+    char customizeName[129] = {0};
+    if (NS_SDK(KORV_DevSrv_GetCustomizeName(customizeName)) == 0) {
+        m_strCustomizeName = deviceText(customizeName);
+    } else {
+        NS_WARN("%s : %s: %s: KORV_DevSrv_GetCustomizeName returned Failed");
+        m_strCustomizeName.clear();
+    }
+
+    _KORV_EN_PRODUCT_TYPE productType = m_eProductType;
+    if (NS_SDK(KORV_DevSrv_GetProductType(&productType)) == 0)
+        m_eProductType = knownProductType(productType);
+    else
+        NS_WARN("%s : %s: %s: KORV_DevSrv_GetProductType returned Failed");
+
+    unsigned char multiMode = 0;
+    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr)) == 0)
+        m_bMultiModeCard = multiMode != 0;
+    else
+        NS_WARN("%s : %s: %s: KORV_DevSrv_GetMultiModeCardStatus returned Failed");
+}
+
+// Everything before the first "group" is skipped; the group walk then
+// consumes the rest of the document.
+bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
+{
+    NS_TRACE();
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError()) {
+            warnParseError(reader);
+            return false;
+        }
+        if (isStart(reader, "group"))
+            return readGroupInfo(reader);
+    }
+    return true;
+}
+
+bool NetSettingConfigParse::checkError(QXmlStreamReader& reader)
+{
+    if (!reader.hasError())
+        return true;
+    warnParseError(reader);
+    releaseData();
+    return false;
+}
+
+bool NetSettingConfigParse::isBreakFromLoop(QXmlStreamReader& reader, const char* tag)
+{
+    return itemTable(tag) && reader.name() == QLatin1String(tag);
+}
+
+void NetSettingConfigParse::releaseData()
+{
+    m_pFunctionsList->clear();
+}
+
+// The frame of every reader: visit the current token, then read the next
+// one and check it. Ends at the end of the document, when the visitor has
+// found the end of its part (true), or at the first error (false), which
+// stops every enclosing reader at once.
+template <typename Visit>
+bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
+{
+    while (!reader.atEnd()) {
+        switch (visit()) {
+        case Step::Return:
+            return true;
+        case Step::Fail:
+            return false;
+        case Step::Next:
+            break;
+        }
+        reader.readNext();
+        if (!checkError(reader))
+            return false;
+    }
+    return true;
+}
+
+// Dispatches every "group" up to the end of the document, in document order,
+// so a later section overrides what an earlier one supplied.
+bool NetSettingConfigParse::readGroupInfo(QXmlStreamReader& reader)
+{
+    NS_TRACE();
+    return walk(reader, [&] {
+        if (!isStart(reader, "group"))
+            return Step::Next;
+        const QString name = attribute(reader, "name");
+        bool ok = true;
+        if (name == QLatin1String("common"))
+            ok = readCommonInfo(reader);
+        else if (name == QLatin1String("device"))
+            ok = readDeviceInfo(reader);
+        else if (name == QLatin1String("customize"))
+            ok = readCustomizeInfo(reader);
+        return ok ? Step::Next : Step::Fail;
+    });
+}
+
+// A single-mode card takes the first module that fits its product type; a
+// multi-mode card takes every "WCDMA" and "CDMA" module for those modes.
+bool NetSettingConfigParse::readCommonInfo(QXmlStreamReader& reader)
+{
+    NS_TRACE();
+    const QString scope = QStringLiteral("common");
+    return walk(reader, [&] {
+        if (isEnd(reader, "group"))
+            return Step::Return;
+        if (!isStart(reader, "module"))
+            return Step::Next;
+        const QString kind = attribute(reader, "name");
+        if (m_bMultiModeCard) {
+            bool ok = true;
+            if (kind == QLatin1String("WCDMA"))
+                ok = readWithFlags(true, {&m_bReadWCDMA}, [&] { return readWCDMAorTDSCDMAInfo(reader, scope); });
+            else if (kind == QLatin1String("CDMA"))
+                ok = readWithFlags(true, {&m_bReadCDMA}, [&] { return readCMDAInfo(reader); });
+            return ok ? Step::Next : Step::Fail;
+        }
+        const bool cdmaCard = m_eProductType == PRODUCT_TYPE_CDMA;
+        const bool tdscdmaCard = m_eProductType == PRODUCT_TYPE_TDSCDMA;
+        bool ok;
+        if ((kind == QLatin1String("WCDMA") && !cdmaCard && !tdscdmaCard)
+            || (kind == QLatin1String("TD-SCDMA") && tdscdmaCard))
+            ok = readWCDMAorTDSCDMAInfo(reader, scope);
+        else if (kind == QLatin1String("CDMA") && cdmaCard)
+            ok = readCMDAInfo(reader);
+        else
+            return Step::Next;
+        return ok ? Step::Return : Step::Fail;
+    });
+}
+
+// The module's "type" alone chooses the reader. After a WCDMA or TD-SCDMA
+// module the group is done; after a CDMA module later matches still count.
+bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
+{
+    NS_TRACE();
+    const QString scope = QStringLiteral("device");
+    bool groupDone = false;
+    return walk(reader, [&] {
+        if (isEnd(reader, "group"))
+            return Step::Return;
+        if (groupDone || !isStart(reader, "module") || attribute(reader, "name") != m_strDeviceName)
+            return Step::Next;
+        const QString type = attribute(reader, "type");
+        bool ok = true;
+        if (type == QLatin1String("WCDMA") || type == QLatin1String("TD-SCDMA")) {
+            groupDone = true;
+            ok = readWithFlags(m_bMultiModeCard, {&m_bReadWCDMA, &m_bReadTDCDMA},
+                               [&] { return readWCDMAorTDSCDMAInfo(reader, scope); });
+        } else if (type == QLatin1String("CDMA")) {
+            ok = readWithFlags(m_bMultiModeCard, {&m_bReadCDMA}, [&] { return readCMDAInfo(reader); });
+        }
+        return ok ? Step::Next : Step::Fail;
+    });
+}
+
+// The first module named like the device's customisation is read, for every
+// mode of a multi-mode card at once.
+bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
+{
+    NS_TRACE();
+    const QString scope = QStringLiteral("customize");
+    bool groupDone = false;
+    return walk(reader, [&] {
+        if (isEnd(reader, "group"))
+            return Step::Return;
+        if (groupDone || !isStart(reader, "module") || attribute(reader, "name") != m_strCustomizeName)
+            return Step::Next;
+        m_strDescribe = attribute(reader, "describe");
+        bool ok;
+        if (m_bMultiModeCard)
+            ok = readWithFlags(true, {&m_bReadWCDMA, &m_bReadTDCDMA, &m_bReadCDMA},
+                               [&] { return readWCDMAorTDSCDMAInfo(reader, scope); });
+        else if (m_eProductType == PRODUCT_TYPE_WCDMA || m_eProductType == PRODUCT_TYPE_TDSCDMA)
+            ok = readWCDMAorTDSCDMAInfo(reader, scope);
+        else if (m_eProductType == PRODUCT_TYPE_CDMA)
+            ok = readCMDAInfo(reader);
+        else
+            return Step::Next;
+        groupDone = true;
+        return ok ? Step::Next : Step::Fail;
+    });
+}
+
+bool NetSettingConfigParse::readWCDMAorTDSCDMAInfo(QXmlStreamReader& reader, QString scope)
+{
+    NS_TRACE();
+    return walk(reader, [&] {
+        if (isEnd(reader, "module"))
+            return Step::Return;
+        bool ok = true;
+        if (isStart(reader, "band"))
+            ok = readBandInfo(reader, scope);
+        else if (isStart(reader, "lteband"))
+            ok = readLteBandInfo(reader, scope);
+        else if (isStart(reader, "order"))
+            ok = readOrderInfo(reader, scope);
+        else if (isStart(reader, "lteorder"))
+            ok = readSyscfgexOrderInfo(reader, scope);
+        else if (isStart(reader, "netselect") && m_bMultiModeCard && m_bReadCDMA)
+            ok = readItemList(reader, "netselect", nullptr, scope);
+        else if (isStart(reader, "visible"))
+            ok = readVisible(reader);
+        else if (isStart(reader, "function"))
+            ok = readFunctions(reader);
+        else if (isStart(reader, "netsearch"))
+            ok = readNetSearch(reader);
+        return ok ? Step::Next : Step::Fail;
+    });
+}
+
+bool NetSettingConfigParse::readCMDAInfo(QXmlStreamReader& reader)
+{
+    NS_TRACE();
+    return walk(reader, [&] {
+        if (isEnd(reader, "module"))
+            return Step::Return;
+        bool ok = true;
+        if (isStart(reader, "netselect"))
+            ok = readItemList(reader, "netselect", nullptr, QString());
+        else if (isStart(reader, "visible"))
+            ok = readVisible(reader);
+        return ok ? Step::Next : Step::Fail;
+    });
+}
+
+bool NetSettingConfigParse::readBandInfo(QXmlStreamReader& reader, QString& scope)
+{
+    return readItemList(reader, "band", &m_eBandType, scope);
+}
+
+bool NetSettingConfigParse::readLteBandInfo(QXmlStreamReader& reader, QString& scope)
+{
+    return readItemList(reader, "lteband", &m_eLteBandType, scope);
+}
+
+bool NetSettingConfigParse::readOrderInfo(QXmlStreamReader& reader, QString& scope)
+{
+    return readItemList(reader, "order", &m_eOrderType, scope);
+}
+
+bool NetSettingConfigParse::readSyscfgexOrderInfo(QXmlStreamReader& reader, QString& scope)
+{
+    return readItemList(reader, "lteorder", &m_eLteOrderType, scope);
+}
+
+// Entered on the list's start element. The list replaces its table as a
+// whole; `level`, when given, records which section supplied it.
+bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level,
+                                         const QString& scope)
+{
+    NS_TRACE();
+    if (level)
+        m_strCurrentSection = QLatin1String(tag);
+    reader.readNext();
+    if (!checkError(reader))
+        return false;
+    itemTable(tag)->clear();
+    if (level)
+        *level = sectionLevel(scope);
+    return readItems(reader, tag);
+}
+
+bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
+{
+    NS_TRACE();
+    QMap<QString, ST_ITEM>* table = itemTable(tag);
+    return walk(reader, [&] {
+        if (isStart(reader, "item") && table)
+            table->insert(attribute(reader, "name"), ST_ITEM{attribute(reader, "value"), attribute(reader, "langid")});
+        else if (reader.isEndElement() && isBreakFromLoop(reader, tag))
+            return Step::Return;
+        return Step::Next;
+    });
+}
+
+bool NetSettingConfigParse::readVisible(QXmlStreamReader& reader)
+{
+    return readIntegerList(reader, "visible", visibleTables());
+}
+
+bool NetSettingConfigParse::readFunctions(QXmlStreamReader& reader)
+{
+    return readIntegerList(reader, "function", functionTables());
+}
+
+bool NetSettingConfigParse::readNetSearch(QXmlStreamReader& reader)
+{
+    return readIntegerList(reader, "netsearch", {m_pNetSearchList});
+}
+
+// Entered on the list's start element: empties `tables` and fills each of
+// them with the list's items, "value" as a decimal integer (0 when it is not
+// one).
+bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char* tag,
+                                            const QVector<QHash<QString, int>*>& tables)
+{
+    NS_TRACE();
+    reader.readNext();
+    if (!checkError(reader))
+        return false;
+    for (QHash<QString, int>* table : tables)
+        table->clear();
+    return walk(reader, [&] {
+        if (isStart(reader, "item")) {
+            const QString name = attribute(reader, "name");
+            const int value = attribute(reader, "value").toInt(nullptr, 10);
+            for (QHash<QString, int>* table : tables)
+                table->insert(name, value);
+        } else if (isEnd(reader, tag)) {
+            return Step::Return;
+        }
+        return Step::Next;
+    });
+}
+
+QMap<QString, ST_ITEM>* NetSettingConfigParse::itemTable(const char* tag) const
+{
+    if (!tag)
+        return nullptr;
+    if (qstrcmp(tag, "band") == 0)
+        return m_pBandItems;
+    if (qstrcmp(tag, "lteband") == 0)
+        return m_pLteBandItems;
+    if (qstrcmp(tag, "order") == 0)
+        return m_pOrderItems;
+    if (qstrcmp(tag, "lteorder") == 0)
+        return m_pLteOrderItems;
+    if (qstrcmp(tag, "netselect") == 0)
+        return m_pNetSelectItems;
+    return nullptr;
+}
+
+// The page list, plus the visibility table of every mode a multi-mode card
+// is being read for.
+QVector<QHash<QString, int>*> NetSettingConfigParse::visibleTables()
+{
+    QVector<QHash<QString, int>*> tables{m_pPageList};
+    if (m_bMultiModeCard) {
+        if (m_bReadWCDMA)
+            tables << &m_WCDMAVisiblePage;
+        if (m_bReadCDMA)
+            tables << &m_CDMAVisiblePage;
+        if (m_bReadTDCDMA)
+            tables << &m_TDCDMAVisiblePage;
+    }
+    return tables;
+}
+
+QVector<QHash<QString, int>*> NetSettingConfigParse::functionTables()
+{
+    QVector<QHash<QString, int>*> tables{m_pFunctionsList};
+    if (m_bMultiModeCard) {
+        if (m_bReadWCDMA)
+            tables << &m_WCDMAFunction;
+        if (m_bReadTDCDMA)
+            tables << &m_TDCDMAFunction;
+    }
+    return tables;
+}
