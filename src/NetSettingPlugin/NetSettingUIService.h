@@ -207,6 +207,18 @@ private:
     void nullNetworkTabPointers();
     void nullRegistrationTabPointers();
     void nullCdmaTabPointers();
+    // Multi-mode tab and advanced dialog.
+    QList<_CARDMODE> multiNetDisplayList(const QList<_CARDMODE>& modes);
+    void setMultiApplyText();
+    bool isNetModeChangeRunning() const;
+    void dropNetworkAndRegistrationTabs();
+    void dropCdmaTab();
+    bool addAdvancedTab(QWidget*& page, int (CNetSettingUIService::*create)(), const QString& title);
+    // Registration tab: empties the operator table (rows, scroll position,
+    // column widths) and forgets the registered-status cell it deleted.
+    void clearOperatorTable();
+    // Replaces the info dialog's text by `text` and closes it after `durationMs`.
+    void showTimedInfoDlg(const QString& text, int durationMs);
 
     static CNetSettingUIService* m_pInstance;
 
