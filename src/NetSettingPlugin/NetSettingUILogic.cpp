@@ -1,0 +1,498 @@
+// Life cycle of the network-settings logic, the library callbacks, the
+// device-state queries, the feature switches and the host settings.
+#include "NetSettingUILogic.h"
+
+#include "CommonUtils.h"
+#include "NetSettingLog.h"
+#include "NetSettingUILogicRecords.h"
+#include "SiblingInterfaces.h"
+#include "StatusBarOpListParse.h"
+
+#include <QMutexLocker>
+
+#include <cstring>
+
+namespace
+{
+NetSettingUILogic* g_pNetSettingUILogic = nullptr;
+
+// The library calls the callbacks on a thread of its own while the GUI thread
+// may be destroying the logic. A callback holds this lock for as long as it
+// uses the instance, and Destroy takes it before it clears the pointer, so a
+// callback either finishes first or finds no instance.
+QMutex g_instanceMutex;
+
+enum
+{
+    DEVICE_EVENT_FIRST = 6000,
+    DEVICE_EVENT_LAST = 6017,
+    DEVICE_EVENT_SECOND_FIRST = 6500,
+    DEVICE_EVENT_SECOND_LAST = 6501,
+    DEVICE_EVENT_THIRD_FIRST = 6600,
+    DEVICE_EVENT_THIRD_LAST = 6615,
+    NETWORK_EVENT_LAST = 13
+};
+
+bool isAcceptedDeviceEvent(int event)
+{
+    return (event >= DEVICE_EVENT_FIRST && event <= DEVICE_EVENT_LAST)
+           || (event >= DEVICE_EVENT_SECOND_FIRST && event <= DEVICE_EVENT_SECOND_LAST)
+           || (event >= DEVICE_EVENT_THIRD_FIRST && event <= DEVICE_EVENT_THIRD_LAST);
+}
+
+// Emits `signal` of the instance a callback holds through `locker`.
+// On another thread than the logic's, the page's automatic connections are
+// queued: no slot runs inside the emit, so the lock is kept until the emit
+// is done. On the logic's own thread the slots run at once and may destroy
+// the logic; there the lock is released first, which is safe because Destroy
+// runs on that same thread and cannot overlap. The emit is the callback's
+// last use of the instance.
+int emitFromCallback(QMutexLocker& locker, NetSettingUILogic* logic, void (NetSettingUILogic::*signal)())
+{
+    if (logic->thread() == QThread::currentThread())
+        locker.unlock();
+    emit(logic->*signal)();
+    return 1;
+}
+
+_KORV_ST_PLMNTYPE initialPlmn(unsigned char accessTech)
+{
+    _KORV_ST_PLMNTYPE plmn = NetSettingRecords::zeroed<_KORV_ST_PLMNTYPE>();
+    strcpy(plmn.szNumeric, "0");
+    strcpy(plmn.szShortName, "0");
+    plmn.ucAccessTech = accessTech;
+    return plmn;
+}
+
+int deviceEvent(int event, bool deviceManagerCallback)
+{
+    NS_LOG("%s : %s : %s : event %d", event);
+    if (!isAcceptedDeviceEvent(event))
+        return 0;
+    QMutexLocker locker(&g_instanceMutex);
+    NetSettingUILogic* logic = g_pNetSettingUILogic;
+    if (!logic)
+        return 1;
+    if (event == KORV_EVENT_DEV_DEVICE_INIT_FINISH) {
+        if (logic->IsDeviceStatusReady()) {
+            NS_LOG("%s : %s : %s : recieved KORV_EVENT_DEV_DEVICE_INIT_FINISH");
+            return emitFromCallback(locker, logic, &NetSettingUILogic::enableUI);
+        }
+        NS_LOG("%s : %s : %s : recieved %d", event);
+        return emitFromCallback(locker, logic, &NetSettingUILogic::disableUI);
+    }
+    if (event == KORV_EVENT_DEV_DEVICE_REMOVED && deviceManagerCallback) {
+        NS_LOG("%s : %s : %s : recieved %d", event);
+        return emitFromCallback(locker, logic, &NetSettingUILogic::disableUI);
+    }
+    return 1;
+}
+}
+
+NetSettingUILogic* NetSettingUILogic::GetInstance()
+{
+    QMutexLocker locker(&g_instanceMutex);
+    if (!g_pNetSettingUILogic)
+        g_pNetSettingUILogic = new NetSettingUILogic;
+    return g_pNetSettingUILogic;
+}
+
+NetSettingUILogic::NetSettingUILogic()
+    : QObject(nullptr),
+      m_pNetSettingConfigParse(nullptr),
+      m_pOpListParse(nullptr),
+      m_bandList(),
+      m_lteBandList(),
+      m_lteOrderList(),
+      m_bandSource(EN_CONFIGTYPE_COMMON),
+      m_lteBandSource(EN_CONFIGTYPE_COMMON),
+      m_lteOrderSource(EN_CONFIGTYPE_COMMON),
+      m_netConfig(),
+      m_netConfigEx(),
+      m_lteCapacity(),
+      m_netModeConfigEx(),
+      m_stPlmnToRegister(initialPlmn(0)),
+      m_stCurrentPlmn(initialPlmn(1)),
+      m_regNetConfig(),
+      m_regNetConfigEx(),
+      m_savedNetConfigEx(),
+      m_bRegNetConfigExRead(false),
+      m_bSavedNetConfigExRead(false)
+{
+    NS_LOG("%s: %s : %s : entered");
+}
+
+NetSettingUILogic::~NetSettingUILogic()
+{
+    NS_LOG("%s: %s : %s : entered");
+    if (m_pNetSettingConfigParse) {
+        NetSettingConfigParse::Destroy();
+        m_pNetSettingConfigParse = nullptr;
+    }
+    m_pOpListParse = nullptr;
+}
+
+void NetSettingUILogic::Destroy()
+{
+    NS_TRACE();
+    releaseBandLists({&m_bandList, &m_lteBandList, &m_lteOrderList});
+    RegisterThread::Destroy();
+    SetNetModeThread::Destroy();
+    NetSettingUILogic* instance = nullptr;
+    {
+        QMutexLocker locker(&g_instanceMutex);
+        instance = g_pNetSettingUILogic;
+        g_pNetSettingUILogic = nullptr;
+    }
+    // No callback can reach the instance any more: delete it unlocked.
+    delete instance;
+}
+
+int NetSettingUILogic::Init()
+{
+    NS_TRACE();
+    m_pNetSettingConfigParse = NetSettingConfigParse::GetInstance();
+    if (!m_pNetSettingConfigParse) {
+        NS_WARN("%s: %s : %s : Failed to get instance");
+        return NS_ERR_PRECONDITION;
+    }
+    if (!m_pNetSettingConfigParse->LoadFile(QStringLiteral("NetSettingConfig.xml")))
+        NS_WARN("%s: %s : %s : Failed to load file");
+    m_pOpListParse = StatusBarOpListParse::GetInstance();
+    if (!m_pOpListParse)
+        NS_WARN("%s: %s : %s : Failed to get instance");
+    populatePNNInfo();
+    m_strImsiRoam = QStringLiteral("IMSIROAM");
+    m_strRoamingCheck = QStringLiteral("ROAMINGCHECK");
+    m_strEnable = QStringLiteral("enable");
+    m_strTrue = QStringLiteral("true");
+    m_strFalse = QStringLiteral("false");
+    m_strAutoDialOnStart = QStringLiteral("AUTODIALONSTART");
+    m_strCheckbox = QStringLiteral("checkbox");
+    m_strOne = QStringLiteral("1");
+    return NS_OK;
+}
+
+int NetSettingUILogic::RegisterCallbacks()
+{
+    NS_TRACE();
+    int result = NS_OK;
+    if (NS_SDK(KORV_NetSrv_RegisterNetSrvEvent(OnNetSrvEventNetSettingsCB)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_RegisterNetSrvEventreturned error");
+        result = NS_ERR_DEVICE_CALL;
+    }
+    if (NS_SDK(KORV_DevSrv_RegisterDevInitEventCallback(OnDevMgrInitEventNetSettingsCB)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_DevSrv_RegisterDevInitEventCallbackreturned error");
+        result = NS_ERR_DEVICE_CALL;
+    }
+    if (NS_SDK(KORV_DevSrv_RegisterDevMgrCallback(OnDevMgrEventNetSettingsCB)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_DevSrv_RegisterDevMgrCallback returned error");
+        result = NS_ERR_DEVICE_CALL;
+    }
+    return result;
+}
+
+int NetSettingUILogic::UnRegisterCallbacks()
+{
+    NS_TRACE();
+    int result = NS_OK;
+    if (NS_SDK(KORV_NetSrv_UnRegisterNetSrvEvent(OnNetSrvEventNetSettingsCB)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_UnRegisterNetSrvEventreturned error");
+        result = NS_ERR_DEVICE_CALL;
+    }
+    if (NS_SDK(KORV_DevSrv_UnRegisterDevInitEventCallback(OnDevMgrInitEventNetSettingsCB)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_DevSrv_UnRegisterDevInitEventCallbackreturned error");
+        result = NS_ERR_DEVICE_CALL;
+    }
+    if (NS_SDK(KORV_DevSrv_UnRegisterDevMgrCallback(OnDevMgrEventNetSettingsCB)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_DevSrv_UnRegisterDevMgrCallback returned error");
+        result = NS_ERR_DEVICE_CALL;
+    }
+    return result;
+}
+
+int NetSettingUILogic::OnDevMgrInitEventNetSettingsCB(int event, void* /*data*/)
+{
+    NS_TRACE();
+    return deviceEvent(event, false);
+}
+
+int NetSettingUILogic::OnDevMgrEventNetSettingsCB(int event, void* /*data*/)
+{
+    NS_TRACE();
+    return deviceEvent(event, true);
+}
+
+int NetSettingUILogic::OnNetSrvEventNetSettingsCB(int event, void* data)
+{
+    NS_TRACE();
+    if (!data || static_cast<unsigned int>(event) > NETWORK_EVENT_LAST)
+        return 0;
+    QMutexLocker locker(&g_instanceMutex);
+    NetSettingUILogic* logic = g_pNetSettingUILogic;
+    if (!logic)
+        return 1;
+    switch (event) {
+    case EVENT_NETSRV_PLMN_ALL:
+        NS_LOG("%s : %s : %s : recieved EVENT_NETSRV_PLMN_ALL");
+        if (logic->constructOpList(data) == 0)
+            return emitFromCallback(locker, logic, &NetSettingUILogic::OperatorListChanged);
+        return 1;
+    case EVENT_SRV_MS_AVAILABLE:
+        NS_LOG("%s : %s : %s : recieved EVENT_SRV_MS_AVAILABLE");
+        return emitFromCallback(locker, logic, &NetSettingUILogic::onNetworkServiceAvailable);
+    case EVENT_SRV_MS_UNAVAILABLE:
+    case EVENT_SRV_MS_NO_SERVICE:
+        NS_LOG("%s : %s : %s : recieved EVENT_SRV_MS_UNAVAILABLE");
+        return emitFromCallback(locker, logic, &NetSettingUILogic::onNetworkServiceDisable);
+    default:
+        NS_LOG("%s : %s : %s : event ignored");
+        return 1;
+    }
+}
+
+// ---- device state -------------------------------------------------------------
+
+bool NetSettingUILogic::IsDeviceStatusReady()
+{
+    NS_TRACE();
+    int status = 0;
+    if (NS_SDK(KORV_DevSrv_GetDevStatus(&status)) != 0)
+        return false;
+    if (status == KORV_DEV_STATUS_READY)
+        return true;
+    NS_LOG("%s : %s : %s : Device Not ready, value is %d", status);
+    return false;
+}
+
+bool NetSettingUILogic::IsSimAvailable()
+{
+    NS_TRACE();
+    int status = 0;
+    if (NS_SDK(KORV_DevSrv_GetSimStatus(&status)) != 0)
+        return false;
+    if (status == KORV_SIM_STATUS_NONE) {
+        NS_LOG("%s : %s : %s : SimState Not availabel");
+        return false;
+    }
+    return true;
+}
+
+bool NetSettingUILogic::IsSimStatusReady()
+{
+    NS_TRACE();
+    int status = 0;
+    if (NS_SDK(KORV_DevSrv_GetSimStatus(&status)) != 0)
+        return false;
+    if (status == KORV_SIM_STATUS_READY)
+        return true;
+    NS_LOG("%s : %s : %s : Sim Not availabel");
+    return false;
+}
+
+bool NetSettingUILogic::IsPinStatusReady()
+{
+    NS_TRACE();
+    IDeviceMgr* deviceMgr = CommonUtils::GetDeviceMgrPlugin();
+    return deviceMgr && deviceMgr->IsPinReady();
+}
+
+bool NetSettingUILogic::IsCardLocked()
+{
+    NS_TRACE();
+    unsigned char lock = 0;
+    unsigned char unused1 = 0;
+    unsigned char unused2 = 0;
+    if (NS_SDK(KORV_DevSrv_GetCardLockStatus(&lock, &unused1, &unused2)) != 0)
+        return false;
+    return lock == KORV_CARD_LOCKED;
+}
+
+// True when the radio is switched off (either state not 1).
+bool NetSettingUILogic::IsRFSwitchEnabled()
+{
+    NS_TRACE();
+    _KORV_ST_RFSWITCH rf = NetSettingRecords::zeroed<_KORV_ST_RFSWITCH>();
+    if (NS_SDK(KORV_DevSrv_GetRFSwitch(&rf)) != 0)
+        return false;
+    return !(rf.swState == 1 && rf.hwState == 1);
+}
+
+bool NetSettingUILogic::IsNetConnected()
+{
+    NS_TRACE();
+    _KORV_ST_CONNECTION* list = nullptr;
+    int count = 0;
+    if (NS_SDK(KORV_NetConnectSrv_GetConnectionStatus(&list, &count)) != 0)
+        return false;
+    const bool connected = count != 0;
+    if (connected)
+        NS_LOG("%s : %s : %s : Get ConnectState as Connected");
+    if (list)
+        NS_SDK(KORV_NetConnectSrv_ReleaseConnectionStatus(list));
+    return connected;
+}
+
+// Calls are learnt from the call-UI plugin, not from the card.
+bool NetSettingUILogic::IsCalling()
+{
+    NS_TRACE();
+    return false;
+}
+
+bool NetSettingUILogic::IsVideoCalling()
+{
+    NS_TRACE();
+    return false;
+}
+
+_KORV_EN_PRODUCT_TYPE NetSettingUILogic::GetProductType()
+{
+    NS_TRACE();
+    _KORV_EN_PRODUCT_TYPE type = PRODUCT_TYPE_UNKNOWN;
+    if (NS_SDK(KORV_DevSrv_GetProductType(&type)) != 0) {
+        NS_WARN("<======== %s: %s: %s: KORV_DevSrv_GetProductType failed");
+        return PRODUCT_TYPE_UNKNOWN;
+    }
+    // A value outside the enumeration counts as not identified.
+    const int raw = NetSettingRecords::rawValue(type);
+    if (raw < PRODUCT_TYPE_WCDMA || raw > PRODUCT_TYPE_UNKNOWN)
+        return PRODUCT_TYPE_UNKNOWN;
+    return static_cast<_KORV_EN_PRODUCT_TYPE>(raw);
+}
+
+bool NetSettingUILogic::isMultiModeCard()
+{
+    unsigned char multiMode = 0;
+    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr)) != 0) {
+        NS_WARN("%s : %s: %s: KORV_DevSrv_GetMultiModeCardStatus returned Failed");
+        return false;
+    }
+    return multiMode != 0;
+}
+
+// ---- feature switches and page visibility -------------------------------------
+
+namespace
+{
+// Whether `key` is listed in `table` with a non-zero value; a missing key is
+// logged when `logMiss` is set.
+bool isListedVisible(const QHash<QString, int>& table, const QString& key, bool logMiss)
+{
+    const auto it = table.constFind(key);
+    if (it != table.constEnd())
+        return it.value() != 0;
+    if (logMiss)
+        NS_LOG("%s : %s : %s : item not found");
+    return false;
+}
+}
+
+bool NetSettingUILogic::IsPageVisible(_EN_PAGE page)
+{
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return false;
+    QString key;
+    switch (page) {
+    case EN_PAGE_NETTYPE:
+        key = QStringLiteral("NetType");
+        break;
+    case EN_PAGE_NETSEARCH:
+        key = QStringLiteral("NetSearch");
+        break;
+    case EN_PAGE_NETSELECT:
+        key = QStringLiteral("NetSelect");
+        break;
+    default:
+        return false;
+    }
+    return isListedVisible(m_pNetSettingConfigParse->GetPageList(), key, true);
+}
+
+bool NetSettingUILogic::IsPageVisibleEx(_KORV_EN_PRODUCT_TYPE type, QString pageName)
+{
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return false;
+    switch (NetSettingRecords::rawValue(type)) {
+    case PRODUCT_TYPE_WCDMA:
+        return isListedVisible(m_pNetSettingConfigParse->GetWCDMAVisiblePage(), pageName, true);
+    case PRODUCT_TYPE_CDMA:
+        return isListedVisible(m_pNetSettingConfigParse->GetCDMAVisiblePage(), pageName, true);
+    case PRODUCT_TYPE_TDSCDMA:
+        return isListedVisible(m_pNetSettingConfigParse->GetTDCDMAVisiblePage(), pageName, true);
+    default:
+        return false;
+    }
+}
+
+bool NetSettingUILogic::IsBandVisible()
+{
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return false;
+    return isListedVisible(m_pNetSettingConfigParse->GetPageList(), QStringLiteral("BandVisible"), false);
+}
+
+QHash<QString, int> NetSettingUILogic::GetWCDMAFunctionValueList()
+{
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse) {
+        NS_LOG("%s : %s : %s : m_pNetSettingConfigParse is null");
+        return QHash<QString, int>();
+    }
+    if (isMultiModeCard())
+        return m_pNetSettingConfigParse->GetWCDMAFunction();
+    return m_pNetSettingConfigParse->GetFunctionsList();
+}
+
+// ---- host settings ----------------------------------------------------------------
+
+namespace
+{
+void writeHostSetting(const QString& section, const QString& key, const QString& value)
+{
+    auto utf16 = [](const QString& text) { return reinterpret_cast<const unsigned short*>(text.utf16()); };
+    if (NS_SDK(KORV_SetSettings(utf16(section), utf16(key), utf16(value))) != 0)
+        NS_WARN("<======== %s : %s : %s : KORV_SetSettings returned error ");
+}
+}
+
+bool NetSettingUILogic::IsRoamCheckFeatureEnabled()
+{
+    NS_TRACE();
+    return CommonUtils::GetSettings(m_strRoamingCheck, m_strEnable) == m_strOne;
+}
+
+bool NetSettingUILogic::IsAutoDialOnStartFeatureEnabled()
+{
+    NS_TRACE();
+    return CommonUtils::GetSettings(m_strAutoDialOnStart, m_strCheckbox) == m_strOne;
+}
+
+bool NetSettingUILogic::IsRoamCheckEnabled()
+{
+    NS_TRACE();
+    const QString value = CommonUtils::GetSettings(m_strImsiRoam, m_strEnable);
+    return !(value == m_strFalse || value == QLatin1String("0"));
+}
+
+bool NetSettingUILogic::IsAutoDialOnStartEnabled()
+{
+    NS_TRACE();
+    const QString value = CommonUtils::GetSettings(m_strAutoDialOnStart, m_strEnable);
+    return value == m_strTrue || value == m_strOne;
+}
+
+void NetSettingUILogic::SaveRoamCheckSetting(bool on)
+{
+    NS_TRACE();
+    writeHostSetting(m_strImsiRoam, m_strEnable, on ? m_strTrue : m_strFalse);
+}
+
+void NetSettingUILogic::SaveDialupCheckSetting(bool on)
+{
+    NS_TRACE();
+    writeHostSetting(m_strAutoDialOnStart, m_strEnable, on ? m_strTrue : m_strFalse);
+}
