@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
 #include <QVector>
@@ -213,6 +214,9 @@ private:
     ~NetSettingUILogic() override;
 
     bool isMultiModeCard();
+    // Returns each list's storage to its owner (the logic or the library)
+    // and empties the list.
+    void releaseBandLists(const QList<_KORV_ST_BANDLIST*>& lists);
     bool isSeparationInForce();
     int startRegistration();
 
@@ -241,6 +245,9 @@ private:
     _KORV_ST_NETCONFIGURATIONTYPE m_netConfig;
     _KORV_ST_NETCONFIGURATIONEX m_netConfigEx;
     LteCapacity m_lteCapacity;
+    // Band-list storage allocated by CustomSetBandList; any other list
+    // storage was filled by the library and goes back to it.
+    QSet<void*> m_ownBandStorage;
 
     // Multi-mode switch record.
     _KORV_ST_NETCONFIGURATIONEX m_netModeConfigEx;
@@ -284,6 +291,7 @@ protected:
 
 private:
     RegisterThread();
+    QAtomicInt m_attemptRunning; // 1 while an attempt runs
     static RegisterThread* m_pRegisterThread;
 };
 
