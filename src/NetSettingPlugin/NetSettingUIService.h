@@ -203,6 +203,9 @@ private:
     ~CNetSettingUIService() override;
 
     void postNotify(const char* targetClsid, unsigned int id, unsigned int wParam, unsigned int lParam);
+    int onDeviceArrival();
+    int onDialupState(unsigned int state, unsigned int lParam);
+    int onMultiModeStatus();
     void connectLogicSignals(bool connectThem);
     void nullNetworkTabPointers();
     void nullRegistrationTabPointers();
