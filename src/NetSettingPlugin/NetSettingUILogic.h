@@ -282,6 +282,9 @@ class RegisterThread : public QThread
 public:
     static RegisterThread* GetInstance();
     static void Destroy();
+    // True from the start of an attempt until it has reported its result;
+    // a registration request meanwhile is refused.
+    static bool IsAttemptRunning();
 
 signals:
     void registerResult(bool ok);

@@ -1,11 +1,133 @@
-// Operator list: search, naming of the visible networks, the display list.
+// Operator list: the network search, the naming of the visible networks and
+// the list the registration page shows.
+//
+// The search result arrives on the library's event thread while the page
+// reads the list on the GUI thread: the list is built in local tables and
+// published in one step under m_opListMutex, and every reader takes the same
+// lock (or works on a copy taken under it).
 #include "NetSettingUILogic.h"
 
+#include "CommonUtils.h"
 #include "NetSettingLog.h"
+#include "NetSettingUILogicRecords.h"
+#include "StatusBarOpListParse.h"
 
-bool NetSettingUILogic::isValidOpCode(const QString&)
+#include <QMutexLocker>
+
+using NetSettingRecords::fieldBytes;
+
+namespace
 {
-    return false;
+const char kSwitchPnn[] = "PNN";
+const char kSwitchSeparate[] = "2G3GSEPARATE";
+
+// Text of a fixed-width ASCII field; a field without NUL ends at its width.
+QString fieldText(const char* field, size_t width)
+{
+    return QString::fromLatin1(fieldBytes(field, width));
+}
+
+// Name of a SIM network-name record, read within its field.
+QString pnnName(const _KORV_ST_SPNNINFO& record)
+{
+    const int capacity = int(sizeof record.wszName / sizeof record.wszName[0]);
+    int length = 0;
+    while (length < capacity && record.wszName[length] != 0)
+        ++length;
+    return QString::fromUtf16(record.wszName, length);
+}
+
+// Everything a network's display name is chosen from.
+struct NameSources
+{
+    QHash<QString, int> switches;
+    QString displayPreference;
+    QHash<QString, _KORV_ST_SPNNINFO> pnn;
+    QHash<QString, QString> shortNames;
+    QHash<QString, QString> longNames;
+    StatusBarOpListParse* hostTable = nullptr;
+};
+
+// The SIM's name, then the broadcast name the user prefers, then the host's
+// operator table, then the code itself; an empty name counts as none.
+QString chooseName(const QString& code, const NameSources& sources)
+{
+    QString name;
+    if (sources.switches.value(QLatin1String(kSwitchPnn)) == 1 && sources.pnn.contains(code))
+        name = pnnName(sources.pnn.value(code));
+    if (name.isEmpty() && sources.displayPreference == QLatin1String("short"))
+        name = sources.shortNames.value(code);
+    else if (name.isEmpty() && sources.displayPreference == QLatin1String("long"))
+        name = sources.longNames.value(code);
+    if (!name.isEmpty())
+        return name;
+    if (!NetSettingUILogic::isValidOpCode(code) || !sources.hostTable)
+        return code;
+    QString mcc;
+    QString mnc;
+    NetSettingUILogic::divideOpCodetoMCCandMNC(code, mcc, mnc);
+    const QString hostName = sources.hostTable->GetOperatorData(mcc, mnc).strOperatorName;
+    return hostName.isEmpty() ? code : hostName;
+}
+
+int displayStatus(int libraryStatus)
+{
+    switch (libraryStatus) {
+    case KORV_PLMN_STATUS_CURRENT:
+        return 0;
+    case KORV_PLMN_STATUS_AVAILABLE:
+        return 1;
+    case KORV_PLMN_STATUS_FORBIDDEN:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+// Appends the technology suffixes to every row's name and fills the list the
+// page shows from the rows.
+ST_OPERATORLIST finishRows(QVector<ST_PLMN_INFO>& rows)
+{
+    ST_OPERATORLIST display;
+    for (int k = 0; k < rows.size() && k < OPERATOR_LIST_MAX; ++k) {
+        ST_PLMN_INFO& row = rows[k];
+        if (row.b2G)
+            row.strOpName += QLatin1String(" (2G)");
+        if (row.b3G)
+            row.strOpName += QLatin1String(" (3G)");
+        if (row.bLTE)
+            row.strOpName += QLatin1String(" (LTE)");
+        display.items[k].strOpName = row.strOpName;
+        display.items[k].nStatus = displayStatus(row.nStatus);
+        display.nCount = k + 1;
+    }
+    return display;
+}
+
+// Adds a row, or with merging on folds it into the row of the same name.
+void addRow(QVector<ST_PLMN_INFO>& rows, const ST_PLMN_INFO& row, bool merge)
+{
+    if (merge) {
+        for (ST_PLMN_INFO& existing : rows) {
+            if (existing.strOpName == row.strOpName) {
+                existing.b2G |= row.b2G;
+                existing.b3G |= row.b3G;
+                existing.bLTE |= row.bLTE;
+                return;
+            }
+        }
+    }
+    rows.append(row);
+}
+}
+
+bool NetSettingUILogic::isValidOpCode(const QString& code)
+{
+    if (code.size() != 5 && code.size() != 6)
+        return false;
+    bool ok = false;
+    code.toInt(&ok, 10);
+    return ok;
 }
 
 int NetSettingUILogic::divideOpCodetoMCCandMNC(const QString& code, QString& mcc, QString& mnc)
@@ -17,29 +139,132 @@ int NetSettingUILogic::divideOpCodetoMCCandMNC(const QString& code, QString& mcc
 
 int NetSettingUILogic::populatePNNInfo()
 {
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return NS_ERR_PRECONDITION;
+    if (GetWCDMAFunctionValueList().value(QLatin1String(kSwitchPnn)) == 0)
+        return NS_OK;
+
+    _KORV_ST_PNNLIST list;
+    list.ulCount = 0;
+    list.pstPnnInfo = nullptr;
+    const int result = NS_SDK(KORV_NetSrv_GetPnnList(&list));
+    if (result != 0 || !list.pstPnnInfo) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetPnnList returned error");
+        if (list.pstPnnInfo)
+            NS_SDK(KORV_NetSrv_ReleasePnnList(&list));
+        return NS_ERR_DEVICE_CALL;
+    }
+
+    QHash<QString, _KORV_ST_SPNNINFO> table;
+    {
+        QMutexLocker lock(&m_opListMutex);
+        table = m_hashPnnInfo;
+    }
+    for (unsigned int i = 0; i < list.ulCount; ++i) {
+        const _KORV_ST_SPNNINFO& record = list.pstPnnInfo[i];
+        table.insert(fieldText(record.szNumeric, sizeof record.szNumeric), record);
+    }
+    if (NS_SDK(KORV_NetSrv_ReleasePnnList(&list)) != 0)
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_ReleasePnnList returned error");
+
+    QMutexLocker lock(&m_opListMutex);
+    m_hashPnnInfo = table;
     return NS_OK;
 }
 
 int NetSettingUILogic::GetOperatorList()
 {
-    return NS_ERR_DEVICE_CALL;
+    NS_TRACE();
+    {
+        QMutexLocker lock(&m_opListMutex);
+        m_hashPnnInfo.clear();
+    }
+    populatePNNInfo();
+    if (NS_SDK(KORV_NetSrv_GetPLMNList()) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetPLMNList returned error");
+        return NS_ERR_DEVICE_CALL;
+    }
+    return NS_OK;
 }
 
-int NetSettingUILogic::constructOpList(void*)
+int NetSettingUILogic::constructOpList(void* payload)
 {
-    return NS_ERR_INVALID_INPUT;
+    NS_TRACE();
+    if (!payload || !m_pNetSettingConfigParse) {
+        NS_LOG("%s : %s : %s : Invalid input param");
+        return NS_ERR_INVALID_INPUT;
+    }
+    const _KORV_ST_PLMNLIST* list = static_cast<const _KORV_ST_PLMNLIST*>(payload);
+
+    NameSources sources;
+    sources.switches = GetWCDMAFunctionValueList();
+    sources.displayPreference = CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"));
+    sources.hostTable = m_pOpListParse;
+    {
+        QMutexLocker lock(&m_opListMutex);
+        sources.pnn = m_hashPnnInfo;
+    }
+    const bool merge = sources.switches.value(QLatin1String(kSwitchSeparate)) == 0;
+
+    QVector<ST_PLMN_INFO> rows;
+    for (int i = 0; i < int(list->ucCount) && i < KORV_PLMNLIST_MAX; ++i) {
+        const _KORV_ST_PLMNLIST_ITEM& entry = list->astItems[i];
+        const QString code = fieldText(entry.szNumeric, sizeof entry.szNumeric);
+        sources.shortNames.insert(code, fieldText(entry.szShortName, sizeof entry.szShortName));
+        sources.longNames.insert(code, fieldText(entry.szLongName, sizeof entry.szLongName));
+
+        ST_PLMN_INFO row;
+        row.strOpName = code.isEmpty() ? QString() : chooseName(code, sources);
+        row.strOpCode = code;
+        row.b2G = entry.ucAccessTech == KORV_ACT_GSM;
+        row.b3G = entry.ucAccessTech == KORV_ACT_UTRAN;
+        row.bLTE = entry.ucAccessTech == KORV_ACT_EUTRAN;
+        row.nStatus = entry.ucStatus;
+        addRow(rows, row, merge);
+    }
+    const ST_OPERATORLIST display = finishRows(rows);
+
+    QMutexLocker lock(&m_opListMutex);
+    m_vecOperatorList = rows;
+    m_hashShortName = sources.shortNames;
+    m_hashLongName = sources.longNames;
+    m_stOperatorListToDisplay = display;
+    return NS_OK;
 }
 
 void NetSettingUILogic::getOperatorStaus()
 {
+    NS_TRACE();
+    QMutexLocker lock(&m_opListMutex);
+    m_stOperatorListToDisplay = finishRows(m_vecOperatorList);
 }
 
 QString NetSettingUILogic::getOperatorNameFromID(const QString& code)
 {
-    return code;
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return QString();
+    if (code.isEmpty()) {
+        NS_LOG("%s : %s : %s : opCode is invalid");
+        return QString();
+    }
+    NameSources sources;
+    sources.switches = GetWCDMAFunctionValueList();
+    sources.displayPreference = CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"));
+    sources.hostTable = m_pOpListParse;
+    {
+        QMutexLocker lock(&m_opListMutex);
+        sources.pnn = m_hashPnnInfo;
+        sources.shortNames = m_hashShortName;
+        sources.longNames = m_hashLongName;
+    }
+    return chooseName(code, sources);
 }
 
 ST_OPERATORLIST NetSettingUILogic::GetOperatorsListToDisplay()
 {
-    return ST_OPERATORLIST();
+    NS_TRACE();
+    QMutexLocker lock(&m_opListMutex);
+    return m_stOperatorListToDisplay;
 }

@@ -1,33 +1,143 @@
-// Registration outcome: failure reaction, way back, restoring the order.
+// Registration outcome: the configured failure reaction, the way back to the
+// previous network and the restoring of the acquisition order that a
+// registration with 2G/3G separation forced.
+//
+// The records written here come from the card: m_regNetConfigEx only when
+// the last separated registration read the card's record and the card took
+// the forced order, m_savedNetConfigEx only when that registration read the
+// card's record. Otherwise the write is skipped, so the card never receives
+// an all-zero or outdated band configuration. The saved record is written
+// back once; after that it is outdated.
 #include "NetSettingUILogic.h"
 
 #include "NetSettingLog.h"
+#include "NetSettingUILogicRecords.h"
+
+#include <cstring>
+
+using NetSettingRecords::orderCode;
+using NetSettingRecords::setOrderCode;
+
+namespace
+{
+enum
+{
+    REGFAIL_NOTHING = 1,
+    REGFAIL_OFFER_AUTO = 2,
+    REGFAIL_OFFER_PREVIOUS = 3,
+    REGFAIL_EXIT = 4
+};
+
+const unsigned int kMode2GOnly = 13;
+const unsigned int kMode3GOnly = 14;
+}
 
 int NetSettingUILogic::GetRegFailHandle()
 {
-    return 4;
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return REGFAIL_EXIT;
+    const QHash<QString, int> netSearch = m_pNetSettingConfigParse->GetNetSearchList();
+    const QHash<QString, int>::const_iterator it = netSearch.constFind(QStringLiteral("processRegfailure"));
+    if (it == netSearch.constEnd())
+        return REGFAIL_OFFER_PREVIOUS;
+    if (it.value() >= REGFAIL_NOTHING && it.value() <= REGFAIL_EXIT)
+        return it.value();
+    return REGFAIL_NOTHING;
 }
 
 int NetSettingUILogic::processRegFailureToPrevNetwork()
 {
-    return NS_ERR_PRECONDITION;
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return NS_ERR_PRECONDITION;
+    if (RegisterThread::IsAttemptRunning()) {
+        NS_WARN("%s : %s : %s : a registration is still running, request refused");
+        return NS_ERR_PRECONDITION;
+    }
+
+    if (isSeparationInForce()) {
+        // Force the technology the previous network was registered with.
+        switch (m_stCurrentPlmn.ucAccessTech) {
+        case KORV_ACT_GSM:
+            if (m_regNetConfig.mode == kMode3GOnly) {
+                m_regNetConfig.mode = kMode2GOnly;
+                setNetConfigurations();
+            }
+            break;
+        case KORV_ACT_UTRAN:
+            if (m_regNetConfig.mode == kMode2GOnly) {
+                m_regNetConfig.mode = kMode3GOnly;
+                setNetConfigurations();
+            }
+            break;
+        case KORV_ACT_EUTRAN:
+            if (orderCode(m_regNetConfigEx) == QLatin1String("03"))
+                setNetConfigurations();
+            break;
+        default:
+            break;
+        }
+    }
+
+    const int result = getFunctionEnabled();
+    m_stPlmnToRegister = m_stCurrentPlmn;
+    startRegistration();
+    return result;
 }
 
 int NetSettingUILogic::getFunctionEnabled()
 {
-    return NS_ERR_PRECONDITION;
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return NS_ERR_PRECONDITION;
+    return isSeparationInForce() ? setNetConfigurations() : NS_OK;
 }
 
 int NetSettingUILogic::setNetConfigurations()
 {
-    return NS_ERR_DEVICE_CALL;
+    NS_TRACE();
+    if (!m_bRegNetConfigExRead) {
+        NS_LOG("%s : %s : %s : no forced configuration in place, nothing written");
+        return NS_OK;
+    }
+    if (m_regNetConfig.mode == kMode2GOnly)
+        setOrderCode(m_regNetConfigEx, QStringLiteral("01"));
+    else if (m_regNetConfig.mode == kMode3GOnly)
+        setOrderCode(m_regNetConfigEx, QStringLiteral("02"));
+    else if (m_stCurrentPlmn.ucAccessTech == KORV_ACT_EUTRAN && orderCode(m_regNetConfigEx) == QLatin1String("03"))
+        memcpy(m_regNetConfigEx.acqOrderCode, m_savedNetConfigEx.acqOrderCode, sizeof m_regNetConfigEx.acqOrderCode);
+
+    if (NS_SDK(KORV_NetSrv_SetNetConfigurationEx(m_regNetConfigEx)) != 0) {
+        NS_WARN("<======== %s : %s : %s :KORV_NetSrv_SetNetConfigurationEx failed");
+        return NS_ERR_DEVICE_CALL;
+    }
+    return NS_OK;
 }
 
 void NetSettingUILogic::restoreNetworkTypeConfig()
 {
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse) {
+        NS_LOG("%s : %s : %s : m_pNetSettingConfigParse is NULL");
+        return;
+    }
+    if (!isSeparationInForce())
+        return;
+    NS_LOG("%s : %s : %s : b2G3GSEPEnabled and !bCOPS4Enabled");
+    if (!m_bSavedNetConfigExRead) {
+        NS_LOG("%s : %s : %s : no configuration read before the registration, nothing written");
+        return;
+    }
+    if (NS_SDK(KORV_NetSrv_SetNetConfigurationEx(m_savedNetConfigEx)) != 0)
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_SetNetConfigurationEx returned error");
+    m_bSavedNetConfigExRead = false;
+    m_bRegNetConfigExRead = false;
 }
 
 bool NetSettingUILogic::isSeparationInForce()
 {
-    return false;
+    NS_TRACE();
+    const QHash<QString, int> switches = GetWCDMAFunctionValueList();
+    return switches.value(QStringLiteral("2G3GSEPARATE")) == 1 && switches.value(QStringLiteral("COPS4")) != 1;
 }
