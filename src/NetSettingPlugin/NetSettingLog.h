@@ -13,8 +13,9 @@
 
 namespace NetSettingLog
 {
-void write(bool warning, const char* file, const char* function, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+// No printf format attribute: the first three "%s" of `format` are filled
+// here, not by arguments, which the compiler's format check cannot know.
+void write(bool warning, const char* file, const char* function, const char* format, ...);
 int sdkResult(const char* file, const char* function, const char* call, int result);
 void sdkBefore(const char* file, const char* function, const char* call);
 
