@@ -206,6 +206,10 @@ private:
     int onDeviceArrival();
     int onDialupState(unsigned int state, unsigned int lParam);
     int onMultiModeStatus();
+    void resetRegistrationTab();
+    void selectCurrentOrder(int lteBandIndex);
+    void enableApplyButton();
+    bool enableNetworkTab(bool enable);
     void connectLogicSignals(bool connectThem);
     void nullNetworkTabPointers();
     void nullRegistrationTabPointers();

@@ -2,20 +2,523 @@
 // auto-dial on start; and the tab widget that holds it.
 #include "NetSettingUIService.h"
 
+#include "CommonUtils.h"
 #include "NetSettingLog.h"
+#include "SiblingInterfaces.h"
 
-int CNetSettingUIService::createWCDMATab() { NS_TRACE(); return NS_ERR_PRECONDITION; }
-int CNetSettingUIService::createNetworkTab() { NS_TRACE(); return NS_ERR_PRECONDITION; }
-int CNetSettingUIService::updateWcdmaNetTypeSettings() { NS_TRACE(); return NS_ERR_PRECONDITION; }
-void CNetSettingUIService::updateCheckBoxSettings() { NS_TRACE(); }
-int CNetSettingUIService::enableWcdmaUI(bool) { NS_TRACE(); return NS_ERR_PRECONDITION; }
-void CNetSettingUIService::onNetworkOrderIndexChanged(int) { NS_TRACE(); }
-void CNetSettingUIService::onNetworkIndexChanged() { NS_TRACE(); }
-void CNetSettingUIService::onLteNetworkIndexChanged() { NS_TRACE(); }
-bool CNetSettingUIService::onWcdmaApplyButtonClicked() { NS_TRACE(); return false; }
-void CNetSettingUIService::onWcdmaRoamingCheckBoxClicked() { NS_TRACE(); }
-void CNetSettingUIService::onWcdmaDialupCheckBoxClicked() { NS_TRACE(); }
-bool CNetSettingUIService::showMsgToSaveForWCDMA() { NS_TRACE(); return true; }
-void CNetSettingUIService::setLangWcdmaButton() { NS_TRACE(); }
-void CNetSettingUIService::setLangWcdmaRadioButton() { NS_TRACE(); }
-void CNetSettingUIService::setLangWcdmaOthers() { NS_TRACE(); }
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTabWidget>
+
+namespace
+{
+// Appends the entries of a display map in ascending key order: a text key
+// is translated, an empty value shows the key itself.
+void fillCombo(QComboBox* combo, const QMap<QString, QString>& displayMap)
+{
+    QStringList texts;
+    for (auto it = displayMap.cbegin(); it != displayMap.cend(); ++it)
+        texts.append(it.value().isEmpty() ? it.key() : CNetSettingUIService::tr(it.value()));
+    combo->insertItems(combo->count(), texts);
+}
+
+// Whether the order code lists technology `tech` ("03" LTE) among its
+// two-digit codes.
+bool orderHasTechnology(const QString& code, const QString& tech)
+{
+    for (int i = 0; i + 1 < code.size(); i += 2)
+        if (code.midRef(i, 2) == tech)
+            return true;
+    return false;
+}
+
+const QString kLteTechnology = QStringLiteral("03");
+}
+
+int CNetSettingUIService::createWCDMATab()
+{
+    NS_TRACE();
+    m_pEmptyLabel = new QLabel;
+    m_pTabWidget = new QTabWidget;
+    if (!m_pUILogicObject || !m_pTopLayout)
+        return NS_ERR_PRECONDITION;
+    m_pTabWidget->setObjectName(QStringLiteral("NetSettingUI_TabWidget"));
+
+    int result = NS_OK;
+    if (m_pUILogicObject->IsPageVisible(EN_PAGE_NETTYPE)) {
+        result = createNetworkTab();
+        if (result == NS_OK)
+            m_pTabWidget->addTab(m_pWidgetNetworkTab, tr(QStringLiteral("IDS_NET_SELECT")));
+    }
+    if (result == NS_OK && m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH)) {
+        result = createRegistrationTab();
+        if (result == NS_OK)
+            m_pTabWidget->addTab(m_pWidgetRegistrationTab, tr(QStringLiteral("IDS_SETTING_STATIC_GROUP_SEARCH")));
+    }
+    if (result != NS_OK) {
+        NS_WARN("%s : %s : %s : Tab Widget Creation failed");
+    } else if (m_pTabWidget->count() == 0) {
+        m_pEmptyLabel->setParent(m_pWidgetMain);
+        m_pEmptyLabel->setText(QString());
+        m_pTopLayout->addWidget(m_pEmptyLabel);
+        m_pTopLayout->setAlignment(Qt::AlignCenter);
+    } else {
+        m_pTabWidget->setParent(m_pWidgetMain);
+        m_pTopLayout->addWidget(m_pTabWidget);
+    }
+    connect(m_pTabWidget, &QTabWidget::currentChanged, this, &CNetSettingUIService::onTabChange);
+    return result;
+}
+
+int CNetSettingUIService::createNetworkTab()
+{
+    NS_TRACE();
+    m_pWidgetNetworkTab = new QWidget(m_pWidgetMain);
+    m_pLayoutNetworkTop = new QVBoxLayout;
+    m_pLayoutNetworkBottom = new QHBoxLayout;
+    // The labels belong to the tab page from the start: a TD-SCDMA card
+    // never places the band labels in a layout.
+    m_pLabelNetworkType = new QLabel(m_pWidgetNetworkTab);
+    m_pComboBoxNetworkSelect = new QComboBox(m_pWidgetNetworkTab);
+    m_pLabelBand = new QLabel(m_pWidgetNetworkTab);
+    m_pButtonApply = new QPushButton(m_pWidgetNetworkTab);
+    m_pCheckBoxRoaming = new QCheckBox(m_pWidgetNetworkTab);
+    m_pCheckBoxDialup = new QCheckBox(m_pWidgetNetworkTab);
+    m_pLabelLteBand = new QLabel(m_pWidgetNetworkTab);
+    m_pComboBoxBandSelect = new QComboBox(m_pWidgetNetworkTab);
+    m_pComboBoxLteBandSelect = new QComboBox(m_pWidgetNetworkTab);
+    m_pComboBoxBandSelect->hide();
+    m_pComboBoxLteBandSelect->hide();
+    m_pLabelBand->hide();
+    m_pLabelLteBand->hide();
+
+    m_pWidgetNetworkTab->setObjectName(QStringLiteral("NetSettingUI_WidgetNetworkTab"));
+    m_pLayoutNetworkTop->setObjectName(QStringLiteral("NetSettingUI_LayoutNetworkTop"));
+    m_pLayoutNetworkBottom->setObjectName(QStringLiteral("NetSettingUI_LayoutNetworkBottom"));
+    m_pLabelNetworkType->setObjectName(QStringLiteral("NetSettingUI_LabelNetworkType"));
+    m_pComboBoxNetworkSelect->setObjectName(QStringLiteral("NetSettingUI_ComboBoxNetworkSelect"));
+    m_pLabelBand->setObjectName(QStringLiteral("NetSettingUI_LabelBand"));
+    m_pLabelLteBand->setObjectName(QStringLiteral("NetSettingUI_LabelLteBand"));
+    m_pButtonApply->setObjectName(QStringLiteral("NetSettingUI_ButtonApply"));
+    m_pCheckBoxRoaming->setObjectName(QStringLiteral("NetSettingUI_CheckBoxRoaming"));
+    m_pCheckBoxDialup->setObjectName(QStringLiteral("NetSettingUI_CheckBoxDialup"));
+
+    m_pCheckBoxRoaming->setText(tr(QStringLiteral("IDS_ROAM")));
+    m_pCheckBoxDialup->setText(tr(QStringLiteral("IDS_AUTODIAL_ON_START")));
+    m_pLabelNetworkType->setText(tr(QStringLiteral("IDS_ORDER")));
+    m_pLabelBand->setText(tr(QStringLiteral("IDS_SETTING_STATIC_BAND")));
+    m_pLabelLteBand->setText(tr(QStringLiteral("IDS_SETTING_STATIC_LTEBAND")));
+
+    if (!m_pUILogicObject)
+        return NS_ERR_PRECONDITION;
+    m_bBandVisible = m_bMultiModeCard
+                         ? m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("BandVisible"))
+                         : m_pUILogicObject->IsBandVisible();
+
+    const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    m_pLayoutNetworkTop->addWidget(m_pLabelNetworkType);
+    m_pLayoutNetworkTop->addWidget(m_pComboBoxNetworkSelect);
+    m_pLayoutNetworkTop->addSpacing(10);
+    if (m_productType != PRODUCT_TYPE_TDSCDMA) {
+        m_pLayoutNetworkTop->addWidget(m_pLabelBand);
+        m_pLayoutNetworkTop->addWidget(m_pComboBoxBandSelect);
+        m_pComboBoxBandSelect->setObjectName(QStringLiteral("NetSettingUI_ComboBoxBandSelect"));
+        m_pLabelBand->setVisible(m_bBandVisible);
+        m_pComboBoxBandSelect->setVisible(m_bBandVisible);
+        m_pLayoutNetworkTop->addSpacing(10);
+        connect(m_pComboBoxBandSelect, indexChanged, this, &CNetSettingUIService::onNetworkIndexChanged);
+
+        m_pLayoutNetworkTop->addWidget(m_pLabelLteBand);
+        m_pLayoutNetworkTop->addWidget(m_pComboBoxLteBandSelect);
+        m_pComboBoxLteBandSelect->setObjectName(QStringLiteral("NetSettingUI_ComboBoxBandSelect"));
+        m_pLayoutNetworkTop->addSpacing(10);
+        connect(m_pComboBoxLteBandSelect, indexChanged, this, &CNetSettingUIService::onLteNetworkIndexChanged);
+        connect(m_pComboBoxNetworkSelect, indexChanged, this, &CNetSettingUIService::onNetworkOrderIndexChanged);
+    }
+    m_pLayoutNetworkTop->addWidget(m_pCheckBoxRoaming);
+    m_pLayoutNetworkTop->addSpacing(10);
+    m_pLayoutNetworkTop->addWidget(m_pCheckBoxDialup);
+    m_pLayoutNetworkTop->setAlignment(Qt::AlignTop);
+
+    m_pButtonApply->setText(tr(QStringLiteral("IDS_APPLY")));
+    m_pButtonApply->setEnabled(false);
+    m_pLayoutNetworkBottom->addWidget(m_pButtonApply, 0, Qt::AlignRight);
+    m_pLayoutNetworkTop->addSpacing(200);
+    m_pLayoutNetworkTop->addLayout(m_pLayoutNetworkBottom);
+    m_pWidgetNetworkTab->setLayout(m_pLayoutNetworkTop);
+
+    connect(m_pComboBoxNetworkSelect, indexChanged, this, &CNetSettingUIService::onNetworkIndexChanged);
+    connect(m_pButtonApply, &QPushButton::clicked, this, &CNetSettingUIService::onWcdmaApplyButtonClicked);
+    connect(m_pCheckBoxDialup, &QCheckBox::clicked, this, &CNetSettingUIService::onWcdmaDialupCheckBoxClicked);
+    connect(m_pCheckBoxRoaming, &QCheckBox::clicked, this, &CNetSettingUIService::onWcdmaRoamingCheckBoxClicked);
+    return NS_OK;
+}
+
+// Reloads the tab from the modem: the lists it offers, the configuration it
+// uses now and the two host settings.
+int CNetSettingUIService::updateWcdmaNetTypeSettings()
+{
+    NS_TRACE();
+    if (!m_pUILogicObject || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
+        !m_pButtonApply || !m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect)
+        return NS_ERR_PRECONDITION;
+    const bool tdscdma = m_productType == PRODUCT_TYPE_TDSCDMA;
+
+    m_pUILogicObject->GetBandListAndOrderEx(m_lteCapacity);
+    m_bandMap.clear();
+    m_lteOrderCodeMap.clear();
+    m_lteBandMap.clear();
+    m_pComboBoxBandSelect->clear();
+    m_pComboBoxLteBandSelect->clear();
+    m_pComboBoxNetworkSelect->clear();
+    if (m_lteCapacity.bLteOrder) {
+        m_pUILogicObject->ReleaseBandListEx();
+        m_pUILogicObject->GetBandListEX(&m_bandMap, &m_lteBandMap, &m_lteOrderCodeMap);
+    } else {
+        m_pUILogicObject->ReleaseBandList();
+        m_pUILogicObject->GetBandList(&m_bandMap);
+    }
+
+    if (m_pLabelLteBand)
+        m_pLabelLteBand->setText(tr(QStringLiteral("IDS_SETTING_STATIC_LTEBAND")));
+    if (!tdscdma) {
+        fillCombo(m_pComboBoxBandSelect, m_bandMap);
+        fillCombo(m_pComboBoxLteBandSelect, m_lteBandMap);
+    }
+
+    m_orderMap.clear();
+    m_lteOrderMap.clear();
+    if (m_lteCapacity.bLteOrder) {
+        if (m_pUILogicObject->GetLteNetworkAcqOrder(&m_lteOrderMap) == NS_OK)
+            fillCombo(m_pComboBoxNetworkSelect, m_lteOrderMap);
+    } else if (m_pUILogicObject->GetNetworkAcqOrder(&m_orderMap) == NS_OK) {
+        fillCombo(m_pComboBoxNetworkSelect, m_orderMap);
+    }
+    m_lteOrderTableCopy = m_pUILogicObject->GetLteOrderTable();
+
+    if (m_lteCapacity.bLteOrder) {
+        if (m_pUILogicObject->GetCurrentNetworkExAcorderandBand(m_orderIndex, m_bandIndex, m_lteBandIndex) != NS_OK)
+            NS_WARN("%s : %s : %s : GetCurrentNetworkExAcorderandBand returned error");
+        if (!tdscdma) {
+            m_pComboBoxBandSelect->setCurrentIndex(m_bandIndex);
+            m_pComboBoxLteBandSelect->setCurrentIndex(m_lteBandIndex);
+        }
+        selectCurrentOrder(m_lteBandIndex);
+        onNetworkOrderIndexChanged(m_orderIndex);
+    } else {
+        if (m_pUILogicObject->GetCurrentNetworkOrderandBand(m_orderIndex, m_bandIndex) != NS_OK)
+            NS_WARN("%s : %s : %s : GetCurrentNetworkOrderandBand returned error");
+        if (!tdscdma)
+            m_pComboBoxBandSelect->setCurrentIndex(m_bandIndex);
+        selectCurrentOrder(-1);
+    }
+
+    m_pButtonApply->setEnabled(false);
+    updateCheckBoxSettings();
+    return NS_OK;
+}
+
+// Selects the modem's order. An order the table does not know is replaced
+// by the table's first entry at once, keeping the current bands.
+void CNetSettingUIService::selectCurrentOrder(int lteBandIndex)
+{
+    NS_TRACE();
+    if (m_orderIndex != -1) {
+        m_pComboBoxNetworkSelect->setCurrentIndex(m_orderIndex);
+        return;
+    }
+    if (m_pUILogicObject->SaveSettings(0, m_bandIndex, lteBandIndex) == NS_OK) {
+        m_orderIndex = 0;
+        m_pComboBoxNetworkSelect->setCurrentIndex(0);
+    }
+}
+
+void CNetSettingUIService::onNetworkOrderIndexChanged(int index)
+{
+    NS_TRACE();
+    if (!m_pUILogicObject) {
+        NS_LOG("Arg is NULL: %s: %s: %s %d", __LINE__);
+        return;
+    }
+    if (!m_pUILogicObject->IsSimAvailable())
+        return;
+    if (!m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect || !m_pLabelLteBand || !m_pButtonApply ||
+        !m_pComboBoxNetworkSelect || m_productType == PRODUCT_TYPE_TDSCDMA) {
+        NS_WARN("%s : %s : %s : Pre-conditions failed");
+        return;
+    }
+    const bool orderEnabled = m_pComboBoxNetworkSelect->isEnabled();
+    if (!m_lteCapacity.bLteOrder) {
+        m_pLabelLteBand->hide();
+        m_pComboBoxLteBandSelect->hide();
+        m_pComboBoxBandSelect->setEnabled(orderEnabled);
+        m_pButtonApply->setEnabled(true);
+        return;
+    }
+    if (m_lteOrderTableCopy.isEmpty())
+        return;
+    const int position = index < 0 ? 0 : index;
+    if (position >= m_lteOrderTableCopy.size()) {
+        NS_LOG("%s : %s : %s : Inavlid input");
+        return;
+    }
+    const QString code = (m_lteOrderTableCopy.cbegin() + position).value().strValue;
+    if (code.isEmpty())
+        return;
+
+    bool bandUsable = false;
+    bool lteBandUsable = false;
+    if (code == QLatin1String("00") || code == QLatin1String("99")) {
+        // Automatic or no order: the modem picks the bands.
+    } else if (code == kLteTechnology) {
+        lteBandUsable = orderEnabled;
+    } else {
+        bandUsable = orderEnabled;
+        lteBandUsable = orderEnabled && orderHasTechnology(code, kLteTechnology);
+    }
+    m_pComboBoxBandSelect->setEnabled(bandUsable);
+    m_pComboBoxLteBandSelect->setEnabled(lteBandUsable);
+    m_pButtonApply->setEnabled(true);
+}
+
+void CNetSettingUIService::onNetworkIndexChanged()
+{
+    NS_TRACE();
+    enableApplyButton();
+}
+
+void CNetSettingUIService::onLteNetworkIndexChanged()
+{
+    NS_TRACE();
+    enableApplyButton();
+}
+
+void CNetSettingUIService::enableApplyButton()
+{
+    if (m_pButtonApply)
+        m_pButtonApply->setEnabled(true);
+    else
+        NS_WARN("%s : %s : %s : Pre-conditions failed");
+}
+
+bool CNetSettingUIService::onWcdmaApplyButtonClicked()
+{
+    NS_TRACE();
+    const QString title = tr(QStringLiteral("IDS_PROMPT"));
+    const QString failed = tr(QStringLiteral("IDS_SAVE_FAILED"));
+    if (!m_pButtonApply || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
+        !m_pUILogicObject)
+        return false;
+    const bool tdscdma = m_productType == PRODUCT_TYPE_TDSCDMA;
+    const int lteBand = m_lteCapacity.bLteOrder && m_lteCapacity.bLteBand && !tdscdma && m_pComboBoxLteBandSelect
+                            ? m_pComboBoxLteBandSelect->currentIndex()
+                            : -1;
+    const int order = m_pComboBoxNetworkSelect->currentIndex();
+    const int band = !tdscdma && m_pComboBoxBandSelect ? m_pComboBoxBandSelect->currentIndex() : -1;
+
+    if (!m_pCheckBoxDialup->isHidden())
+        m_pUILogicObject->SaveDialupCheckSetting(m_pCheckBoxDialup->isChecked());
+    if (m_pUILogicObject->IsRoamCheckFeatureEnabled()) {
+        if (m_pCheckBoxRoaming->isChecked())
+            NS_LOG("%s : %s : %s : start to save RoamCheck Value : true");
+        else
+            NS_LOG("%s : %s : %s : start to save RoamCheck Value : false");
+        m_pUILogicObject->SaveRoamCheckSetting(m_pCheckBoxRoaming->isChecked());
+    }
+
+    bool written = false;
+    if (m_pUILogicObject->SaveSettings(order, band, lteBand) == NS_OK) {
+        m_bandIndex = band;
+        m_orderIndex = order;
+        if (lteBand >= 0)
+            m_lteBandIndex = lteBand;
+        m_pButtonApply->setEnabled(false);
+        written = true;
+    } else {
+        NS_WARN("%s : %s : %s : SaveSettings failed");
+        CommonUtils::ShowMessage(QMessageBox::NoIcon, m_pMainWindow, title, failed, QStringLiteral("IDS_OK"),
+                                 QString(), QString(), true, Qt::WindowCloseButtonHint, nullptr, QString(), true);
+    }
+
+    postNotify(CLSID_NETSETTING_NOTIFY, HOST_MSG_NETSETTING_CHANGED, 0, 0);
+    if (m_bRoamChanged) {
+        m_bRoamChanged = false;
+        postNotify(CLSID_NETSETTING_NOTIFY, HOST_MSG_ROAMING_CHECK_CHANGED, m_pCheckBoxRoaming->isChecked() ? 1 : 0, 0);
+    }
+    return written;
+}
+
+void CNetSettingUIService::onWcdmaRoamingCheckBoxClicked()
+{
+    NS_TRACE();
+    enableApplyButton();
+    m_bRoamChanged = true;
+}
+
+void CNetSettingUIService::onWcdmaDialupCheckBoxClicked()
+{
+    NS_TRACE();
+    enableApplyButton();
+}
+
+void CNetSettingUIService::updateCheckBoxSettings()
+{
+    NS_TRACE();
+    if (!m_pCheckBoxRoaming || !m_pCheckBoxDialup || !m_pUILogicObject || !m_pWidgetNetworkTab)
+        return;
+    m_pCheckBoxRoaming->hide();
+    m_pCheckBoxDialup->hide();
+    if (m_pUILogicObject->IsRoamCheckFeatureEnabled()) {
+        m_pCheckBoxRoaming->show();
+        m_pCheckBoxRoaming->setChecked(m_pUILogicObject->IsRoamCheckEnabled());
+    }
+    if (m_pUILogicObject->IsAutoDialOnStartFeatureEnabled()) {
+        m_pCheckBoxDialup->show();
+        m_pCheckBoxDialup->setChecked(m_pUILogicObject->IsAutoDialOnStartEnabled());
+    }
+}
+
+bool CNetSettingUIService::showMsgToSaveForWCDMA()
+{
+    NS_TRACE();
+    if (!m_pWidgetMain || !m_pButtonApply)
+        return false;
+    const QString title = tr(QStringLiteral("IDS_PROMPT"));
+    const QString question = tr(QStringLiteral("IDS_SETTING_QUERY_USER_TO_SAVE"));
+    if (!m_pButtonApply->isEnabled())
+        return true;
+    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, m_pMainWindow, title, question,
+                                                QStringLiteral("IDS_YES"), QStringLiteral("IDS_NO"), QString(), true,
+                                                Qt::WindowCloseButtonHint, nullptr, QString(), false);
+    if (answer == HOST_MSGBOX_FIRST) {
+        if (onWcdmaApplyButtonClicked())
+            return true;
+        if (m_bCancelPressed) {
+            m_bCancelPressed = false;
+            m_pWidgetMain->close();
+        }
+        return false;
+    }
+    updateSettings();
+    m_pButtonApply->setEnabled(false);
+    return true;
+}
+
+int CNetSettingUIService::enableWcdmaUI(bool enable)
+{
+    NS_TRACE();
+    if (!m_pUILogicObject)
+        return NS_ERR_PRECONDITION;
+    if (m_pUILogicObject->IsPageVisible(EN_PAGE_NETTYPE) ||
+        (m_bMultiModeCard &&
+         m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("ShowDualModeNetType")))) {
+        if (!enableNetworkTab(enable))
+            return NS_OK;
+    }
+    if (m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH) ||
+        (m_bMultiModeCard &&
+         m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("ShowDualModeNetSearch")))) {
+        if (m_pRadioButtonAuto && m_pRadioButtonManual && m_pTableWidget && m_pButtonRefresh && m_pButtonRegister) {
+            m_pRadioButtonAuto->setEnabled(enable);
+            m_pRadioButtonManual->setEnabled(enable);
+            m_pTableWidget->setEnabled(enable);
+            m_pButtonRefresh->setEnabled(false);
+            m_pButtonRegister->setEnabled(false);
+        } else {
+            NS_WARN("%s : %s : %s : Net seting search widgets not initialized");
+        }
+    }
+    return NS_OK;
+}
+
+// Enables the network type tab as asked; false when its widgets are missing.
+bool CNetSettingUIService::enableNetworkTab(bool enable)
+{
+    NS_TRACE();
+    if (!m_pComboBoxNetworkSelect || !m_pButtonApply || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
+        !m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect || !m_pLabelLteBand) {
+        NS_WARN("%s : %s : %s : Net seting type page widgets not initialized");
+        return false;
+    }
+    m_pUILogicObject = NetSettingUILogic::GetInstance();
+    m_pUILogicObject->GetBandListAndOrderEx(m_lteCapacity);
+    m_pComboBoxNetworkSelect->setEnabled(enable);
+    m_pCheckBoxRoaming->setEnabled(enable);
+    m_pCheckBoxDialup->setEnabled(enable);
+    const bool tdscdma = m_productType == PRODUCT_TYPE_TDSCDMA;
+    if (enable && !tdscdma) {
+        const bool showLte = m_lteCapacity.bLteOrder && m_bBandVisible && m_lteCapacity.bLteBand;
+        m_pLabelLteBand->setVisible(showLte);
+        m_pComboBoxLteBandSelect->setVisible(showLte);
+    }
+    if (!tdscdma) {
+        // A locked page keeps its band selectors locked too, also when the
+        // order cannot tell (no SIM, no order table).
+        if (!enable) {
+            m_pComboBoxBandSelect->setEnabled(false);
+            m_pComboBoxLteBandSelect->setEnabled(false);
+        }
+        if (m_bBandVisible)
+            onNetworkOrderIndexChanged(m_pComboBoxNetworkSelect->currentIndex());
+    }
+    m_pButtonApply->setEnabled(false);
+    return true;
+}
+
+void CNetSettingUIService::setLangWcdmaButton()
+{
+    NS_TRACE();
+    if (m_pButtonApply)
+        m_pButtonApply->setText(tr(QStringLiteral("IDS_APPLY")));
+    if (m_pButtonRefresh)
+        m_pButtonRefresh->setText(tr(QStringLiteral("IDS_REFRESH")));
+    if (m_pButtonRegister)
+        m_pButtonRegister->setText(tr(QStringLiteral("IDS_SETTING_BUTTON_REGISTER")));
+}
+
+void CNetSettingUIService::setLangWcdmaRadioButton()
+{
+    NS_TRACE();
+    if (m_pRadioButtonAuto)
+        m_pRadioButtonAuto->setText(tr(QStringLiteral("IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO")));
+    if (m_pRadioButtonManual)
+        m_pRadioButtonManual->setText(tr(QStringLiteral("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND")));
+}
+
+void CNetSettingUIService::setLangWcdmaOthers()
+{
+    NS_TRACE();
+    if (m_pCheckBoxDialup)
+        m_pCheckBoxDialup->setText(tr(QStringLiteral("IDS_AUTODIAL_ON_START")));
+    if (m_pCheckBoxRoaming)
+        m_pCheckBoxRoaming->setText(tr(QStringLiteral("IDS_ROAM")));
+    // Row 0 holds the registered network only while the table shows nothing
+    // else; a search result keeps its own status texts.
+    if (m_pTableWidget && m_bShowsRegisteredOnly) {
+        if (QTableWidgetItem* status = m_pTableWidget->item(0, 1))
+            status->setText(tr(QStringLiteral("IDS_NETSTATUS_REGISTERED")));
+    }
+    if (m_pLabelNetworkType)
+        m_pLabelNetworkType->setText(tr(QStringLiteral("IDS_ORDER")));
+    if (m_pHeaderItemName)
+        m_pHeaderItemName->setText(tr(QStringLiteral("IDS_SETTING_TRADE_NAME")));
+    if (m_pHeaderItemStatus)
+        m_pHeaderItemStatus->setText(tr(QStringLiteral("IDS_NETSTATUS")));
+    if (m_pLabelBand)
+        m_pLabelBand->setText(tr(QStringLiteral("IDS_SETTING_STATIC_BAND")));
+    if (m_pInfoDlg)
+        m_pInfoDlg->setWindowTitle(tr(QStringLiteral("IDS_PROMPT")));
+    if (m_pTabWidget) {
+        const int networkTab = m_pWidgetNetworkTab ? m_pTabWidget->indexOf(m_pWidgetNetworkTab) : -1;
+        if (networkTab >= 0)
+            m_pTabWidget->setTabText(networkTab, tr(QStringLiteral("IDS_NET_SELECT")));
+        const int searchTab = m_pWidgetRegistrationTab ? m_pTabWidget->indexOf(m_pWidgetRegistrationTab) : -1;
+        if (searchTab >= 0)
+            m_pTabWidget->setTabText(searchTab, tr(QStringLiteral("IDS_SETTING_STATIC_GROUP_SEARCH")));
+    }
+}

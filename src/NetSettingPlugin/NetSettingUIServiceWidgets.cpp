@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 
 NetSettingTableWidget::NetSettingTableWidget(int rows, int columns, QWidget* parent)
     : QTableWidget(rows, columns, parent)
@@ -14,12 +16,20 @@ NetSettingTableWidget::NetSettingTableWidget(int rows, int columns, QWidget* par
 
 NetSettingTableWidget::NetSettingTableWidget(QWidget* parent) : QTableWidget(parent) {}
 
+// A release outside every cell is reported, whichever button it was.
 void NetSettingTableWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableWidget::mouseReleaseEvent(event);
+    if (!indexAt(event->pos()).isValid())
+        emit emptyAreaClicked(true);
 }
 
-void GridDelegateLayout::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const {}
+// No focus frame: a focused cell only sets a thin white pen.
+void GridDelegateLayout::drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect&) const
+{
+    if (painter && (option.state & QStyle::State_HasFocus))
+        painter->setPen(QPen(Qt::white, 0));
+}
 
 NetSettingDlg::NetSettingDlg(QWidget* parent, Qt::WindowFlags flags, int widgetType)
     : ExtendDialog(parent, flags, widgetType), m_bCanClose(false)
@@ -28,8 +38,13 @@ NetSettingDlg::NetSettingDlg(QWidget* parent, Qt::WindowFlags flags, int widgetT
 
 void NetSettingDlg::closeEvent(QCloseEvent* e)
 {
+    NS_TRACE();
     if (!m_bCanClose)
         e->ignore();
 }
 
-void NetSettingDlg::reject() { NS_TRACE(); }
+// Escape never closes the dialog; only the page closes it.
+void NetSettingDlg::reject()
+{
+    NS_TRACE();
+}
