@@ -30,11 +30,23 @@ QString defaultDatabase()
     return path.isEmpty() ? QString::fromLatin1(kDefaultDatabase) : path;
 }
 
+// Table key of a network: MCC and MNC kept apart, so "0010"+"1" is not "001"+"01".
+QString networkKey(const QString& mcc, const QString& mnc)
+{
+    return mcc.trimmed() + QLatin1Char(':') + mnc.trimmed();
+}
+
+struct Network
+{
+    QString mcc;
+    QString mnc;
+};
+
 struct Provider
 {
     QString name;
     bool primary = false;
-    QStringList networks;
+    QList<Network> networks;
 };
 
 struct Entry
@@ -90,7 +102,7 @@ private:
                 const QString mcc = attributes.value(QLatin1String("mcc")).toString().trimmed();
                 const QString mnc = attributes.value(QLatin1String("mnc")).toString().trimmed();
                 if (!mcc.isEmpty() && !mnc.isEmpty())
-                    provider.networks.append(mcc + mnc);
+                    provider.networks.append({mcc, mnc});
             }
             m_xml.skipCurrentElement();
         }
@@ -100,14 +112,15 @@ private:
     {
         if (provider.name.isEmpty())
             return;
-        for (const QString& code : provider.networks) {
-            const auto existing = entries.constFind(code);
+        for (const Network& network : provider.networks) {
+            const QString key = networkKey(network.mcc, network.mnc);
+            const auto existing = entries.constFind(key);
             if (existing != entries.constEnd() && (existing->primary || !provider.primary))
                 continue;
             Entry entry;
-            entry.item = {provider.name, provider.name, country, code};
+            entry.item = {provider.name, provider.name, country, network.mcc + network.mnc};
             entry.primary = provider.primary;
-            entries.insert(code, entry);
+            entries.insert(key, entry);
         }
     }
 
@@ -130,7 +143,7 @@ StatusBarOpListParse* StatusBarOpListParse::GetInstance()
 _ST_MCCMNC_ITEM StatusBarOpListParse::GetOperatorData(QString mcc, QString mnc)
 {
     QReadLocker lock(&tableLock());
-    return m_items.value(mcc.trimmed() + mnc.trimmed());
+    return m_items.value(networkKey(mcc, mnc));
 }
 
 int StatusBarOpListParse::Count() const
