@@ -4,7 +4,10 @@
 #define STAND_IN_SIBLINGS_H
 
 #include <QList>
+#include <QPair>
 #include <QString>
+
+#include <functional>
 
 struct StandInPost
 {
@@ -16,6 +19,11 @@ struct StandInPost
 
 namespace StandInSiblings
 {
+// Interface number under which a notification receiver (an object
+// implementing INotify) is looked up in the container by its CLSID, both for
+// posts to a CLSID and for broadcasts to a subscriber.
+enum { RECEIVER_INTERFACE = 0 };
+
 // Registers the four stand-ins in Startup::GetPluginContainer().
 void registerAll();
 void unregisterAll();
@@ -24,6 +32,9 @@ void unregisterAll();
 QList<QPair<QString, unsigned int>> registrations();
 QList<StandInPost> posts();
 void clearPosts();
+// Called for every post, on the posting thread (the host application logs
+// them); an empty function removes the observer.
+void setPostObserver(std::function<void(const StandInPost&)> observer);
 // Broadcasts message `id` to every plugin that registered for it.
 void broadcast(unsigned int id, unsigned int wParam, unsigned int lParam);
 

@@ -31,6 +31,7 @@
 //   "regMode" [int]            0 automatic, 1 manual
 //   "srvStatus" [int]          2 registered
 //   "searchDelayMs" [int], "registerDelayMs" [int]
+//   "initDelayMs" [int]        time from plug(true) to event 6014
 #ifndef KORV_SIM_CONTROL_H
 #define KORV_SIM_CONTROL_H
 
@@ -80,6 +81,9 @@ KORV_SIM_API QByteArray lastRecord(const QString& setter);
 KORV_SIM_API int registeredCallbackCount();
 // Waits until the event thread has delivered everything queued.
 KORV_SIM_API void flushEvents();
+// Number of lists (band, order, PNN, connection) the library handed out and
+// that were not given back yet.
+KORV_SIM_API int liveStorageCount();
 }
 
 #endif

@@ -1,0 +1,130 @@
+#include "SimCard.h"
+
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace SimInternal
+{
+Sim::Sim()
+{
+    profile = QStringLiteral("lte");
+    if (!readProfile(profilePath(profile), card))
+        qWarning("simulated card: default profile \"lte\" not found, starting with an empty card");
+}
+
+Sim& Sim::instance()
+{
+    static Sim sim;
+    return sim;
+}
+
+// Every caller finds a ready card, even before anything else touched it.
+static const bool g_cardReadyAtLoad = (Sim::instance(), true);
+
+QString functionKey(const QString& function)
+{
+    static const char* const prefixes[] = {"KORV_DevSrv_", "KORV_NetSrv_", "KORV_NetConnectSrv_", "KORV_"};
+    for (const char* prefix : prefixes)
+    {
+        if (function.startsWith(QLatin1String(prefix)))
+            return function.mid(int(strlen(prefix)));
+    }
+    return function;
+}
+
+ApiCall::ApiCall(const char* function)
+    : sim(Sim::instance()), card(sim.card), lock(sim.mutex)
+{
+    const QString key = functionKey(QLatin1String(function));
+    ++sim.calls[key];
+    auto fault = sim.faults.find(key);
+    if (fault == sim.faults.end())
+        return;
+    m_refused = true;
+    if (fault.value() > 0 && --fault.value() == 0)
+        sim.faults.erase(fault);
+}
+
+QList<CallbackKind> callbackKindsOf(int event)
+{
+    if (event >= 0 && event <= 13)
+        return {CALLBACK_NET_SRV};
+    return {CALLBACK_DEV_INIT, CALLBACK_DEV_MGR};
+}
+
+void deliver(CallbackKind kind, int event, const QByteArray& payload)
+{
+    Sim& sim = Sim::instance();
+    std::unique_lock<std::mutex> lock(sim.mutex);
+    const QList<KORV_EVENT_CALLBACK> snapshot = sim.callbacks[kind];
+    for (KORV_EVENT_CALLBACK callback : snapshot)
+    {
+        // Unregistered by an earlier callback of this round: skipped.
+        if (!sim.callbacks[kind].contains(callback))
+            continue;
+        sim.delivering = callback;
+        lock.unlock();
+        // Each callback gets its own copy, so none sees another's changes.
+        QByteArray data = payload;
+        callback(event, data.isEmpty() ? nullptr : data.data());
+        lock.lock();
+        sim.delivering = nullptr;
+        sim.deliveryDone.notify_all();
+    }
+}
+
+void postEvent(Sim& sim, QList<CallbackKind> kinds, int event, const QByteArray& payload, int delayMs)
+{
+    sim.loop.post(delayMs, [kinds, event, payload] {
+        for (CallbackKind kind : kinds)
+            deliver(kind, event, payload);
+    });
+}
+
+void* allocateStorage(Sim& sim, size_t bytes)
+{
+    void* storage = calloc(1, bytes);
+    if (storage)
+        sim.liveStorage.insert(storage);
+    return storage;
+}
+
+bool releaseStorage(Sim& sim, void* storage)
+{
+    if (!storage)
+        return true;
+    // Only what this library handed out is freed, and only once.
+    if (!sim.liveStorage.remove(storage))
+        return false;
+    free(storage);
+    return true;
+}
+
+void copyText(char* target, size_t size, const QString& text)
+{
+    memset(target, 0, size);
+    QByteArray bytes = text.toUtf8();
+    size_t length = qMin(size_t(bytes.size()), size - 1);
+    // Never cut a multi-byte character in two.
+    while (length > 0 && length < size_t(bytes.size()) && (uchar(bytes[int(length)]) & 0xC0) == 0x80)
+        --length;
+    memcpy(target, bytes.constData(), length);
+}
+
+QString readText(const char* source, size_t size)
+{
+    return QString::fromUtf8(source, int(strnlen(source, size)));
+}
+
+QString orderCodeOf(const _KORV_ST_NETCONFIGURATIONEX& config)
+{
+    return readText(config.acqOrderCode, sizeof config.acqOrderCode);
+}
+
+void setOrderCode(_KORV_ST_NETCONFIGURATIONEX& config, const QString& code)
+{
+    copyText(config.acqOrderCode, sizeof config.acqOrderCode, code);
+}
+}
