@@ -217,6 +217,8 @@ private:
     // Returns each list's storage to its owner (the logic or the library)
     // and empties the list.
     void releaseBandLists(const QList<_KORV_ST_BANDLIST*>& lists);
+    // Refills the three lists from the library; 0, or 1 when the call failed.
+    int fetchBandLists();
     bool isSeparationInForce();
     int startRegistration();
 
@@ -318,6 +320,7 @@ private:
     SetNetModeThread();
     QMutex m_mutex;
     QWaitCondition m_waitCondition;
+    bool m_bStopRequested = false; // set by Destroy; guarded by m_mutex
     static SetNetModeThread* m_pSetNetModeThread;
 };
 

@@ -1,34 +1,153 @@
-// CDMA preferred mode of the card.
+// CDMA preferred mode: the library's dedicated calls on a single-mode card,
+// the acquisition-order code of the extended configuration on a multi-mode
+// card.
 #include "NetSettingUILogic.h"
 
 #include "NetSettingLog.h"
+#include "NetSettingUILogicRecords.h"
 
-int NetSettingUILogic::GetCdmaModes(QMap<QString, QString>*)
+namespace
 {
-    NS_TRACE();
-    return NS_ERR_INVALID_INPUT;
+struct CdmaMode
+{
+    _EN_NETSETTING_CDMAPREFMODE page;
+    _KORV_EN_CDMAPREFMODE library;
+    const char* orderCode; // written on a multi-mode card
+};
+
+const CdmaMode CDMA_MODES[] = {
+    {CDMAPREFMODE_CDMA_ONLY, KORV_CDMAPREFMODE_CDMA_ONLY, "04"},
+    {CDMAPREFMODE_EVDO_ONLY, KORV_CDMAPREFMODE_EVDO_ONLY, "07"},
+    {CDMAPREFMODE_HYBRID, KORV_CDMAPREFMODE_HYBRID, "0407"},
+};
+
+_KORV_EN_CDMAPREFMODE libraryMode(_EN_NETSETTING_CDMAPREFMODE page)
+{
+    const int raw = NetSettingRecords::rawValue(page);
+    for (const CdmaMode& mode : CDMA_MODES) {
+        if (mode.page == raw)
+            return mode.library;
+    }
+    return KORV_CDMAPREFMODE_NONE;
 }
 
-int NetSettingUILogic::GetCDMAPrefMode(_EN_NETSETTING_CDMAPREFMODE*)
+_EN_NETSETTING_CDMAPREFMODE pageMode(int library)
 {
-    NS_TRACE();
-    return NS_ERR_INVALID_INPUT;
+    for (const CdmaMode& mode : CDMA_MODES) {
+        if (mode.library == library)
+            return mode.page;
+    }
+    return CDMAPREFMODE_NONE;
 }
 
-int NetSettingUILogic::SetCDMAPrefMode(_EN_NETSETTING_CDMAPREFMODE)
+QString orderCodeOf(_KORV_EN_CDMAPREFMODE library)
 {
-    NS_TRACE();
-    return NS_ERR_DEVICE_CALL;
+    const int raw = NetSettingRecords::rawValue(library);
+    for (const CdmaMode& mode : CDMA_MODES) {
+        if (mode.library == raw)
+            return QLatin1String(mode.orderCode);
+    }
+    return QString();
 }
 
-int NetSettingUILogic::GetCurrentCDMASubNetMode(_KORV_EN_CDMAPREFMODE*)
+_KORV_EN_CDMAPREFMODE libraryModeOfCode(const QString& code)
 {
-    NS_TRACE();
-    return NS_ERR_DEVICE_CALL;
+    if (code == QLatin1String("0704"))
+        return KORV_CDMAPREFMODE_HYBRID;
+    for (const CdmaMode& mode : CDMA_MODES) {
+        if (code == QLatin1String(mode.orderCode))
+            return mode.library;
+    }
+    return KORV_CDMAPREFMODE_NONE;
+}
 }
 
-int NetSettingUILogic::SetCurrentCDMASubNetMode(_KORV_EN_CDMAPREFMODE)
+int NetSettingUILogic::GetCdmaModes(QMap<QString, QString>* modes)
 {
     NS_TRACE();
-    return NS_ERR_DEVICE_CALL;
+    if (!IsDeviceStatusReady())
+        return NS_ERR_DEVICE_NOT_READY;
+    if (!modes || !m_pNetSettingConfigParse) {
+        NS_WARN("%s : %s : %s : NULL input parameter");
+        return NS_ERR_INVALID_INPUT;
+    }
+    const QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetCdmaModes();
+    if (!table) {
+        NS_WARN("%s : %s : %s : GetCdmaModes returned NULL");
+        return NS_ERR_INVALID_INPUT;
+    }
+    for (auto it = table->constBegin(); it != table->constEnd(); ++it)
+        modes->insert(it.key(), it.value().strLangID);
+    return NS_OK;
+}
+
+int NetSettingUILogic::GetCDMAPrefMode(_EN_NETSETTING_CDMAPREFMODE* mode)
+{
+    NS_TRACE();
+    if (!mode) {
+        NS_WARN("%s : %s : %s : NULL input parameter");
+        return NS_ERR_INVALID_INPUT;
+    }
+    if (isMultiModeCard()) {
+        // A failed read is an error; a code that names no CDMA mode means
+        // no mode is chosen.
+        _KORV_EN_CDMAPREFMODE sub = KORV_CDMAPREFMODE_NONE;
+        if (GetCurrentCDMASubNetMode(&sub) != NS_OK)
+            return NS_ERR_DEVICE_CALL;
+        *mode = pageMode(sub);
+        return NS_OK;
+    }
+    _KORV_EN_CDMAPREFMODE library = KORV_CDMAPREFMODE_NONE;
+    if (NS_SDK(KORV_NetSrv_GetCDMAPrefMod(&library)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCDMAPrefMod returned error");
+        return NS_ERR_DEVICE_CALL;
+    }
+    *mode = pageMode(NetSettingRecords::rawValue(library));
+    return NS_OK;
+}
+
+int NetSettingUILogic::SetCDMAPrefMode(_EN_NETSETTING_CDMAPREFMODE mode)
+{
+    NS_TRACE();
+    const _KORV_EN_CDMAPREFMODE library = libraryMode(mode);
+    if (isMultiModeCard()) {
+        if (SetCurrentCDMASubNetMode(library) != NS_OK) {
+            NS_WARN("<======== %s : %s : %s : SetCurrentCDMASubNetMode returned error");
+            return NS_ERR_DEVICE_CALL;
+        }
+        return NS_OK;
+    }
+    if (NS_SDK(KORV_NetSrv_SetCDMAPrefMod(library)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_SetCDMAPrefMod returned error");
+        return NS_ERR_DEVICE_CALL;
+    }
+    return NS_OK;
+}
+
+int NetSettingUILogic::GetCurrentCDMASubNetMode(_KORV_EN_CDMAPREFMODE* mode)
+{
+    NS_TRACE();
+    if (!mode)
+        return NS_ERR_INVALID_INPUT;
+    int result = NS_OK;
+    _KORV_ST_NETCONFIGURATIONEX record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+        record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+        result = NS_ERR_DEVICE_CALL;
+    }
+    *mode = libraryModeOfCode(NetSettingRecords::orderCode(record));
+    return result;
+}
+
+int NetSettingUILogic::SetCurrentCDMASubNetMode(_KORV_EN_CDMAPREFMODE mode)
+{
+    NS_TRACE();
+    _KORV_ST_NETCONFIGURATIONEX record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+    NetSettingRecords::setOrderCode(record, orderCodeOf(mode));
+    if (NS_SDK(KORV_NetSrv_SetNetConfigurationEx(record)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_SetNetConfigurationEx returned error");
+        return NS_ERR_DEVICE_CALL;
+    }
+    return NS_OK;
 }

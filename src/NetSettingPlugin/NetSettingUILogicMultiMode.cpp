@@ -1,35 +1,208 @@
-// Network mode of a multi-mode card and the worker that switches it.
+// Network mode of a multi-mode card: its status, the mode derived from the
+// card's acquisition order, and the worker that writes a new mode and waits
+// for the host to report the end of the change.
 #include "NetSettingUILogic.h"
 
+#include "CommonUtils.h"
 #include "NetSettingLog.h"
+#include "NetSettingTimings.h"
+#include "NetSettingUILogicRecords.h"
 
-SetNetModeThread* SetNetModeThread::m_pSetNetModeThread = nullptr;
+#include <QMutexLocker>
 
-int NetSettingUILogic::GetMultiModeCardStatus(unsigned char&, QList<_CARDMODE>&, _CARDMODE&)
+#include <memory>
+#include <new>
+
+namespace
+{
+const int INITIAL_MODE_CAPACITY = 10;
+
+// Band value of a mode change: no band restriction.
+const unsigned long long ANY_BAND = 0x40000000ULL;
+const unsigned int MODE_CHANGE_WORD_264 = 2;
+const unsigned int MODE_CHANGE_WORD_268 = 4;
+
+// How long Destroy waits at first for a running worker, in seconds.
+const int WORKER_STOP_SECONDS = 5;
+
+std::unique_ptr<int[]> modeArray(int count)
+{
+    return std::unique_ptr<int[]>(new (std::nothrow) int[size_t(count)]());
+}
+
+bool isCardMode(int value)
+{
+    return value >= CARDMODE_GLOBAL && value <= CARDMODE_LTE;
+}
+
+// The mode a multi-mode card works in under `code`.
+_CARDMODE modeOfOrderCode(const QString& code)
+{
+    const auto contains = [&code](const char* part) { return code.contains(QLatin1String(part)); };
+    const auto is = [&code](const char* whole) { return code == QLatin1String(whole); };
+    if (contains("07") || contains("04")) {
+        QString rest = code;
+        rest.remove(QLatin1String("04"));
+        rest.remove(QLatin1String("07"));
+        // CDMA together with any other technology is the global mode.
+        if (!rest.isEmpty())
+            return CARDMODE_GLOBAL;
+    }
+    if (is("00"))
+        return CARDMODE_GLOBAL;
+    if (contains("03"))
+        return CARDMODE_LTE;
+    if (contains("02"))
+        return CARDMODE_WCDMA;
+    if (contains("01"))
+        return CARDMODE_GSM;
+    if (contains("07") || contains("04"))
+        return CARDMODE_CDMA;
+    if (is("05"))
+        return CARDMODE_TD_SCDMA;
+    if (is("06"))
+        return CARDMODE_WIMAX;
+    return CARDMODE_UNKNOWN;
+}
+
+// The order code written to switch to `mode`; `acqOrders` are the device's
+// order codes as GetCurrentAcqorders gives them.
+QString orderCodeOfMode(int mode, const QString& acqOrders)
+{
+    const bool has2G = acqOrders.contains(QLatin1String("01"));
+    const bool has3G = acqOrders.contains(QLatin1String("02"));
+    switch (mode) {
+    case CARDMODE_GLOBAL:
+        return QStringLiteral("00");
+    case CARDMODE_GSM:
+        return QStringLiteral("01");
+    case CARDMODE_CDMA:
+        return QStringLiteral("0407");
+    case CARDMODE_WCDMA:
+        return has2G ? QStringLiteral("0201") : QStringLiteral("02");
+    case CARDMODE_TD_SCDMA:
+        return QStringLiteral("05");
+    case CARDMODE_WIMAX:
+        return QStringLiteral("06");
+    case CARDMODE_LTE:
+        return has2G && has3G ? QStringLiteral("030201") : QStringLiteral("03");
+    default:
+        return QStringLiteral("99");
+    }
+}
+}
+
+int NetSettingUILogic::GetMultiModeCardStatus(unsigned char& isMultiMode, QList<_CARDMODE>& modes,
+                                              _CARDMODE& currentMode)
 {
     NS_TRACE();
-    return NS_ERR_DEVICE_CALL;
+    unsigned char flag = 0;
+    int current = CARDMODE_UNKNOWN;
+    int capacity = INITIAL_MODE_CAPACITY;
+    int count = capacity;
+    std::unique_ptr<int[]> array = modeArray(capacity);
+    if (!array) {
+        NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
+        return NS_ERR_PRECONDITION;
+    }
+    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) != 0) {
+        // The library tells through `count` how many entries it needs.
+        if (count <= 0) {
+            NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
+            return NS_ERR_PRECONDITION;
+        }
+        capacity = count;
+        array = modeArray(capacity);
+        if (!array) {
+            NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
+            return NS_ERR_PRECONDITION;
+        }
+        if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) != 0) {
+            NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned error. Get mode list failed ");
+            return NS_ERR_DEVICE_CALL;
+        }
+    }
+    isMultiMode = flag;
+    // Never read past the array, and hand out only real modes: the page
+    // indexes its mode names by them.
+    const int written = qBound(0, count, capacity);
+    for (int i = 0; i < written; ++i) {
+        if (isCardMode(array[i]))
+            modes.append(static_cast<_CARDMODE>(array[i]));
+        else
+            NS_WARN("%s : %s : %s : ignored mode %d", array[i]);
+    }
+    currentMode = isCardMode(current) ? static_cast<_CARDMODE>(current) : CARDMODE_UNKNOWN;
+    if (modes.isEmpty()) {
+        NS_WARN("<======== %s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error");
+        return NS_ERR_DEVICE_CALL;
+    }
+    return NS_OK;
 }
 
 int NetSettingUILogic::GetCurrentNetMode(_CARDMODE& mode)
 {
     NS_TRACE();
-    mode = CARDMODE_UNKNOWN;
-    return NS_ERR_DEVICE_CALL;
-}
-
-int NetSettingUILogic::SetCurrentNetMode(_CARDMODE)
-{
-    NS_TRACE();
-    return NS_OK;
+    int result = NS_OK;
+    _KORV_ST_NETCONFIGURATIONEX record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+        record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+        result = NS_ERR_DEVICE_CALL;
+    }
+    mode = modeOfOrderCode(NetSettingRecords::orderCode(record));
+    if (mode == CARDMODE_UNKNOWN)
+        result = NS_ERR_DEVICE_CALL;
+    return result;
 }
 
 int NetSettingUILogic::GetCurrentAcqorders(QString& acqOrders)
 {
     NS_TRACE();
     acqOrders.clear();
+    QMap<QString, QString> bands;
+    QMap<QString, QString> lteBands;
+    QMap<QString, QString> orders;
+    const int result = GetBandListEX(&bands, &lteBands, &orders);
+    if (result != NS_OK) {
+        NS_WARN("<======== %s : %s : %s : GetBandListEX returned failure");
+        return result;
+    }
+    for (auto it = orders.constBegin(); it != orders.constEnd(); ++it) {
+        if (it.key() != QLatin1String("00") && it.key() != QLatin1String("99"))
+            acqOrders += it.key();
+    }
     return NS_OK;
 }
+
+int NetSettingUILogic::SetCurrentNetMode(_CARDMODE mode)
+{
+    NS_TRACE();
+    SetNetModeThread* worker = SetNetModeThread::GetInstance();
+    // The worker copies the record while it runs; a second change started
+    // meanwhile could not be written anyway.
+    if (worker && worker->isRunning()) {
+        NS_WARN("%s : %s : %s : a network mode change is still pending");
+        return NS_OK;
+    }
+    const int raw = NetSettingRecords::rawValue(mode);
+    QString acqOrders;
+    if (raw == CARDMODE_WCDMA || raw == CARDMODE_LTE)
+        GetCurrentAcqorders(acqOrders);
+    m_netModeConfigEx = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+    NetSettingRecords::setOrderCode(m_netModeConfigEx, orderCodeOfMode(raw, acqOrders));
+    m_netModeConfigEx.band = ANY_BAND;
+    m_netModeConfigEx.ulParam1 = MODE_CHANGE_WORD_264;
+    m_netModeConfigEx.ulParam2 = MODE_CHANGE_WORD_268;
+    m_netModeConfigEx.lteBand = ANY_BAND;
+    if (worker)
+        worker->start(QThread::InheritPriority);
+    return NS_OK;
+}
+
+// ---- the mode-change worker -------------------------------------------------------
+
+SetNetModeThread* SetNetModeThread::m_pSetNetModeThread = nullptr;
 
 SetNetModeThread::SetNetModeThread() : QThread(nullptr)
 {
@@ -37,26 +210,54 @@ SetNetModeThread::SetNetModeThread() : QThread(nullptr)
 
 SetNetModeThread* SetNetModeThread::GetInstance()
 {
+    NS_TRACE();
     if (!m_pSetNetModeThread)
-        m_pSetNetModeThread = new SetNetModeThread;
+        m_pSetNetModeThread = new (std::nothrow) SetNetModeThread;
     return m_pSetNetModeThread;
 }
 
 void SetNetModeThread::Destroy()
 {
-    if (m_pSetNetModeThread) {
-        m_pSetNetModeThread->wait();
-        delete m_pSetNetModeThread;
-        m_pSetNetModeThread = nullptr;
+    NS_TRACE();
+    SetNetModeThread* worker = m_pSetNetModeThread;
+    if (!worker)
+        return;
+    // A running thread is never deleted. The stop request, unlike a plain
+    // wake-up, also reaches a worker that is not waiting yet.
+    if (worker->isRunning()) {
+        {
+            QMutexLocker locker(&worker->m_mutex);
+            worker->m_bStopRequested = true;
+        }
+        worker->WakeupThread();
+        CommonUtils::WaitForThreadToStop(worker, WORKER_STOP_SECONDS);
+        // The write itself may still be under way.
+        worker->wait();
     }
+    delete worker;
+    m_pSetNetModeThread = nullptr;
 }
 
 void SetNetModeThread::WakeupThread()
 {
+    NS_TRACE();
     m_waitCondition.wakeAll();
 }
 
 void SetNetModeThread::run()
 {
-    emit SetCurrentNetModeResult(false);
+    NS_TRACE();
+    CommonUtils::ThreadCountInc(QStringLiteral(__FILE__), QStringLiteral("run"));
+    // The logic outlives the worker: its tear-down ends the worker first.
+    const _KORV_ST_NETCONFIGURATIONEX record = NetSettingUILogic::GetInstance()->m_netModeConfigEx;
+    const bool written = NS_SDK(KORV_NetSrv_SetNetConfigurationEx(record)) == 0;
+    if (!written)
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_SetNetConfigurationEx returned error");
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_bStopRequested)
+            m_waitCondition.wait(&m_mutex, static_cast<unsigned long>(NetSettingTimings::current().netModeWaitMs));
+    }
+    emit SetCurrentNetModeResult(written);
+    CommonUtils::ThreadCountDec(QStringLiteral(__FILE__), QStringLiteral("run"));
 }

@@ -1,103 +1,538 @@
-// Network type, acquisition order and band of the card.
+// Network type of the card: band lists, acquisition orders in the syscfg and
+// the syscfgex form, the positions of the card's configuration in the page's
+// combo boxes, and the write of the chosen configuration.
 #include "NetSettingUILogic.h"
 
 #include "NetSettingLog.h"
+#include "NetSettingUILogicRecords.h"
 
-void NetSettingUILogic::GetBandListAndOrderEx(LteCapacity& cap)
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace
 {
-    NS_TRACE();
-    cap = m_lteCapacity;
+// Band value written when no listed band is chosen.
+const unsigned long long ANY_BAND = 0x40000000ULL;
+
+const char ALL_BANDS_NAME[] = "All Bands";
+
+// Order codes the syscfg form knows.
+const char CODE_2G_ONLY[] = "01";
+const char CODE_3G_ONLY[] = "02";
+const char CODE_05[] = "05";
+const char CODE_3G_FIRST[] = "0201";
+const char CODE_2G_FIRST[] = "0102";
+const char CODE_INVALID_ORDER[] = "99";
+
+// System modes and orders of the syscfg form.
+enum
+{
+    SYSMODE_AUTO = 2,
+    SYSMODE_2G_ONLY = 13,
+    SYSMODE_3G_ONLY = 14,
+    SYSMODE_05 = 15,
+    ORDER_2G_FIRST = 1,
+    ORDER_3G_FIRST = 2
+};
+
+_KORV_ST_BANDITEM* bandItems(const _KORV_ST_BANDLIST& list)
+{
+    return static_cast<_KORV_ST_BANDITEM*>(list.pItems);
 }
 
-int NetSettingUILogic::GetBandList(QMap<QString, QString>*)
+int entryCount(const _KORV_ST_BANDLIST& list)
 {
-    NS_TRACE();
-    return NS_ERR_PRECONDITION;
+    return list.pItems ? list.usCount : 0;
 }
 
-int NetSettingUILogic::GetBandListEX(QMap<QString, QString>*, QMap<QString, QString>*, QMap<QString, QString>*)
+QString bandName(const _KORV_ST_BANDITEM& item)
 {
-    NS_TRACE();
-    return NS_ERR_PRECONDITION;
+    return QString::fromUtf8(NetSettingRecords::fieldBytes(item.name, sizeof item.name));
+}
+
+QString orderItemCode(const _KORV_ST_BANDLIST& list, int index)
+{
+    const _KORV_ST_ORDERITEM& item = static_cast<_KORV_ST_ORDERITEM*>(list.pItems)[index];
+    return QString::fromLatin1(NetSettingRecords::fieldBytes(item.acqOrderCode, sizeof item.acqOrderCode));
+}
+
+// `text` as UTF-8 in a NUL-terminated field of `size` bytes, cut at a
+// character boundary when it does not fit.
+void copyName(char* field, size_t size, const QString& text)
+{
+    memset(field, 0, size);
+    QString fitting = text;
+    QByteArray bytes = fitting.toUtf8();
+    while (bytes.size() > int(size) - 1) {
+        fitting.chop(1);
+        bytes = fitting.toUtf8();
+    }
+    memcpy(field, bytes.constData(), size_t(bytes.size()));
+}
+
+unsigned long long parseHexMask(const QString& text)
+{
+    bool ok = false;
+    const unsigned long long value = text.toULongLong(&ok, 16);
+    return ok ? value : 0;
+}
+
+// Position of the first entry whose band equals `band`, or -1.
+int findBand(const _KORV_ST_BANDLIST& list, unsigned long long band)
+{
+    for (int i = 0; i < entryCount(list); ++i) {
+        if (bandItems(list)[i].band == band)
+            return i;
+    }
+    return -1;
+}
+
+void setIfFound(int& index, int found)
+{
+    if (found >= 0)
+        index = found;
+}
+
+// The item at position `position` of `table` in key order, or end().
+QMap<QString, ST_ITEM>::const_iterator itemAt(const QMap<QString, ST_ITEM>& table, int position)
+{
+    if (position < 0 || position >= table.size())
+        return table.constEnd();
+    return std::next(table.constBegin(), position);
+}
+}
+
+// ---- band lists -----------------------------------------------------------------
+
+void NetSettingUILogic::releaseBandLists(const QList<_KORV_ST_BANDLIST*>& lists)
+{
+    // The library's release call takes the three kinds of list at their own
+    // positions; lists it does not own are passed on empty.
+    _KORV_ST_BANDLIST libraryLists[3] = {};
+    bool libraryHasStorage = false;
+    for (_KORV_ST_BANDLIST* list : lists) {
+        if (list->pItems) {
+            if (m_ownBandStorage.remove(list->pItems)) {
+                free(list->pItems);
+            } else {
+                const int position = list == &m_lteBandList ? 1 : list == &m_lteOrderList ? 2 : 0;
+                libraryLists[position] = *list;
+                libraryHasStorage = true;
+            }
+        }
+        list->usCount = 0;
+        list->pItems = nullptr;
+    }
+    if (libraryHasStorage)
+        NS_SDK(KORV_NetSrv_ReleaseBandListEx(&libraryLists[0], &libraryLists[1], &libraryLists[2]));
 }
 
 void NetSettingUILogic::ReleaseBandList()
 {
     NS_TRACE();
+    releaseBandLists({&m_bandList, &m_lteBandList, &m_lteOrderList});
 }
 
 void NetSettingUILogic::ReleaseBandListEx()
 {
     NS_TRACE();
+    releaseBandLists({&m_bandList, &m_lteBandList, &m_lteOrderList});
 }
 
-void NetSettingUILogic::releaseBandLists(const QList<_KORV_ST_BANDLIST*>&)
-{
-}
-
-int NetSettingUILogic::GetNetworkAcqOrder(QMap<QString, QString>*)
+void NetSettingUILogic::sortBandList(_KORV_ST_BANDLIST& list)
 {
     NS_TRACE();
-    return NS_ERR_INVALID_INPUT;
-}
-
-int NetSettingUILogic::GetLteNetworkAcqOrder(QMap<QString, QString>*)
-{
-    NS_TRACE();
-    return NS_ERR_INVALID_INPUT;
-}
-
-int NetSettingUILogic::GetCurrentNetworkOrderandBand(int&, int&)
-{
-    NS_TRACE();
-    return NS_ERR_PRECONDITION;
-}
-
-int NetSettingUILogic::GetCurrentNetworkExAcorderandBand(int&, int&, int&)
-{
-    NS_TRACE();
-    return NS_ERR_PRECONDITION;
-}
-
-int NetSettingUILogic::SaveSettings(int, int, int)
-{
-    NS_TRACE();
-    return NS_ERR_INVALID_INPUT;
-}
-
-void NetSettingUILogic::sortBandList(_KORV_ST_BANDLIST&)
-{
-    NS_TRACE();
+    _KORV_ST_BANDITEM* items = bandItems(list);
+    const int count = entryCount(list);
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            if (strncmp(items[j].name, items[i].name, sizeof items[i].name) < 0)
+                std::swap(items[i], items[j]);
+        }
+    }
 }
 
 int NetSettingUILogic::getIndexOfAllBandsString(_KORV_ST_BANDLIST& list)
 {
     NS_TRACE();
-    return list.usCount;
+    const int count = entryCount(list);
+    for (int i = 0; i < count; ++i) {
+        if (bandName(bandItems(list)[i]).contains(QLatin1String(ALL_BANDS_NAME)))
+            return i;
+    }
+    return count;
 }
 
-void NetSettingUILogic::insertBandList(_KORV_ST_BANDLIST&, QMap<QString, QString>*)
+void NetSettingUILogic::insertBandList(_KORV_ST_BANDLIST& list, QMap<QString, QString>* map)
 {
     NS_TRACE();
+    if (!map || entryCount(list) == 0)
+        return;
+    sortBandList(list);
+    const int allBands = getIndexOfAllBandsString(list);
+    for (int i = 0; i < entryCount(list); ++i)
+        map->insert(bandName(bandItems(list)[i]), i == allBands ? QStringLiteral("IDS_SETTING_ALL_BAND") : QString());
 }
 
-int NetSettingUILogic::CustomSetBandList(_KORV_ST_BANDLIST&, QMap<QString, ST_ITEM>*, QMap<QString, QString>*)
+int NetSettingUILogic::CustomSetBandList(_KORV_ST_BANDLIST& list, QMap<QString, ST_ITEM>* table,
+                                         QMap<QString, QString>* map)
 {
     NS_TRACE();
-    return NS_ERR_PRECONDITION;
+    if (!map || !table)
+        return NS_ERR_PRECONDITION;
+    releaseBandLists({&list});
+    // The list counts in 16 bits; a larger table is cut there so that list
+    // and display map keep the same positions.
+    const int count = qMin(table->size(), 0xFFFF);
+    if (count == 0)
+        return NS_OK;
+    auto* items = static_cast<_KORV_ST_BANDITEM*>(calloc(size_t(count), sizeof(_KORV_ST_BANDITEM)));
+    if (!items) {
+        NS_WARN("%s : %s : %s : Malloc error");
+        return NS_ERR_PRECONDITION;
+    }
+    m_ownBandStorage.insert(items);
+    list.pItems = items;
+    list.usCount = static_cast<unsigned short>(count);
+    auto item = table->constBegin();
+    for (int i = 0; i < count; ++i, ++item) {
+        items[i].band = parseHexMask(item.value().strValue);
+        copyName(items[i].name, sizeof items[i].name, item.key());
+        map->insert(item.key(), item.value().strLangID);
+    }
+    return NS_OK;
 }
 
-void NetSettingUILogic::getSystemModeAndOrder(unsigned int, _KORV_ST_NETCONFIGURATIONTYPE&)
+int NetSettingUILogic::fetchBandLists()
 {
-    NS_TRACE();
+    // Whatever the lists held goes back to its owner first, so that a refill
+    // never loses storage.
+    releaseBandLists({&m_bandList, &m_lteBandList, &m_lteOrderList});
+    if (NS_SDK(KORV_NetSrv_GetBandListAndOrderEx(&m_bandList, &m_lteBandList, &m_lteOrderList)) != 0)
+        return NS_ERR_DEVICE_CALL;
+    return NS_OK;
 }
 
-void NetSettingUILogic::TransformSyscfgStruct(const _KORV_ST_NETCONFIGURATIONTYPE&, QString&)
+void NetSettingUILogic::GetBandListAndOrderEx(LteCapacity& cap)
 {
     NS_TRACE();
+    fetchBandLists();
+    m_lteCapacity.bLteBand = entryCount(m_lteBandList) != 0 && entryCount(m_lteOrderList) != 0;
+    m_lteCapacity.bLteOrder = entryCount(m_lteOrderList) != 0;
+    cap = m_lteCapacity;
 }
 
-void NetSettingUILogic::TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE&, const QString&)
+int NetSettingUILogic::GetBandList(QMap<QString, QString>* bandMap)
 {
     NS_TRACE();
+    if (!m_pNetSettingConfigParse || !bandMap)
+        return NS_ERR_PRECONDITION;
+    QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetBandList(&m_bandSource);
+    if (!table) {
+        NS_LOG("%s : %s : %s : GetBandList Returned NULL");
+        return NS_ERR_DEVICE_CALL;
+    }
+    if (m_bandSource != EN_CONFIGTYPE_COMMON)
+        return CustomSetBandList(m_bandList, table, bandMap);
+    const int result = fetchBandLists();
+    // The syscfg form uses neither LTE list.
+    releaseBandLists({&m_lteBandList, &m_lteOrderList});
+    insertBandList(m_bandList, bandMap);
+    if (entryCount(m_bandList) != 0)
+        return result;
+    return CustomSetBandList(m_bandList, table, bandMap);
+}
+
+int NetSettingUILogic::GetBandListEX(QMap<QString, QString>* bandMap, QMap<QString, QString>* lteBandMap,
+                                     QMap<QString, QString>* orderMap)
+{
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse || !bandMap || !lteBandMap || !orderMap)
+        return NS_ERR_PRECONDITION;
+    QMap<QString, ST_ITEM>* bandTable = m_pNetSettingConfigParse->GetBandList(&m_bandSource);
+    QMap<QString, ST_ITEM>* lteBandTable = m_pNetSettingConfigParse->GetLteBandList(&m_lteBandSource);
+    if (!bandTable) {
+        NS_LOG("%s : %s : %s : GetBandList Returned NULL");
+        return NS_ERR_DEVICE_CALL;
+    }
+    int result = fetchBandLists();
+
+    m_lteOrderCodes.clear();
+    for (int i = 0; i < entryCount(m_lteOrderList); ++i) {
+        const QString code = orderItemCode(m_lteOrderList, i);
+        orderMap->insert(code, QString());
+        m_lteOrderCodes.insert(code, QString());
+    }
+    if (isMultiModeCard()) {
+        // The multi-mode page offers the automatic and the CDMA modes itself.
+        for (const char* code : {"00", "0407", "0704", "04", "07"})
+            m_lteOrderCodes.remove(QLatin1String(code));
+    }
+
+    // A table from a device or customize section overrides the device's list.
+    if (m_bandSource != EN_CONFIGTYPE_COMMON)
+        releaseBandLists({&m_bandList});
+    else
+        insertBandList(m_bandList, bandMap);
+    if (m_lteBandSource != EN_CONFIGTYPE_COMMON)
+        releaseBandLists({&m_lteBandList});
+    else
+        insertBandList(m_lteBandList, lteBandMap);
+
+    if (m_bandSource != EN_CONFIGTYPE_COMMON || entryCount(m_bandList) == 0)
+        result = CustomSetBandList(m_bandList, bandTable, bandMap);
+    if (m_lteBandSource != EN_CONFIGTYPE_COMMON || entryCount(m_lteBandList) == 0)
+        result = CustomSetBandList(m_lteBandList, lteBandTable, lteBandMap);
+    return result;
+}
+
+// ---- acquisition orders -------------------------------------------------------------
+
+int NetSettingUILogic::GetNetworkAcqOrder(QMap<QString, QString>* orderMap)
+{
+    NS_TRACE();
+    if (!IsDeviceStatusReady())
+        return NS_ERR_DEVICE_NOT_READY;
+    if (!orderMap || !m_pNetSettingConfigParse) {
+        NS_WARN("%s : %s : %s : NULL input parameter");
+        return NS_ERR_INVALID_INPUT;
+    }
+    const QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetNetworkAccOrder();
+    if (!table) {
+        NS_WARN("%s : %s : %s : GetNetworkAccOrder returned NULL");
+        return NS_ERR_INVALID_INPUT;
+    }
+    for (auto it = table->constBegin(); it != table->constEnd(); ++it)
+        orderMap->insert(it.key(), it.value().strLangID);
+    return NS_OK;
+}
+
+int NetSettingUILogic::GetLteNetworkAcqOrder(QMap<QString, QString>* orderMap)
+{
+    NS_TRACE();
+    if (!IsDeviceStatusReady())
+        return NS_ERR_DEVICE_NOT_READY;
+    if (!orderMap || !m_pNetSettingConfigParse) {
+        NS_WARN("%s : %s : %s : NULL input parameter");
+        return NS_ERR_INVALID_INPUT;
+    }
+    QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetSyscfgexOrderType(&m_lteOrderSource);
+    if (!table) {
+        NS_WARN("%s : %s : %s : GetNetworkAccOrder returned NULL");
+        return NS_ERR_INVALID_INPUT;
+    }
+    m_lteOrderTable.clear();
+    // From the common section only the orders the device reports are kept;
+    // the others leave the loaded configuration for good.
+    for (auto it = table->begin(); it != table->end();) {
+        if (m_lteOrderSource == EN_CONFIGTYPE_COMMON && !m_lteOrderCodes.contains(it.value().strValue)) {
+            it = table->erase(it);
+            continue;
+        }
+        orderMap->insert(it.key(), it.value().strLangID);
+        m_lteOrderTable.insert(it.key(), it.value());
+        ++it;
+    }
+    if (!isMultiModeCard())
+        return NS_OK;
+
+    QString automatic;
+    const auto reports = [this](const char* code) { return m_lteOrderCodes.contains(QLatin1String(code)); };
+    if (reports("03") && reports("02") && reports("01"))
+        automatic = QStringLiteral("030201");
+    else if (reports("02") && reports("01"))
+        automatic = QStringLiteral("0201");
+    else
+        return NS_OK;
+    const QString key = QStringLiteral("AUTO");
+    const ST_ITEM item{automatic, QString()};
+    orderMap->insert(key, QString());
+    m_lteOrderTable.insert(key, item);
+    table->insert(key, item);
+    return NS_OK;
+}
+
+// ---- the card's configuration ----------------------------------------------------
+
+int NetSettingUILogic::GetCurrentNetworkOrderandBand(int& orderIndex, int& bandIndex)
+{
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return NS_ERR_PRECONDITION;
+    _KORV_ST_NETCONFIGURATIONEX record = m_netConfigEx;
+    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+        return NS_ERR_DEVICE_CALL;
+    }
+    m_netConfigEx = record;
+    TransformSyscfgexStruct(m_netConfig, NetSettingRecords::orderCode(m_netConfigEx));
+    m_netConfig.band = m_netConfigEx.band;
+    m_netConfig.ulParam1 = m_netConfigEx.ulParam1;
+    m_netConfig.ulParam2 = m_netConfigEx.ulParam2;
+
+    const long long target = m_netConfig.mode == SYSMODE_AUTO ? m_netConfig.acqOrder : m_netConfig.mode;
+    if (const QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetNetworkAccOrder()) {
+        int position = 0;
+        for (auto it = table->constBegin(); it != table->constEnd(); ++it, ++position) {
+            bool ok = false;
+            const long long value = it.value().strValue.toLongLong(&ok, 16);
+            if (ok && value >= 0 && value == target) {
+                orderIndex = position;
+                break;
+            }
+        }
+    }
+    setIfFound(bandIndex, findBand(m_bandList, m_netConfig.band));
+    return NS_OK;
+}
+
+int NetSettingUILogic::GetCurrentNetworkExAcorderandBand(int& orderIndex, int& bandIndex, int& lteBandIndex)
+{
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse)
+        return NS_ERR_PRECONDITION;
+    _KORV_ST_NETCONFIGURATIONEX record = m_netConfigEx;
+    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+        return NS_ERR_DEVICE_CALL;
+    }
+    m_netConfigEx = record;
+    const QString code = NetSettingRecords::orderCode(m_netConfigEx);
+    int position = 0;
+    for (auto it = m_lteOrderTable.constBegin(); it != m_lteOrderTable.constEnd(); ++it, ++position) {
+        if (it.value().strValue == code) {
+            orderIndex = position;
+            break;
+        }
+    }
+    setIfFound(bandIndex, findBand(m_bandList, m_netConfigEx.band));
+    setIfFound(lteBandIndex, findBand(m_lteBandList, m_netConfigEx.lteBand));
+    return NS_OK;
+}
+
+int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIndex)
+{
+    NS_TRACE();
+    if (!m_pNetSettingConfigParse) {
+        NS_LOG("%s : %s : %s : Inavlid input");
+        return NS_ERR_INVALID_INPUT;
+    }
+    _KORV_ST_NETCONFIGURATIONTYPE cfg = m_netConfig;
+    _KORV_ST_NETCONFIGURATIONEX ex = m_netConfigEx;
+    const bool syscfgex = m_lteCapacity.bLteOrder;
+    // Only the order table of the form in use is needed; without it nothing
+    // can be written, which the page must learn as a failure.
+    const QMap<QString, ST_ITEM>* orderTable = syscfgex ? m_pNetSettingConfigParse->GetSyscfgexOrderType(nullptr)
+                                                        : m_pNetSettingConfigParse->GetNetworkAccOrder();
+    if (!orderTable) {
+        NS_WARN("%s : %s : %s : fialed to get values");
+        return NS_ERR_INVALID_INPUT;
+    }
+    ex.band = bandIndex >= 0 && bandIndex < entryCount(m_bandList) ? bandItems(m_bandList)[bandIndex].band : ANY_BAND;
+
+    const int position = qMax(orderIndex, 0);
+    const auto item = itemAt(*orderTable, position);
+    int result = NS_OK;
+    if (!syscfgex) {
+        if (item == orderTable->constEnd()) {
+            NS_LOG("%s : %s : %s : Inavlid input");
+            result = NS_ERR_INVALID_INPUT;
+        } else {
+            getSystemModeAndOrder(static_cast<unsigned int>(parseHexMask(item.value().strValue)), cfg);
+            QString code;
+            TransformSyscfgStruct(cfg, code);
+            NetSettingRecords::setOrderCode(ex, code);
+        }
+    } else {
+        if (lteBandIndex >= 0 && lteBandIndex < entryCount(m_lteBandList))
+            ex.lteBand = bandItems(m_lteBandList)[lteBandIndex].band;
+        else
+            ex.lteBand = entryCount(m_lteBandList) == 0 ? 0 : ANY_BAND;
+        if (item != orderTable->constEnd()) {
+            NetSettingRecords::setOrderCode(ex, item.value().strValue);
+        } else {
+            if (orderIndex > 0)
+                NS_LOG("%s : %s : %s : Inavlid input");
+            NetSettingRecords::setOrderCode(ex, QLatin1String(CODE_INVALID_ORDER));
+        }
+    }
+    if (NS_SDK(KORV_NetSrv_SetNetConfigurationEx(ex)) != 0) {
+        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_SetNetConfigurationEx returned error");
+        return NS_ERR_DEVICE_CALL;
+    }
+    m_netConfig = cfg;
+    return result;
+}
+
+// ---- conversions between the two forms ---------------------------------------------
+
+void NetSettingUILogic::getSystemModeAndOrder(unsigned int code, _KORV_ST_NETCONFIGURATIONTYPE& cfg)
+{
+    NS_TRACE();
+    switch (code) {
+    case SYSMODE_2G_ONLY:
+        cfg.mode = SYSMODE_2G_ONLY;
+        cfg.acqOrder = ORDER_2G_FIRST;
+        break;
+    case ORDER_2G_FIRST:
+    case ORDER_3G_FIRST:
+        cfg.mode = SYSMODE_AUTO;
+        cfg.acqOrder = code;
+        break;
+    case SYSMODE_05:
+        cfg.mode = SYSMODE_05;
+        cfg.acqOrder = ORDER_3G_FIRST;
+        break;
+    default:
+        cfg.mode = code;
+        cfg.acqOrder = ORDER_3G_FIRST;
+        break;
+    }
+}
+
+void NetSettingUILogic::TransformSyscfgStruct(const _KORV_ST_NETCONFIGURATIONTYPE& cfg, QString& out)
+{
+    NS_TRACE();
+    switch (cfg.mode) {
+    case SYSMODE_2G_ONLY:
+        out = QLatin1String(CODE_2G_ONLY);
+        break;
+    case SYSMODE_3G_ONLY:
+        out = QLatin1String(CODE_3G_ONLY);
+        break;
+    case SYSMODE_05:
+        out = QLatin1String(CODE_05);
+        break;
+    case SYSMODE_AUTO:
+        if (cfg.acqOrder == ORDER_3G_FIRST)
+            out = QLatin1String(CODE_3G_FIRST);
+        else if (cfg.acqOrder == ORDER_2G_FIRST)
+            out = QLatin1String(CODE_2G_FIRST);
+        break;
+    default:
+        break;
+    }
+}
+
+void NetSettingUILogic::TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE& cfg, const QString& code)
+{
+    NS_TRACE();
+    struct Conversion
+    {
+        const char* code;
+        unsigned int mode;
+        unsigned int order;
+    };
+    static const Conversion conversions[] = {
+        {CODE_2G_ONLY, SYSMODE_2G_ONLY, ORDER_2G_FIRST}, {CODE_3G_ONLY, SYSMODE_3G_ONLY, ORDER_3G_FIRST},
+        {CODE_3G_FIRST, SYSMODE_AUTO, ORDER_3G_FIRST},   {CODE_2G_FIRST, SYSMODE_AUTO, ORDER_2G_FIRST},
+        {CODE_05, SYSMODE_05, ORDER_3G_FIRST}};
+    for (const Conversion& conversion : conversions) {
+        if (code == QLatin1String(conversion.code)) {
+            cfg.mode = conversion.mode;
+            cfg.acqOrder = conversion.order;
+            return;
+        }
+    }
 }
