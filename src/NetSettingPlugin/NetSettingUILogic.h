@@ -296,8 +296,10 @@ protected:
 
 private:
     RegisterThread();
-    QAtomicInt m_attemptRunning; // 1 while an attempt runs
+    QAtomicInt m_attemptRunning; // 1 while an attempt runs; set by the logic when it starts one
     static RegisterThread* m_pRegisterThread;
+
+    friend class NetSettingUILogic;
 };
 
 // Writes a multi-mode card's new mode and waits for the host to report the
