@@ -1,0 +1,228 @@
+// Shared pieces of the operator-list, registration and outcome tests: the
+// logic's private state, plugin configurations with the function switches,
+// the simulated card's visible networks, hand-built search results, and
+// recorders for the signals that arrive from other threads.
+#ifndef OPERATOR_REGISTRATION_SUPPORT_H
+#define OPERATOR_REGISTRATION_SUPPORT_H
+
+#include "CommonUtils.h"
+#include "KorvSimControl.h"
+#include "NetSettingUILogic.h"
+#include "NetSettingUILogicRecords.h"
+#include "StatusBarOpListParse.h"
+#include "TestSupport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutexLocker>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <cstring>
+
+class NetSettingLogicTestAccess
+{
+public:
+    explicit NetSettingLogicTestAccess(NetSettingUILogic* logic) : m_logic(logic) {}
+
+    QVector<ST_PLMN_INFO> rows() const
+    {
+        QMutexLocker lock(&m_logic->m_opListMutex);
+        return m_logic->m_vecOperatorList;
+    }
+    QHash<QString, QString> shortNames() const
+    {
+        QMutexLocker lock(&m_logic->m_opListMutex);
+        return m_logic->m_hashShortName;
+    }
+    QHash<QString, QString> longNames() const
+    {
+        QMutexLocker lock(&m_logic->m_opListMutex);
+        return m_logic->m_hashLongName;
+    }
+    int pnnCount() const
+    {
+        QMutexLocker lock(&m_logic->m_opListMutex);
+        return m_logic->m_hashPnnInfo.size();
+    }
+    _KORV_ST_PLMNTYPE& plmnToRegister() { return m_logic->m_stPlmnToRegister; }
+    _KORV_ST_PLMNTYPE& currentPlmn() { return m_logic->m_stCurrentPlmn; }
+    _KORV_ST_NETCONFIGURATIONTYPE& regNetConfig() { return m_logic->m_regNetConfig; }
+    _KORV_ST_NETCONFIGURATIONEX& regNetConfigEx() { return m_logic->m_regNetConfigEx; }
+    _KORV_ST_NETCONFIGURATIONEX& savedNetConfigEx() { return m_logic->m_savedNetConfigEx; }
+    _KORV_ST_NETCONFIGURATIONEX& netConfigEx() { return m_logic->m_netConfigEx; }
+    bool regNetConfigExRead() const { return m_logic->m_bRegNetConfigExRead; }
+    bool savedNetConfigExRead() const { return m_logic->m_bSavedNetConfigExRead; }
+    bool hasConfigReader() const { return m_logic->m_pNetSettingConfigParse != nullptr; }
+    int startRegistration() { return m_logic->startRegistration(); }
+
+private:
+    NetSettingUILogic* m_logic;
+};
+
+namespace OperatorTest
+{
+// A plugin configuration for the single-mode WCDMA-kind cards with the given
+// function switches and net search entries.
+inline QString pluginConfig(const QMap<QString, int>& functions, const QMap<QString, int>& netSearch = {})
+{
+    QString items;
+    for (auto it = functions.constBegin(); it != functions.constEnd(); ++it)
+        items += QStringLiteral("<item name=\"%1\" value=\"%2\"/>").arg(it.key()).arg(it.value());
+    QString search;
+    for (auto it = netSearch.constBegin(); it != netSearch.constEnd(); ++it)
+        search += QStringLiteral("<item name=\"%1\" value=\"%2\"/>").arg(it.key()).arg(it.value());
+    return QStringLiteral("<?xml version=\"1.0\"?><config><group name=\"common\"><module name=\"WCDMA\">"
+                          "<visible><item name=\"NetType\" value=\"1\"/><item name=\"NetSearch\" value=\"1\"/></visible>"
+                          "<function>%1</function><netsearch>%2</netsearch>"
+                          "</module></group></config>")
+        .arg(items, search);
+}
+
+inline QVariantMap network(const QString& code, const QString& shortName, const QString& longName, int act,
+                           int status = KORV_PLMN_STATUS_AVAILABLE)
+{
+    return QVariantMap{{"code", code}, {"short", shortName}, {"long", longName}, {"act", act}, {"status", status}};
+}
+
+// One entry of a hand-built search result; the texts are copied byte for
+// byte up to the field width, so a text of the full width has no NUL.
+struct Entry
+{
+    QByteArray code;
+    QByteArray shortName;
+    QByteArray longName;
+    int act = KORV_ACT_GSM;
+    int status = KORV_PLMN_STATUS_AVAILABLE;
+};
+
+inline void copyField(char* field, size_t width, const QByteArray& text)
+{
+    memcpy(field, text.constData(), qMin(width, size_t(text.size())));
+}
+
+// A complete search result record holding `entries` (at most 20) and
+// announcing `announced` entries (the number of entries when negative).
+inline QByteArray searchPayload(const QList<Entry>& entries, int announced = -1)
+{
+    _KORV_ST_PLMNLIST list = NetSettingRecords::zeroed<_KORV_ST_PLMNLIST>();
+    list.ucCount = static_cast<unsigned char>(announced < 0 ? entries.size() : announced);
+    for (int i = 0; i < entries.size() && i < KORV_PLMNLIST_MAX; ++i) {
+        _KORV_ST_PLMNLIST_ITEM& item = list.astItems[i];
+        copyField(item.szNumeric, sizeof item.szNumeric, entries[i].code);
+        copyField(item.szShortName, sizeof item.szShortName, entries[i].shortName);
+        copyField(item.szLongName, sizeof item.szLongName, entries[i].longName);
+        item.ucAccessTech = static_cast<unsigned char>(entries[i].act);
+        item.ucStatus = static_cast<unsigned char>(entries[i].status);
+    }
+    return QByteArray(reinterpret_cast<const char*>(&list), sizeof list);
+}
+
+// The record of the last SelectCurPlmn call and its mode.
+inline _KORV_ST_PLMNTYPE lastSelected(int* mode = nullptr)
+{
+    const QByteArray raw = SimCard::lastRecord(QStringLiteral("SelectCurPlmn"));
+    _KORV_ST_PLMNTYPE plmn = NetSettingRecords::zeroed<_KORV_ST_PLMNTYPE>();
+    if (raw.size() == int(sizeof(qint32) + sizeof plmn)) {
+        if (mode)
+            memcpy(mode, raw.constData(), sizeof(qint32));
+        memcpy(&plmn, raw.constData() + sizeof(qint32), sizeof plmn);
+    }
+    return plmn;
+}
+
+inline QString selectedCode()
+{
+    const _KORV_ST_PLMNTYPE plmn = lastSelected();
+    return QString::fromLatin1(NetSettingRecords::fieldBytes(plmn.szNumeric, sizeof plmn.szNumeric));
+}
+
+// The record of the last SetNetConfigurationEx call.
+inline _KORV_ST_NETCONFIGURATIONEX lastWritten()
+{
+    const QByteArray raw = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
+    _KORV_ST_NETCONFIGURATIONEX record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+    if (raw.size() == int(sizeof record))
+        memcpy(&record, raw.constData(), sizeof record);
+    return record;
+}
+
+inline QString lastWrittenCode()
+{
+    return NetSettingRecords::orderCode(lastWritten());
+}
+
+// Collects the registration results on the GUI thread (the worker emits
+// them from its own thread, so they arrive queued).
+class ResultRecorder : public QObject
+{
+public:
+    ResultRecorder()
+    {
+        connect(RegisterThread::GetInstance(), &RegisterThread::registerResult, this,
+                [this](bool ok) { results << ok; });
+    }
+    bool waitForResult(int timeoutMs = 5000)
+    {
+        return TestSupport::waitFor([this] { return !results.isEmpty(); }, timeoutMs);
+    }
+    QList<bool> results;
+};
+
+// Counts OperatorListChanged on the GUI thread.
+class ListRecorder : public QObject
+{
+public:
+    explicit ListRecorder(NetSettingUILogic* logic)
+    {
+        connect(logic, &NetSettingUILogic::OperatorListChanged, this, [this] { ++count; });
+    }
+    bool waitForList(int timeoutMs = 5000)
+    {
+        return TestSupport::waitFor([this] { return count > 0; }, timeoutMs);
+    }
+    int count = 0;
+};
+
+// The logic with the given configuration, initialised and listening to the
+// card's events, as the page sets it up.
+inline NetSettingUILogic* startLogic(const QString& configXml)
+{
+    TestSupport::usePluginConfig(configXml);
+    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
+    logic->Init();
+    logic->RegisterCallbacks();
+    return logic;
+}
+
+// Tears the logic down as the page does; afterwards no worker runs.
+inline void stopLogic()
+{
+    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
+    logic->UnRegisterCallbacks();
+    logic->Destroy();
+    RegisterThread::Destroy();
+}
+
+// Runs a search on the simulated card and waits for the list.
+inline bool search(NetSettingUILogic* logic)
+{
+    ListRecorder recorder(logic);
+    return logic->GetOperatorList() == 0 && recorder.waitForList();
+}
+
+// The row of the operator list whose name is `name`, or -1.
+inline int rowNamed(NetSettingUILogic* logic, const QString& name)
+{
+    const ST_OPERATORLIST list = logic->GetOperatorsListToDisplay();
+    for (int i = 0; i < list.nCount; ++i) {
+        if (list.items[i].strOpName == name)
+            return i;
+    }
+    return -1;
+}
+}
+
+#endif
