@@ -4,6 +4,7 @@
 #include "CommonUtils.h"
 #include "HostInterfaces.h"
 #include "KorvSimControl.h"
+#include "SiblingInterfaces.h"
 #include "TestSupport.h"
 
 #include <QFileInfo>
@@ -126,7 +127,9 @@ void TestHostLoader::hostLifecycle()
     plugin->UnSDKRegisterEvent();
     QCOMPARE(SimCard::registeredCallbackCount(), 0);
     plugin->OnDestroy();
-    QCOMPARE(plugin->Notify(HOST_MSG_LANGUAGE_CHANGED, 0, 0), 13);
+    INotify* notify = qobject_cast<INotify*>(m_loader->instance());
+    QVERIFY(notify);
+    QCOMPARE(notify->Notify(HOST_MSG_LANGUAGE_CHANGED, 0, 0), 13);
 }
 
 QTEST_MAIN(TestHostLoader)

@@ -4,6 +4,7 @@
 #include "KorvSimControl.h"
 #include "NetSettingUI.h"
 #include "NetSettingUIService.h"
+#include "SiblingInterfaces.h"
 #include "TestSupport.h"
 
 #include <QPointer>
