@@ -464,6 +464,9 @@ void CNetSettingUIService::OnDestroy()
     const QList<QPointer<QObject>> doomed = {QPointer<QObject>(m_pCdmaButtonLayout), QPointer<QObject>(m_pEmptyLabel),
                                              QPointer<QObject>(m_pGridDelegate),     QPointer<QObject>(m_pTabWidget),
                                              QPointer<QObject>(m_pCdmaTabWidget),    QPointer<QObject>(m_pWidgetMain)};
+    // Tabs removed while the page is torn down must not run the tab handlers.
+    if (m_pTabWidget)
+        disconnect(m_pTabWidget, nullptr, this, nullptr);
     unSDKRegisterEvent();
     Release();
     // The info dialog refuses to close by itself; it must not outlive the page.

@@ -34,23 +34,33 @@ PageHarness::~PageHarness()
 
 bool PageHarness::open(bool show)
 {
-    m_pluginObject = qt_plugin_instance();
-    m_plugin = qobject_cast<IUIPlugin*>(m_pluginObject);
-    m_notify = qobject_cast<INotify*>(m_pluginObject);
-    if (!m_plugin)
+    if (!attach())
         return false;
     m_initResult = init();
-    QObject* pageObject = nullptr;
-    if (!m_plugin->QueryInterface(HOST_INTERFACE_SETTING_PAGE, &pageObject) || !pageObject)
-        return false;
-    m_page = qobject_cast<ISettingUIPlugin*>(pageObject);
-    m_service = qobject_cast<CNetSettingUIService*>(pageObject);
-    if (!m_page)
+    if (!queryPage())
         return false;
     m_moduleName = queryModuleName();
     if (show)
         showPage();
     return true;
+}
+
+bool PageHarness::attach()
+{
+    m_pluginObject = qt_plugin_instance();
+    m_plugin = qobject_cast<IUIPlugin*>(m_pluginObject);
+    m_notify = qobject_cast<INotify*>(m_pluginObject);
+    return m_plugin != nullptr;
+}
+
+bool PageHarness::queryPage()
+{
+    QObject* pageObject = nullptr;
+    if (!m_plugin || !m_plugin->QueryInterface(HOST_INTERFACE_SETTING_PAGE, &pageObject) || !pageObject)
+        return false;
+    m_page = qobject_cast<ISettingUIPlugin*>(pageObject);
+    m_service = qobject_cast<CNetSettingUIService*>(pageObject);
+    return m_page != nullptr;
 }
 
 void PageHarness::tearDown()
@@ -60,8 +70,10 @@ void PageHarness::tearDown()
         m_plugin->OnDestroy();
     }
     SimCard::flushEvents();
-    // Signals queued before the tear-down must not reach a later test.
+    // Signals queued before the tear-down must not reach a later test, and
+    // widgets closed with delete-on-close go now.
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_pluginObject;
     m_plugin = nullptr;
     m_notify = nullptr;

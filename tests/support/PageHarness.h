@@ -21,7 +21,9 @@
 //   4. GetModuleName() (result in moduleName());
 //   5. ShowSettingDialog(pageArea(), pageRect()) unless `show` is false.
 // open() returns true when step 3 produced a page. Every step is also
-// available on its own (showPage, pressOk, pressCancel, leavePage, notify).
+// available on its own: attach() is step 1 alone, then init(), queryPage(),
+// queryModuleName(), showPage(), and later pressOk, pressCancel, leavePage,
+// notify.
 //
 // The host main window (CommonUtils::SetMainWindow) and the page area are
 // created by the constructor; the page area is the parent the Settings
@@ -106,7 +108,9 @@ public:
     void tearDown();
 
     // Host steps.
+    bool attach();
     int init();
+    bool queryPage();
     QString queryModuleName();
     bool showPage();
     bool pressOk();
