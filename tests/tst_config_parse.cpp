@@ -1,0 +1,875 @@
+// The configuration reader over small inline documents: which modules apply
+// to the connected card, which tables they fill, how sections override each
+// other, and what bad files do.
+#include "ConfigTestWarnings.h"
+#include "KorvSimControl.h"
+#include "NetSettingConfigParse.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+const QString kFileName = QStringLiteral("NetSettingConfig.xml");
+
+NetSettingConfigParse* config()
+{
+    return NetSettingConfigParse::GetInstance();
+}
+
+QString document(const QString& body)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<NetSettingConfig>\n") + body
+        + QStringLiteral("</NetSettingConfig>\n");
+}
+
+QString group(const QString& name, const QString& modules)
+{
+    return QStringLiteral("<group name=\"%1\">%2</group>\n").arg(name, modules);
+}
+
+QString module(const QString& attributes, const QString& content)
+{
+    return QStringLiteral("<module %1>%2</module>").arg(attributes, content);
+}
+
+// An item list with items named `names`, each valued and labelled after its name.
+QString items(const QString& tag, const QStringList& names)
+{
+    QString text = QStringLiteral("<%1>").arg(tag);
+    for (const QString& name : names)
+        text += QStringLiteral("<item name=\"%1\" value=\"v%1\" langid=\"IDS_%1\"/>").arg(name);
+    return text + QStringLiteral("</%1>").arg(tag);
+}
+
+QString intItems(const QString& tag, const QList<QPair<QString, QString>>& entries)
+{
+    QString text = QStringLiteral("<%1>").arg(tag);
+    for (const auto& entry : entries)
+        text += QStringLiteral("<item name=\"%1\" value=\"%2\"/>").arg(entry.first, entry.second);
+    return text + QStringLiteral("</%1>").arg(tag);
+}
+
+QString visible(const QString& name, int value)
+{
+    return intItems(QStringLiteral("visible"), {{name, QString::number(value)}});
+}
+
+bool load(const QString& xml)
+{
+    TestSupport::usePluginConfig(xml);
+    return config()->LoadFile(kFileName);
+}
+
+void setCard(const QString& deviceName, const QString& customizeName, int productType, bool multiMode)
+{
+    QVERIFY(SimCard::set(QStringLiteral("deviceName"), deviceName));
+    QVERIFY(SimCard::set(QStringLiteral("customizeName"), customizeName));
+    QVERIFY(SimCard::set(QStringLiteral("productType"), productType));
+    QVERIFY(SimCard::set(QStringLiteral("multiMode"), multiMode));
+}
+
+void setSingleModeCard(int productType)
+{
+    setCard(QStringLiteral("KV-W210"), QStringLiteral("KV_STANDARD"), productType, false);
+}
+
+void setMultiModeCard()
+{
+    setCard(QStringLiteral("KV-M800"), QStringLiteral("KV_BRIGHTNET"), 0, true);
+}
+
+QMap<QString, ST_ITEM>* itemTable(const QString& tag, _EN_CONFIGTYPE* level = nullptr)
+{
+    _EN_CONFIGTYPE ignored;
+    _EN_CONFIGTYPE* type = level ? level : &ignored;
+    if (tag == QLatin1String("band"))
+        return config()->GetBandList(type);
+    if (tag == QLatin1String("lteband"))
+        return config()->GetLteBandList(type);
+    if (tag == QLatin1String("lteorder"))
+        return config()->GetSyscfgexOrderType(type);
+    if (tag == QLatin1String("order")) {
+        *type = config()->GetOrderType();
+        return config()->GetNetworkAccOrder();
+    }
+    return config()->GetCdmaModes();
+}
+
+QStringList keysOf(const QString& tag)
+{
+    return itemTable(tag)->keys();
+}
+
+QHash<QString, int> hashOf(const QString& name, int value)
+{
+    QHash<QString, int> table;
+    table.insert(name, value);
+    return table;
+}
+
+// Line and column named by the one parse-error warning issued.
+QPair<int, int> parseErrorPosition()
+{
+    const QStringList errors = ConfigTestWarnings::containing(QStringLiteral("Error: "));
+    if (errors.size() != 1)
+        return {-1, -1};
+    static const QRegularExpression position(QStringLiteral("Error: .* at line\\s+(\\d+)\\s*,\\s*column\\s+(\\d+)"));
+    const QRegularExpressionMatch match = position.match(errors.first());
+    if (!match.hasMatch())
+        return {-2, -2};
+    return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+}
+
+class TestConfigParse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freshObjectIsEmpty();
+    void singletonLifetime();
+    void identityComesFromTheCard();
+    void identityBuffersHoldFullNames();
+    void unknownProductTypeValueIsNotIdentified();
+    void identityCallsFailing_data();
+    void identityCallsFailing();
+    void failedProductTypeKeepsEarlierValue();
+    void failedDeviceNameMatchesNamelessModule();
+
+    void commonModuleByProductType_data();
+    void commonModuleByProductType();
+    void customizeModuleByProductType_data();
+    void customizeModuleByProductType();
+    void multiModeCommonModules();
+    void multiModeDeviceModule();
+    void multiModeCustomizeModule();
+    void deviceModulesInBothOrders_data();
+    void deviceModulesInBothOrders();
+    void deviceModuleNeedsMatchingNameAndKnownType();
+    void overrideOrder_data();
+    void overrideOrder();
+    void netselectPlacement_data();
+    void netselectPlacement();
+    void cdmaModuleIgnoresOtherLists();
+
+    void itemsWalkedInKeyOrder();
+    void laterDuplicateItemWins();
+    void integerValues_data();
+    void integerValues();
+    void missingAttributesReadAsEmpty();
+    void longNamesKeptAsText();
+    void emptyListsAndSectionLevel_data();
+    void emptyListsAndSectionLevel();
+    void vocabularyIsCaseSensitive();
+    void groupsAnywhereAreDispatched();
+
+    void groupLessFile();
+    void missingFile();
+    void unreadableFile();
+    void malformedFiles_data();
+    void malformedFiles();
+    void cutOffKeepsEarlierTablesButFunctions();
+    void oversizedFile();
+    void externalEntitiesNotFetched();
+    void secondLoadKeepsTablesItDoesNotSupply();
+};
+
+void TestConfigParse::init()
+{
+    TestSupport::resetEnvironment(QStringLiteral("wcdma"));
+    ConfigTestWarnings::start();
+}
+
+void TestConfigParse::cleanup()
+{
+    ConfigTestWarnings::stop();
+    NetSettingConfigParse::Destroy();
+    SimCard::failNext(QStringLiteral("KORV_DevSrv_GetDeviceName"), 0);
+    SimCard::failNext(QStringLiteral("KORV_DevSrv_GetCustomizeName"), 0);
+    SimCard::failNext(QStringLiteral("KORV_DevSrv_GetProductType"), 0);
+    SimCard::failNext(QStringLiteral("KORV_DevSrv_GetMultiModeCardStatus"), 0);
+}
+
+void TestConfigParse::freshObjectIsEmpty()
+{
+    NetSettingConfigParse* parse = config();
+    QVERIFY(parse->GetLoadFileName().isEmpty());
+    QVERIFY(parse->GetDeviceName().isEmpty());
+    QVERIFY(parse->GetCustomizeName().isEmpty());
+    QVERIFY(parse->GetDescribe().isEmpty());
+    QCOMPARE(parse->GetProductType(), PRODUCT_TYPE_UNKNOWN);
+    QVERIFY(!parse->IsMultiModeCard());
+    QVERIFY(parse->GetFunctionsList().isEmpty());
+    QVERIFY(parse->GetWCDMAFunction().isEmpty());
+    QVERIFY(parse->GetPageList().isEmpty());
+    QVERIFY(parse->GetNetSearchList().isEmpty());
+    QVERIFY(parse->GetWCDMAVisiblePage().isEmpty());
+    QVERIFY(parse->GetCDMAVisiblePage().isEmpty());
+    QVERIFY(parse->GetTDCDMAVisiblePage().isEmpty());
+    for (const QString tag : {"band", "lteband", "order", "lteorder", "netselect"}) {
+        _EN_CONFIGTYPE level = EN_CONFIGTYPE_CUSTOMIZE;
+        QMap<QString, ST_ITEM>* table = itemTable(tag, &level);
+        QVERIFY2(table && table->isEmpty(), qPrintable(tag));
+        if (tag != QLatin1String("netselect"))
+            QCOMPARE(level, EN_CONFIGTYPE_COMMON);
+    }
+}
+
+void TestConfigParse::singletonLifetime()
+{
+    NetSettingConfigParse* first = NetSettingConfigParse::GetInstance();
+    QCOMPARE(NetSettingConfigParse::GetInstance(), first);
+    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"1"}))))));
+    NetSettingConfigParse::Destroy();
+    NetSettingConfigParse::Destroy();  // a second Destroy has nothing to delete
+    // A new object starts empty and must load again.
+    QVERIFY(NetSettingConfigParse::GetInstance()->GetNetworkAccOrder()->isEmpty());
+    QVERIFY(NetSettingConfigParse::GetInstance()->GetLoadFileName().isEmpty());
+}
+
+void TestConfigParse::identityComesFromTheCard()
+{
+    setCard("KV-T310", "KV_OPALTEL", 2, true);
+    QVERIFY(load(document(QString())));
+    QCOMPARE(config()->GetDeviceName(), QStringLiteral("KV-T310"));
+    QCOMPARE(config()->GetCustomizeName(), QStringLiteral("KV_OPALTEL"));
+    QCOMPARE(config()->GetProductType(), PRODUCT_TYPE_TDSCDMA);
+    QVERIFY(config()->IsMultiModeCard());
+    QCOMPARE(config()->GetLoadFileName(), kFileName);
+    QCOMPARE(SimCard::callCount("KORV_DevSrv_GetDeviceName"), 1);
+    QCOMPARE(SimCard::callCount("KORV_DevSrv_GetCustomizeName"), 1);
+    QCOMPARE(SimCard::callCount("KORV_DevSrv_GetProductType"), 1);
+    QCOMPARE(SimCard::callCount("KORV_DevSrv_GetMultiModeCardStatus"), 1);
+    QVERIFY(ConfigTestWarnings::all().isEmpty());
+}
+
+void TestConfigParse::identityBuffersHoldFullNames()
+{
+    const QString deviceName(24, QLatin1Char('D'));
+    const QString customizeName(128, QLatin1Char('C'));
+    setCard(deviceName, customizeName, 0, false);
+    const QString xml = document(group("device", module("name=\"" + deviceName + "\" type=\"WCDMA\"", items("order", {"dev"})))
+                                 + group("customize", module("name=\"" + customizeName + "\"", items("band", {"cust"}))));
+    QVERIFY(load(xml));
+    QCOMPARE(config()->GetDeviceName(), deviceName);
+    QCOMPARE(config()->GetCustomizeName(), customizeName);
+    QCOMPARE(keysOf("order"), QStringList{"dev"});
+    QCOMPARE(keysOf("band"), QStringList{"cust"});
+}
+
+void TestConfigParse::unknownProductTypeValueIsNotIdentified()
+{
+    if (!SimCard::set(QStringLiteral("productType"), 7))
+        QSKIP("the simulated card refuses product type 7");
+    QVERIFY(load(document(QString())));
+    QCOMPARE(config()->GetProductType(), PRODUCT_TYPE_UNKNOWN);
+}
+
+void TestConfigParse::identityCallsFailing_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("deviceName");
+    QTest::addColumn<QString>("customizeName");
+    QTest::addColumn<int>("productType");
+    QTest::addColumn<bool>("multiMode");
+
+    QTest::newRow("device name") << "KORV_DevSrv_GetDeviceName" << "" << "KV_BRIGHTNET" << 1 << true;
+    QTest::newRow("customize name") << "KORV_DevSrv_GetCustomizeName" << "KV-M800" << "" << 1 << true;
+    QTest::newRow("product type") << "KORV_DevSrv_GetProductType" << "KV-M800" << "KV_BRIGHTNET" << 3 << true;
+    QTest::newRow("multi-mode") << "KORV_DevSrv_GetMultiModeCardStatus" << "KV-M800" << "KV_BRIGHTNET" << 1 << false;
+}
+
+void TestConfigParse::identityCallsFailing()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, deviceName);
+    QFETCH(QString, customizeName);
+    QFETCH(int, productType);
+    QFETCH(bool, multiMode);
+
+    setCard("KV-M800", "KV_BRIGHTNET", 1, true);
+    SimCard::failNext(function);
+    // The file is still read after a failed query.
+    QVERIFY(load(document(group("common", module("name=\"CDMA\"", visible("NetSelect", 1))))));
+    QCOMPARE(config()->GetDeviceName(), deviceName);
+    QCOMPARE(config()->GetCustomizeName(), customizeName);
+    QCOMPARE(int(config()->GetProductType()), productType);
+    QCOMPARE(config()->IsMultiModeCard(), multiMode);
+    QCOMPARE(ConfigTestWarnings::containing(function + " returned Failed").size(), 1);
+    QCOMPARE(config()->GetPageList(), hashOf("NetSelect", 1));
+}
+
+void TestConfigParse::failedProductTypeKeepsEarlierValue()
+{
+    setCard("KV-C150", "KV_STANDARD", 1, false);
+    QVERIFY(load(document(QString())));
+    SimCard::set("productType", 0);
+    SimCard::failNext("KORV_DevSrv_GetProductType");
+    QVERIFY(config()->LoadFile(kFileName));
+    QCOMPARE(config()->GetProductType(), PRODUCT_TYPE_CDMA);
+}
+
+void TestConfigParse::failedDeviceNameMatchesNamelessModule()
+{
+    SimCard::failNext("KORV_DevSrv_GetDeviceName");
+    const QString xml = document(group("device", module("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"named"}))
+                                                     + module("type=\"WCDMA\"", items("order", {"nameless"})))
+                                 + group("device", module("name=\"\" type=\"WCDMA\"", items("band", {"empty"}))));
+    QVERIFY(load(xml));
+    QVERIFY(keysOf("netselect").isEmpty());
+    QCOMPARE(keysOf("order"), QStringList{"nameless"});
+    QCOMPARE(keysOf("band"), QStringList{"empty"});
+}
+
+void TestConfigParse::commonModuleByProductType_data()
+{
+    QTest::addColumn<int>("productType");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("orders");
+    QTest::addColumn<QStringList>("netselect");
+
+    QTest::newRow("WCDMA card") << 0 << 2 << QStringList{"W"} << QStringList{};
+    QTest::newRow("CDMA card") << 1 << 1 << QStringList{} << QStringList{"C"};
+    QTest::newRow("TD-SCDMA card") << 2 << 3 << QStringList{"T"} << QStringList{};
+    QTest::newRow("card not identified") << 3 << 2 << QStringList{"W"} << QStringList{};
+}
+
+// A single-mode card reads the first common module of its kind only.
+void TestConfigParse::commonModuleByProductType()
+{
+    QFETCH(int, productType);
+    QFETCH(int, kind);
+    QFETCH(QStringList, orders);
+    QFETCH(QStringList, netselect);
+
+    setSingleModeCard(productType);
+    const QString xml = document(group(
+        "common", module("name=\"CDMA\"", visible("Kind", 1) + items("netselect", {"C"}) + items("order", {"ignored"}))
+                      + module("name=\"WCDMA\"", visible("Kind", 2) + items("order", {"W"}))
+                      + module("name=\"TD-SCDMA\"", visible("Kind", 3) + items("order", {"T"}))
+                      + module("name=\"WCDMA\"", visible("Kind", 4) + items("order", {"second"}))));
+    QVERIFY(load(xml));
+    QCOMPARE(config()->GetPageList(), hashOf("Kind", kind));
+    QCOMPARE(keysOf("order"), orders);
+    QCOMPARE(keysOf("netselect"), netselect);
+    QVERIFY(config()->GetWCDMAVisiblePage().isEmpty());
+    QVERIFY(config()->GetCDMAVisiblePage().isEmpty());
+}
+
+void TestConfigParse::customizeModuleByProductType_data()
+{
+    QTest::addColumn<int>("productType");
+    QTest::addColumn<QStringList>("orders");
+    QTest::addColumn<QStringList>("netselect");
+
+    QTest::newRow("WCDMA card") << 0 << QStringList{"Z"} << QStringList{};
+    QTest::newRow("CDMA card") << 1 << QStringList{} << QStringList{"N"};
+    QTest::newRow("TD-SCDMA card") << 2 << QStringList{"Z"} << QStringList{};
+    QTest::newRow("card not identified") << 3 << QStringList{} << QStringList{};
+}
+
+// The first module named like the customisation is read with the reader of
+// the card's kind; a card not identified reads none.
+void TestConfigParse::customizeModuleByProductType()
+{
+    QFETCH(int, productType);
+    QFETCH(QStringList, orders);
+    QFETCH(QStringList, netselect);
+
+    setSingleModeCard(productType);
+    const QString xml = document(group(
+        "customize", module("name=\"KV_OTHER\"", items("order", {"other"}))
+                         + module("name=\"KV_STANDARD\" describe=\"first\"", items("order", {"Z"}) + items("netselect", {"N"}))
+                         + module("name=\"KV_STANDARD\" describe=\"second\"", items("order", {"Z2"}) + items("netselect", {"N2"}))));
+    QVERIFY(load(xml));
+    QCOMPARE(keysOf("order"), orders);
+    QCOMPARE(keysOf("netselect"), netselect);
+    if (productType != PRODUCT_TYPE_UNKNOWN) {
+        QCOMPARE(config()->GetDescribe(), QStringLiteral("first"));
+        QCOMPARE(config()->GetOrderType(), orders.isEmpty() ? EN_CONFIGTYPE_COMMON : EN_CONFIGTYPE_CUSTOMIZE);
+    }
+}
+
+void TestConfigParse::multiModeCommonModules()
+{
+    setMultiModeCard();
+    const QString xml = document(group(
+        "common",
+        module("name=\"TD-SCDMA\"", visible("TD", 1) + items("order", {"td"}))
+            + module("name=\"WCDMA\"",
+                     intItems("visible", {{"ShowDualModeNetType", "1"}, {"BandVisible", "1"}})
+                         + intItems("function", {{"PNN", "1"}}) + items("netselect", {"W"}) + items("order", {"w"}))
+            + module("name=\"CDMA\"", visible("ShowDualModeNetSelect", 1) + items("netselect", {"C"}))));
+    QVERIFY(load(xml));
+
+    QHash<QString, int> wcdma;
+    wcdma.insert("ShowDualModeNetType", 1);
+    wcdma.insert("BandVisible", 1);
+    QCOMPARE(config()->GetWCDMAVisiblePage(), wcdma);
+    QCOMPARE(config()->GetCDMAVisiblePage(), hashOf("ShowDualModeNetSelect", 1));
+    QVERIFY(config()->GetTDCDMAVisiblePage().isEmpty());
+    // The general page list holds the module read last.
+    QCOMPARE(config()->GetPageList(), hashOf("ShowDualModeNetSelect", 1));
+    QCOMPARE(config()->GetWCDMAFunction(), hashOf("PNN", 1));
+    QCOMPARE(config()->GetFunctionsList(), hashOf("PNN", 1));
+    QCOMPARE(keysOf("order"), QStringList{"w"});
+    QCOMPARE(keysOf("netselect"), QStringList{"C"});
+}
+
+void TestConfigParse::multiModeDeviceModule()
+{
+    setMultiModeCard();
+    const QString xml = document(
+        group("common", module("name=\"CDMA\"", visible("FromCommon", 1)))
+        + group("device", module("name=\"KV-M800\" type=\"WCDMA\"",
+                                 visible("A", 1) + intItems("function", {{"COPS4", "1"}}) + items("netselect", {"X"}))));
+    QVERIFY(load(xml));
+    QCOMPARE(config()->GetWCDMAVisiblePage(), hashOf("A", 1));
+    QCOMPARE(config()->GetTDCDMAVisiblePage(), hashOf("A", 1));
+    QCOMPARE(config()->GetCDMAVisiblePage(), hashOf("FromCommon", 1));
+    QCOMPARE(config()->GetPageList(), hashOf("A", 1));
+    QCOMPARE(config()->GetWCDMAFunction(), hashOf("COPS4", 1));
+    QVERIFY(keysOf("netselect").isEmpty());
+}
+
+void TestConfigParse::multiModeCustomizeModule()
+{
+    setMultiModeCard();
+    const QString xml = document(
+        group("common", module("name=\"CDMA\"", items("netselect", {"C"})))
+        + group("customize", module("name=\"KV_BRIGHTNET\" describe=\"restricted orders\"",
+                                    visible("V", 2) + items("netselect", {"N2", "N1"}) + items("lteorder", {"L"}))
+                                 + module("name=\"KV_BRIGHTNET\"", visible("Second", 1))));
+    QVERIFY(load(xml));
+    QCOMPARE(config()->GetDescribe(), QStringLiteral("restricted orders"));
+    QCOMPARE(config()->GetWCDMAVisiblePage(), hashOf("V", 2));
+    QCOMPARE(config()->GetCDMAVisiblePage(), hashOf("V", 2));
+    QCOMPARE(config()->GetTDCDMAVisiblePage(), hashOf("V", 2));
+    QCOMPARE(config()->GetPageList(), hashOf("V", 2));
+    QCOMPARE(keysOf("netselect"), (QStringList{"N1", "N2"}));
+    _EN_CONFIGTYPE level = EN_CONFIGTYPE_COMMON;
+    QCOMPARE(itemTable("lteorder", &level)->keys(), QStringList{"L"});
+    QCOMPARE(level, EN_CONFIGTYPE_CUSTOMIZE);
+}
+
+void TestConfigParse::deviceModulesInBothOrders_data()
+{
+    QTest::addColumn<int>("productType");
+    QTest::addColumn<QString>("modules");
+    QTest::addColumn<QStringList>("orders");
+    QTest::addColumn<QStringList>("netselect");
+
+    const QString cdma = module("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"C"}));
+    const QString cdma2 = module("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"C2"}));
+    const QString wcdma = module("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"W"}));
+    const QString tdscdma = module("name=\"KV-W210\" type=\"TD-SCDMA\"", items("order", {"T"}));
+    QTest::newRow("CDMA then WCDMA: both") << 0 << cdma + wcdma << QStringList{"W"} << QStringList{"C"};
+    QTest::newRow("WCDMA then CDMA: first only") << 0 << wcdma + cdma << QStringList{"W"} << QStringList{};
+    QTest::newRow("TD-SCDMA then WCDMA: first only") << 0 << tdscdma + wcdma << QStringList{"T"} << QStringList{};
+    QTest::newRow("two CDMA modules: both") << 0 << cdma + cdma2 << QStringList{} << QStringList{"C2"};
+    QTest::newRow("type decides, not the card") << 1 << wcdma << QStringList{"W"} << QStringList{};
+}
+
+void TestConfigParse::deviceModulesInBothOrders()
+{
+    QFETCH(int, productType);
+    QFETCH(QString, modules);
+    QFETCH(QStringList, orders);
+    QFETCH(QStringList, netselect);
+
+    setSingleModeCard(productType);
+    QVERIFY(load(document(group("device", modules))));
+    QCOMPARE(keysOf("order"), orders);
+    QCOMPARE(keysOf("netselect"), netselect);
+}
+
+void TestConfigParse::deviceModuleNeedsMatchingNameAndKnownType()
+{
+    setSingleModeCard(0);
+    const QString xml = document(group(
+        "device", module("name=\"KV-OTHER\" type=\"WCDMA\"", items("order", {"other"}))
+                      + module("name=\"kv-w210\" type=\"WCDMA\"", items("order", {"lower"}))
+                      + module("name=\"KV-W210\" type=\"GSM\"", items("order", {"gsm"}))
+                      + module("name=\"KV-W210\"", items("order", {"untyped"}))
+                      + module("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"W"}))));
+    QVERIFY(load(xml));
+    QCOMPARE(keysOf("order"), QStringList{"W"});
+    QCOMPARE(config()->GetOrderType(), EN_CONFIGTYPE_DEVICE);
+}
+
+void TestConfigParse::overrideOrder_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("orderLevel");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<int>("bandLevel");
+
+    QTest::newRow("common, device, customize") << QStringList{"common", "device", "customize"} << "U" << 2 << "Ub" << 2;
+    QTest::newRow("common, device") << QStringList{"common", "device"} << "D" << 1 << "Cb" << 0;
+    QTest::newRow("device, common") << QStringList{"device", "common"} << "C" << 0 << "Cb" << 0;
+    QTest::newRow("customize, common") << QStringList{"customize", "common"} << "C" << 0 << "Cb" << 0;
+    QTest::newRow("common, customize, device") << QStringList{"common", "customize", "device"} << "D" << 1 << "Ub" << 2;
+    QTest::newRow("unknown group between") << QStringList{"common", "other", "device"} << "D" << 1 << "Cb" << 0;
+}
+
+// Every list replaces its table; later sections win whatever their kind.
+void TestConfigParse::overrideOrder()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(QString, order);
+    QFETCH(int, orderLevel);
+    QFETCH(QString, band);
+    QFETCH(int, bandLevel);
+
+    setSingleModeCard(0);
+    const QHash<QString, QString> sections{
+        {"common", group("common", module("name=\"WCDMA\"", items("order", {"C"}) + items("band", {"Cb"})))},
+        {"device", group("device", module("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"D"})))},
+        {"customize", group("customize", module("name=\"KV_STANDARD\"", items("order", {"U"}) + items("band", {"Ub"})))},
+        {"other", group("other", module("name=\"WCDMA\"", items("order", {"O"}) + items("band", {"Ob"})))}};
+    QString body;
+    for (const QString& name : groups)
+        body += sections.value(name);
+    QVERIFY(load(document(body)));
+
+    _EN_CONFIGTYPE level = EN_CONFIGTYPE_COMMON;
+    QCOMPARE(itemTable("order", &level)->keys(), QStringList{order});
+    QCOMPARE(int(level), orderLevel);
+    QCOMPARE(itemTable("band", &level)->keys(), QStringList{band});
+    QCOMPARE(int(level), bandLevel);
+}
+
+void TestConfigParse::netselectPlacement_data()
+{
+    QTest::addColumn<bool>("multiMode");
+    QTest::addColumn<int>("productType");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("netselect");
+
+    const QString list = items("netselect", {"N"});
+    QTest::newRow("single-mode common WCDMA module") << false << 0 << group("common", module("name=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("single-mode customize module") << false << 0 << group("customize", module("name=\"KV_STANDARD\"", list)) << QStringList{};
+    QTest::newRow("single-mode common CDMA module") << false << 1 << group("common", module("name=\"CDMA\"", list)) << QStringList{"N"};
+    QTest::newRow("single-mode device CDMA module") << false << 0 << group("device", module("name=\"KV-W210\" type=\"CDMA\"", list)) << QStringList{"N"};
+    QTest::newRow("multi-mode common WCDMA module") << true << 0 << group("common", module("name=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("multi-mode device WCDMA module") << true << 0 << group("device", module("name=\"KV-W210\" type=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("multi-mode customize module") << true << 0 << group("customize", module("name=\"KV_STANDARD\"", list)) << QStringList{"N"};
+}
+
+void TestConfigParse::netselectPlacement()
+{
+    QFETCH(bool, multiMode);
+    QFETCH(int, productType);
+    QFETCH(QString, body);
+    QFETCH(QStringList, netselect);
+
+    setCard("KV-W210", "KV_STANDARD", productType, multiMode);
+    QVERIFY(load(document(body)));
+    QCOMPARE(keysOf("netselect"), netselect);
+}
+
+void TestConfigParse::cdmaModuleIgnoresOtherLists()
+{
+    setSingleModeCard(1);
+    const QString xml = document(group(
+        "common", module("name=\"CDMA\"", items("band", {"b"}) + items("lteband", {"lb"}) + items("order", {"o"})
+                                              + items("lteorder", {"lo"}) + intItems("function", {{"PNN", "1"}})
+                                              + intItems("netsearch", {{"processRegfailure", "2"}})
+                                              + visible("NetSelect", 1))));
+    QVERIFY(load(xml));
+    for (const QString tag : {"band", "lteband", "order", "lteorder"})
+        QVERIFY2(keysOf(tag).isEmpty(), qPrintable(tag));
+    QVERIFY(config()->GetFunctionsList().isEmpty());
+    QVERIFY(config()->GetNetSearchList().isEmpty());
+    QCOMPARE(config()->GetPageList(), hashOf("NetSelect", 1));
+}
+
+void TestConfigParse::itemsWalkedInKeyOrder()
+{
+    setSingleModeCard(0);
+    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"9", "10", "2"}))))));
+    QCOMPARE(keysOf("order"), (QStringList{"10", "2", "9"}));
+    const ST_ITEM first = config()->GetNetworkAccOrder()->first();
+    QCOMPARE(first.strValue, QStringLiteral("v10"));
+    QCOMPARE(first.strLangID, QStringLiteral("IDS_10"));
+}
+
+void TestConfigParse::laterDuplicateItemWins()
+{
+    setSingleModeCard(0);
+    const QString xml = document(group(
+        "common", module("name=\"WCDMA\"",
+                         "<band><item name=\"all\" value=\"1\" langid=\"IDS_A\"/>"
+                         "<item name=\"all\" value=\"3FFFFFFF\" langid=\"IDS_B\"/></band>"
+                             + intItems("visible", {{"NetType", "1"}, {"NetType", "0"}}))));
+    QVERIFY(load(xml));
+    QCOMPARE(keysOf("band"), QStringList{"all"});
+    QCOMPARE(config()->GetBandList(nullptr)->value("all").strValue, QStringLiteral("3FFFFFFF"));
+    QCOMPARE(config()->GetBandList(nullptr)->value("all").strLangID, QStringLiteral("IDS_B"));
+    QCOMPARE(config()->GetPageList(), hashOf("NetType", 0));
+}
+
+void TestConfigParse::integerValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("one") << "1" << 1;
+    QTest::newRow("two") << "2" << 2;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("negative") << "-3" << -3;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("trailing letters") << "12abc" << 0;
+    QTest::newRow("hexadecimal") << "0x10" << 0;
+    QTest::newRow("fraction") << "1.5" << 0;
+    QTest::newRow("too large") << "99999999999" << 0;
+}
+
+void TestConfigParse::integerValues()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+
+    setSingleModeCard(0);
+    const QString xml = document(group(
+        "common", module("name=\"WCDMA\"", intItems("visible", {{"NetType", text}}) + intItems("function", {{"PNN", text}})
+                                               + intItems("netsearch", {{"processRegfailure", text}}))));
+    QVERIFY(load(xml));
+    QCOMPARE(config()->GetPageList(), hashOf("NetType", value));
+    QCOMPARE(config()->GetFunctionsList(), hashOf("PNN", value));
+    QCOMPARE(config()->GetNetSearchList(), hashOf("processRegfailure", value));
+}
+
+void TestConfigParse::missingAttributesReadAsEmpty()
+{
+    setSingleModeCard(0);
+    const QString xml = document(group(
+        "common", module("name=\"WCDMA\"", "<order><item/><item name=\"only\"/></order>"
+                                           "<visible><item name=\"NetType\"/><item value=\"1\"/></visible>")));
+    QVERIFY(load(xml));
+    QCOMPARE(keysOf("order"), (QStringList{"", "only"}));
+    for (const ST_ITEM& item : *config()->GetNetworkAccOrder()) {
+        QVERIFY(item.strValue.isEmpty());
+        QVERIFY(item.strLangID.isEmpty());
+    }
+    QHash<QString, int> pages;
+    pages.insert("NetType", 0);
+    pages.insert("", 1);
+    QCOMPARE(config()->GetPageList(), pages);
+}
+
+void TestConfigParse::longNamesKeptAsText()
+{
+    setSingleModeCard(0);
+    const QString longName(300, QLatin1Char('B'));
+    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("band", {longName}) + items("order", {longName}))))));
+    QCOMPARE(keysOf("band"), QStringList{longName});
+    QCOMPARE(keysOf("order"), QStringList{longName});
+}
+
+void TestConfigParse::emptyListsAndSectionLevel_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("emptyList");
+    for (const QString tag : {"band", "lteband", "order", "lteorder"}) {
+        QTest::newRow(qPrintable(tag + " self-closing")) << tag << QStringLiteral("<%1/>").arg(tag);
+        QTest::newRow(qPrintable(tag + " with end tag")) << tag << QStringLiteral("<%1>\n</%1>").arg(tag);
+    }
+}
+
+// An empty list empties its table and still records the section holding it.
+void TestConfigParse::emptyListsAndSectionLevel()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, emptyList);
+
+    setSingleModeCard(0);
+    const QString xml = document(group("common", module("name=\"WCDMA\"", items(tag, {"x", "y"})))
+                                 + group("device", module("name=\"KV-W210\" type=\"WCDMA\"", emptyList)));
+    QVERIFY(load(xml));
+    _EN_CONFIGTYPE level = EN_CONFIGTYPE_COMMON;
+    QVERIFY(itemTable(tag, &level)->isEmpty());
+    QCOMPARE(level, EN_CONFIGTYPE_DEVICE);
+}
+
+void TestConfigParse::vocabularyIsCaseSensitive()
+{
+    setSingleModeCard(0);
+    const QString xml = document(group("Common", module("name=\"WCDMA\"", items("order", {"a"})))
+                                 + group("common", module("name=\"wcdma\"", items("order", {"b"}))
+                                                       + module("name=\"WCDMA\"", items("Order", {"c"}) + items("band", {"d"}))));
+    QVERIFY(load(xml));
+    QVERIFY(keysOf("order").isEmpty());
+    QCOMPARE(keysOf("band"), QStringList{"d"});
+}
+
+void TestConfigParse::groupsAnywhereAreDispatched()
+{
+    setSingleModeCard(0);
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n<!-- comment --><anyRoot version=\"2\">text<notes><item name=\"stray\"/></notes>"
+        "<section><group name=\"common\"><module name=\"WCDMA\"><order><item name=\"c\"/></order></module></group></section>"
+        "<group name=\"unknown\"><module name=\"WCDMA\"><band><item name=\"u\"/></band></module></group>"
+        "<wrapper><group name=\"device\"><module name=\"KV-W210\" type=\"WCDMA\"><band><item name=\"d\"/></band>"
+        "</module></group></wrapper></anyRoot>\n");
+    QVERIFY(load(xml));
+    QCOMPARE(keysOf("order"), QStringList{"c"});
+    QCOMPARE(keysOf("band"), QStringList{"d"});
+}
+
+void TestConfigParse::groupLessFile()
+{
+    QVERIFY(load(document("<other><module name=\"WCDMA\"><order><item name=\"1\"/></order></module></other>")));
+    QCOMPARE(config()->GetLoadFileName(), kFileName);
+    QVERIFY(keysOf("order").isEmpty());
+    QVERIFY(config()->GetPageList().isEmpty());
+    QVERIFY(ConfigTestWarnings::all().isEmpty());
+}
+
+void TestConfigParse::missingFile()
+{
+    setCard("KV-C150", "KV_STANDARD", 1, true);
+    const QString path = TestSupport::usePluginConfig(document(QString()));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!config()->LoadFile(kFileName));
+    QCOMPARE(ConfigTestWarnings::containing("File " + path + " does not exist").size(), 1);
+    QVERIFY(config()->GetLoadFileName().isEmpty());
+    QCOMPARE(config()->GetDeviceName(), QStringLiteral("KV-C150"));
+    QCOMPARE(config()->GetCustomizeName(), QStringLiteral("KV_STANDARD"));
+    QCOMPARE(config()->GetProductType(), PRODUCT_TYPE_CDMA);
+    QVERIFY(config()->IsMultiModeCard());
+
+    // After a successful load the name of the file read stays.
+    QVERIFY(load(document(QString())));
+    QVERIFY(!config()->LoadFile("Missing.xml"));
+    QCOMPARE(config()->GetLoadFileName(), kFileName);
+}
+
+void TestConfigParse::unreadableFile()
+{
+    setSingleModeCard(0);
+    const QString path = TestSupport::usePluginConfig(document(group("common", module("name=\"WCDMA\"", items("order", {"1"})))));
+    QVERIFY(config()->LoadFile(kFileName));
+    // A folder where the file should be exists but cannot be read as one.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(!config()->LoadFile(kFileName));
+    QCOMPARE(ConfigTestWarnings::containing("Error open file:" + path).size(), 1);
+    QVERIFY(config()->GetLoadFileName().isEmpty());
+    QCOMPARE(keysOf("order"), QStringList{"1"});
+}
+
+void TestConfigParse::malformedFiles_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("cut off inside an element")
+        << "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n<order><item name=\"1\" val" << 4 << 25;
+    QTest::newRow("cut off between elements") << "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n" << 4 << 0;
+    QTest::newRow("mismatched end tag") << "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n<order></band>" << 4 << 14;
+    QTest::newRow("error before any group") << "<root>\n<a></b>\n<group name=\"common\"/></root>" << 2 << 7;
+    QTest::newRow("empty file") << "" << 1 << 0;
+    QTest::newRow("not XML") << "just text\n" << 1 << 1;
+    QTest::newRow("undeclared entity") << "<root><group name=\"common\"><module name=\"&nope;\"/></group></root>" << 1 << 47;
+    QTest::newRow("entity bomb")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE root [\n"
+           "<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
+           "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+           "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+           "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
+           "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
+           "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">\n"
+           "]>\n<root><group name=\"common\"><module name=\"WCDMA\"><order><item name=\"&f;\"/></order></module></group></root>\n"
+        << 10 << 70;
+}
+
+// A broken file ends the walk with one warning naming where reading stopped.
+void TestConfigParse::malformedFiles()
+{
+    QFETCH(QString, xml);
+    QFETCH(int, line);
+    QFETCH(int, column);
+
+    setSingleModeCard(0);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!load(xml));
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(parseErrorPosition(), qMakePair(line, column));
+    QCOMPARE(config()->GetLoadFileName(), kFileName);
+    QVERIFY(keysOf("order").isEmpty());
+}
+
+void TestConfigParse::cutOffKeepsEarlierTablesButFunctions()
+{
+    setSingleModeCard(0);
+    const QString xml = QStringLiteral(
+        "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n"
+        "<function><item name=\"PNN\" value=\"1\"/></function>\n"
+        "<visible><item name=\"NetType\" value=\"1\"/></visible>\n"
+        "<order><item name=\"1\" value=\"2\"/>\n<item name=\"2\" value=\"1\"");
+    QVERIFY(!load(xml));
+    QCOMPARE(parseErrorPosition().first, 7);
+    QCOMPARE(keysOf("order"), QStringList{"1"});
+    QCOMPARE(config()->GetPageList(), hashOf("NetType", 1));
+    QVERIFY(config()->GetFunctionsList().isEmpty());
+}
+
+void TestConfigParse::oversizedFile()
+{
+    setSingleModeCard(0);
+    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"kept"}))))));
+    const QString padding = QStringLiteral("<!--") + QString(1024 * 1024, QLatin1Char('x')) + QStringLiteral("-->");
+    QVERIFY(!load(document(padding + group("common", module("name=\"WCDMA\"", items("order", {"new"}))))));
+    QCOMPARE(ConfigTestWarnings::containing("is larger than").size(), 1);
+    QVERIFY(ConfigTestWarnings::containing("Error: ").isEmpty());
+    QCOMPARE(keysOf("order"), QStringList{"kept"});
+    QVERIFY(config()->GetLoadFileName().isEmpty());
+}
+
+void TestConfigParse::externalEntitiesNotFetched()
+{
+    setSingleModeCard(0);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    QFile secret(outside.filePath("outside.xml"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("<item name=\"leak\" value=\"1\"/>");
+    secret.close();
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE root [\n<!ENTITY ext SYSTEM \"file://%1\">\n]>\n"
+        "<root><group name=\"common\"><module name=\"WCDMA\"><order>&ext;<item name=\"own\"/></order>"
+        "</module></group></root>\n").arg(secret.fileName());
+    load(xml);
+    QCOMPARE(keysOf("order"), QStringList{"own"});
+}
+
+void TestConfigParse::secondLoadKeepsTablesItDoesNotSupply()
+{
+    setSingleModeCard(0);
+    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"first"}) + items("band", {"first"})
+                                                                    + visible("NetType", 1))))));
+    QVERIFY(load(document(group("device", module("name=\"KV-W210\" type=\"WCDMA\"", items("band", {"second"}))))));
+    QCOMPARE(keysOf("order"), QStringList{"first"});
+    QCOMPARE(config()->GetOrderType(), EN_CONFIGTYPE_COMMON);
+    _EN_CONFIGTYPE level = EN_CONFIGTYPE_COMMON;
+    QCOMPARE(itemTable("band", &level)->keys(), QStringList{"second"});
+    QCOMPARE(level, EN_CONFIGTYPE_DEVICE);
+    QCOMPARE(config()->GetPageList(), hashOf("NetType", 1));
+}
+
+QTEST_MAIN(TestConfigParse)
+#include "tst_config_parse.moc"
