@@ -1,0 +1,301 @@
+// CDMA tab of the settings page on the simulated CDMA card: labels from the
+// configuration, the preferred mode read back and written with Apply,
+// enabling and the language switch.
+#define PAGE_TEST_ACCESS_EXTRA \
+    static int prefMode(CNetSettingUIService* s) { return s->m_cdmaPrefMode; }
+
+#include "PageHarness.h"
+
+#include "Change.h"
+#include "CommonUtils.h"
+#include "HostTestHooks.h"
+#include "KorvSimControl.h"
+#include "SiblingInterfaces.h"
+#include "TestSupport.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace
+{
+using Access = NetSettingPageTestAccess;
+
+QString textOf(const char* key)
+{
+    return CNetSettingUIService::tr(QString::fromLatin1(key));
+}
+
+// A CDMA configuration showing the CDMA page with `netselect` as its mode list.
+QString cdmaConfig(const QString& netselect)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<config>\n"
+               " <group name=\"common\">\n"
+               "  <module name=\"CDMA\">\n"
+               "   <visible><item name=\"NetSelect\" value=\"1\"/></visible>\n"
+               "   %1\n"
+               "  </module>\n"
+               " </group>\n"
+               "</config>\n")
+        .arg(netselect);
+}
+
+QString modeList(const QList<QPair<QString, QString>>& items)
+{
+    QString list = QStringLiteral("<netselect>");
+    for (const auto& item : items)
+        list += QStringLiteral("<item name=\"%1\" value=\"0\" langid=\"%2\"/>").arg(item.first, item.second);
+    return list + QStringLiteral("</netselect>");
+}
+
+const QString kDefaultModes = modeList(
+    {{"1", "IDS_CDMA_ONLY"}, {"2", "IDS_EVDO_ONLY"}, {"3", "IDS_HYBRID"}});
+
+int lastWrittenMode()
+{
+    const QByteArray record = SimCard::lastRecord("SetCDMAPrefMod");
+    return record.size() == 4 ? *reinterpret_cast<const qint32*>(record.constData()) : -1;
+}
+
+class CdmaPage
+{
+public:
+    CdmaPage() { m_opened = m_harness.open(); }
+
+    bool opened() const { return m_opened && cdma() && evdo() && hybrid() && apply(); }
+    PageHarness& harness() { return m_harness; }
+    CNetSettingUIService* service() const { return m_harness.service(); }
+
+    QRadioButton* cdma() const { return m_harness.find<QRadioButton>("NetSettingUI_RadioBtnCdma"); }
+    QRadioButton* evdo() const { return m_harness.find<QRadioButton>("NetSettingUI_RadioBtnEvdo"); }
+    QRadioButton* hybrid() const { return m_harness.find<QRadioButton>("NetSettingUI_RadioBtnHybrid"); }
+    QPushButton* apply() const { return m_harness.find<QPushButton>("NetSettingUI_ButtonCdmaApply"); }
+    QGroupBox* groupBox() const { return m_harness.find<QGroupBox>("NetSettingUI_GroupBoxNetType"); }
+    QTabWidget* tabWidget() const { return m_harness.find<QTabWidget>("NetSettingUI_TabWidgetCdma"); }
+
+    QStringList labels() const { return {cdma()->text(), evdo()->text(), hybrid()->text()}; }
+    QList<bool> checked() const { return {cdma()->isChecked(), evdo()->isChecked(), hybrid()->isChecked()}; }
+    QList<bool> enabled() const { return {cdma()->isEnabled(), evdo()->isEnabled(), hybrid()->isEnabled()}; }
+
+    // Near the left edge: a radio button reacts on its indicator and text only.
+    void click(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
+    }
+
+private:
+    PageHarness m_harness;
+    bool m_opened = false;
+};
+
+const QList<bool> kAll = {true, true, true};
+const QList<bool> kNone = {false, false, false};
+}
+
+class TestPageCdma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tabIsBuilt();
+    void labelsComeFromConfiguration_data();
+    void labelsComeFromConfiguration();
+    void modeIsReadFromCard_data();
+    void modeIsReadFromCard();
+    void lastClickedModeIsWrittenOnce();
+    void failedWriteKeepsChoicePending();
+    void enableAndDisable();
+    void languageChangeShowsDefaultLabels();
+};
+
+void TestPageCdma::init()
+{
+    TestSupport::resetEnvironment(QStringLiteral("cdma"));
+    TestSupport::usePluginConfig(cdmaConfig(kDefaultModes));
+    SimCard::set("cdmaPrefMode", 2);
+}
+
+void TestPageCdma::cleanup()
+{
+    Change::SetLanguage(QStringLiteral("en"));
+    QCOMPARE(HostTestHooks::pendingMessageBoxAnswers(), 0);
+}
+
+void TestPageCdma::tabIsBuilt()
+{
+    CdmaPage page;
+    QVERIFY(page.opened());
+    QVERIFY(page.harness().find<QWidget>("NetSettingUI_WidgetCdmaTab"));
+    QVERIFY(page.tabWidget());
+    QCOMPARE(page.tabWidget()->count(), 1);
+    QCOMPARE(page.tabWidget()->tabText(0), textOf("IDS_GROUP_NETSELECT"));
+    QVERIFY(page.tabWidget()->isVisible());
+    QCOMPARE(page.groupBox()->title(), textOf("IDS_GROUP_NETSELECT"));
+    QCOMPARE(page.groupBox()->size(), QSize(360, 130));
+    QCOMPARE(page.apply()->text(), textOf("IDS_APPLY"));
+    QVERIFY(!page.apply()->isEnabled());
+    QCOMPARE(page.enabled(), kAll);
+    // The three buttons exclude each other.
+    QCOMPARE(page.cdma()->parentWidget(), page.evdo()->parentWidget());
+    QCOMPARE(page.cdma()->parentWidget(), page.hybrid()->parentWidget());
+    QCOMPARE(Access::prefMode(page.service()), int(CDMAPREFMODE_CDMA_ONLY));
+    page.harness().screenshot("cdma_tab");
+}
+
+void TestPageCdma::labelsComeFromConfiguration_data()
+{
+    QTest::addColumn<QString>("netselect");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("text keys") << kDefaultModes
+                               << QStringList{textOf("IDS_CDMA_ONLY"), textOf("IDS_EVDO_ONLY"), textOf("IDS_HYBRID")};
+    QTest::newRow("names without text key, in key order")
+        << modeList({{"Mixed", ""}, {"1x", ""}, {"DO", ""}}) << QStringList{"1x", "DO", "Mixed"};
+    QTest::newRow("two entries leave the third empty")
+        << modeList({{"a", "IDS_EVDO_ONLY"}, {"b", ""}}) << QStringList{textOf("IDS_EVDO_ONLY"), "b", ""};
+    QTest::newRow("later entries ignored")
+        << modeList({{"d", ""}, {"c", ""}, {"b", ""}, {"a", ""}}) << QStringList{"a", "b", "c"};
+    QTest::newRow("empty list") << QStringLiteral("<netselect/>") << QStringList{"", "", ""};
+    QTest::newRow("no list") << QString() << QStringList{"", "", ""};
+}
+
+void TestPageCdma::labelsComeFromConfiguration()
+{
+    QFETCH(QString, netselect);
+    QFETCH(QStringList, expected);
+    TestSupport::usePluginConfig(cdmaConfig(netselect));
+
+    CdmaPage page;
+    QVERIFY(page.opened());
+    QCOMPARE(page.labels(), expected);
+    if (QTest::currentDataTag() == QLatin1String("two entries leave the third empty"))
+        page.harness().screenshot("cdma_two_modes");
+}
+
+void TestPageCdma::modeIsReadFromCard_data()
+{
+    QTest::addColumn<int>("cardMode");
+    QTest::addColumn<QList<bool>>("expected");
+
+    QTest::newRow("CDMA only") << 2 << QList<bool>{true, false, false};
+    QTest::newRow("EVDO only") << 4 << QList<bool>{false, true, false};
+    QTest::newRow("hybrid") << 8 << QList<bool>{false, false, true};
+    // Not a mode: the button checked at creation stays checked.
+    QTest::newRow("unknown value") << 1 << QList<bool>{true, false, false};
+}
+
+void TestPageCdma::modeIsReadFromCard()
+{
+    QFETCH(int, cardMode);
+    QFETCH(QList<bool>, expected);
+    SimCard::set("cdmaPrefMode", cardMode);
+
+    CdmaPage page;
+    QVERIFY(page.opened());
+    QCOMPARE(page.checked(), expected);
+    QVERIFY(!page.apply()->isEnabled());
+    // Reading does not make a choice.
+    QCOMPARE(Access::prefMode(page.service()), int(CDMAPREFMODE_CDMA_ONLY));
+    QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), 0);
+}
+
+void TestPageCdma::lastClickedModeIsWrittenOnce()
+{
+    CdmaPage page;
+    QVERIFY(page.opened());
+    page.click(page.evdo());
+    QVERIFY(page.apply()->isEnabled());
+    QCOMPARE(Access::prefMode(page.service()), int(CDMAPREFMODE_EVDO_ONLY));
+    page.click(page.hybrid());
+    QCOMPARE(page.checked(), (QList<bool>{false, false, true}));
+    QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), 0);
+
+    page.click(page.apply());
+    QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), 1);
+    QCOMPARE(lastWrittenMode(), 8);
+    QCOMPARE(SimCard::get("cdmaPrefMode").toInt(), 8);
+    QVERIFY(!page.apply()->isEnabled());
+    QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+
+    // Nothing pending: OK writes nothing more.
+    QVERIFY(page.harness().pressOk());
+    QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), 1);
+}
+
+void TestPageCdma::failedWriteKeepsChoicePending()
+{
+    CdmaPage page;
+    QVERIFY(page.opened());
+    SimCard::failNext("KORV_NetSrv_SetCDMAPrefMod");
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+
+    page.click(page.evdo());
+    page.click(page.apply());
+    const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, int(QMessageBox::NoIcon));
+    QCOMPARE(asked[0].parent, page.harness().mainWindow());
+    QCOMPARE(asked[0].title, textOf("IDS_PROMPT"));
+    QCOMPARE(asked[0].text, textOf("IDS_SAVE_FAILED"));
+    QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_OK", "", ""}));
+    QVERIFY(page.apply()->isEnabled());
+    QCOMPARE(SimCard::get("cdmaPrefMode").toInt(), 2);
+
+    // OK applies the pending choice; a second failure keeps the page open.
+    SimCard::failNext("KORV_NetSrv_SetCDMAPrefMod");
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+    QVERIFY(!page.harness().pressOk());
+    QVERIFY(page.apply()->isEnabled());
+    QVERIFY(page.harness().pressOk());
+    QCOMPARE(SimCard::get("cdmaPrefMode").toInt(), 4);
+    QCOMPARE(lastWrittenMode(), 4);
+    QVERIFY(!page.apply()->isEnabled());
+}
+
+void TestPageCdma::enableAndDisable()
+{
+    CdmaPage page;
+    QVERIFY(page.opened());
+    page.click(page.evdo());
+    QVERIFY(page.apply()->isEnabled());
+
+    page.harness().notify(HOST_MSG_DISABLE);
+    QCOMPARE(page.enabled(), kNone);
+    QVERIFY(!page.apply()->isEnabled());
+
+    page.harness().notify(HOST_MSG_ENABLE);
+    QCOMPARE(page.enabled(), kAll);
+    QVERIFY(!page.apply()->isEnabled());
+}
+
+void TestPageCdma::languageChangeShowsDefaultLabels()
+{
+    TestSupport::usePluginConfig(cdmaConfig(modeList({{"1x", ""}, {"DO", ""}, {"Mixed", ""}})));
+    CdmaPage page;
+    QVERIFY(page.opened());
+    QCOMPARE(page.labels(), (QStringList{"1x", "DO", "Mixed"}));
+    const QString englishTitle = page.groupBox()->title();
+
+    QVERIFY(Change::SetLanguage(QStringLiteral("zh_CN")));
+    page.harness().notify(HOST_MSG_LANGUAGE_CHANGED);
+    QCOMPARE(page.labels(), (QStringList{textOf("IDS_CDMA_ONLY"), textOf("IDS_EVDO_ONLY"), textOf("IDS_HYBRID")}));
+    QCOMPARE(page.groupBox()->title(), textOf("IDS_GROUP_NETSELECT"));
+    QVERIFY(page.groupBox()->title() != englishTitle);
+    QCOMPARE(page.tabWidget()->tabText(0), textOf("IDS_GROUP_NETSELECT"));
+    QCOMPARE(page.apply()->text(), textOf("IDS_APPLY"));
+    page.harness().screenshot("cdma_language_changed");
+
+    // The next refresh brings the configuration's labels back.
+    page.harness().notify(HOST_MSG_ENABLE);
+    QCOMPARE(page.labels(), (QStringList{"1x", "DO", "Mixed"}));
+}
+
+QTEST_MAIN(TestPageCdma)
+#include "tst_page_cdma.moc"
