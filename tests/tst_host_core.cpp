@@ -105,6 +105,7 @@ private slots:
     void shownBoxAnswersByButton_data();
     void shownBoxAnswersByButton();
     void emptyKeyMeansNoButton();
+    void boxOffTheGuiThreadIsNotShown();
 
     void threadCountFollowsIncAndDec();
     void threadCountIsSafeAcrossThreads();
@@ -122,6 +123,7 @@ private slots:
     void elidedButtonText();
     void moveCentreOnParent();
     void moveCentreOnScreen();
+    void moveCentreOfChildWidget();
     void extendDialogReplacesMainWidget();
     void extendDialogCloseButton();
 };
@@ -460,6 +462,28 @@ void TestHostCore::emptyKeyMeansNoButton()
     QCOMPARE(shownButtons, QStringList({QString::fromUtf8("确定")}));
 }
 
+void TestHostCore::boxOffTheGuiThreadIsNotShown()
+{
+    auto ask = [] {
+        return CommonUtils::ShowMessage(QMessageBox::Warning, nullptr, QStringLiteral("T"), QStringLiteral("X"),
+                                        QStringLiteral("IDS_OK"), QString(), QString(), true,
+                                        Qt::WindowFlags(), nullptr, QString(), true);
+    };
+    int unanswered = -1;
+    int answered = -1;
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        answered = ask();
+        unanswered = ask();
+    }));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside the GUI thread")));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    QCOMPARE(answered, int(HOST_MSGBOX_FIRST));
+    QCOMPARE(unanswered, int(HOST_MSGBOX_CLOSED));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 2);
+}
+
 // ---- threads -------------------------------------------------------------------
 
 void TestHostCore::threadCountFollowsIncAndDec()
@@ -657,6 +681,16 @@ void TestHostCore::moveCentreOnScreen()
     const QPoint offset = dialog.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY(offset.manhattanLength() <= 2);
     CommonUtils::MoveCentre(nullptr);
+}
+
+void TestHostCore::moveCentreOfChildWidget()
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    QWidget child(&parent);
+    child.resize(100, 50);
+    CommonUtils::MoveCentre(&child);
+    QCOMPARE(child.geometry().center(), parent.rect().center());
 }
 
 void TestHostCore::extendDialogReplacesMainWidget()

@@ -46,6 +46,13 @@ void CommonUtils::MoveCentre(QWidget* widget)
 {
     if (!widget)
         return;
+    // A child widget is placed in its parent's coordinates.
+    if (!widget->isWindow() && widget->parentWidget()) {
+        QRect frame = widget->geometry();
+        frame.moveCenter(widget->parentWidget()->rect().center());
+        widget->move(frame.topLeft());
+        return;
+    }
     QWidget* parent = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
     QRect area;
     if (parent && parent != widget)

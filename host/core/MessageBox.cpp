@@ -4,9 +4,11 @@
 #include "Change.h"
 #include "HostTestHooks.h"
 
+#include <QApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPushButton>
+#include <QThread>
 
 namespace
 {
@@ -36,6 +38,17 @@ void record(const HostAskedMessageBox& box)
 {
     QMutexLocker lock(&hooks().mutex);
     hooks().asked.append(box);
+}
+
+// Widgets exist only in a widget application and on its GUI thread; any
+// other caller gets the answer of a box closed without a button.
+bool canShowWidgets()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())
+        && QThread::currentThread() == QCoreApplication::instance()->thread())
+        return true;
+    qWarning("CommonUtils::ShowMessage: no message box outside the GUI thread of a widget application");
+    return false;
 }
 
 const int kAnswers[3] = {HOST_MSGBOX_FIRST, HOST_MSGBOX_SECOND, HOST_MSGBOX_THIRD};
@@ -80,7 +93,7 @@ int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QStr
     HostAskedMessageBox asked{icon, parent, title, text, keys, HOST_MSGBOX_CLOSED};
     if (ppDialog)
         *ppDialog = nullptr;
-    if (!takeQueuedAnswer(asked.answer)) {
+    if (!takeQueuedAnswer(asked.answer) && canShowWidgets()) {
         QMessageBox box(icon, title, text, QMessageBox::NoButton, parent ? parent : GetMainWindow());
         if (flags)
             box.setWindowFlags(flags | Qt::Dialog);
