@@ -48,6 +48,7 @@ void CNetSettingUIPlugin::Release()
 
 int CNetSettingUIPlugin::GetLastError()
 {
+    NS_TRACE();
     return 0;
 }
 
@@ -74,26 +75,31 @@ int CNetSettingUIPlugin::Init()
 
 int CNetSettingUIPlugin::GetPluginType()
 {
+    NS_TRACE();
     return 0;
 }
 
 QString CNetSettingUIPlugin::GetCLSID()
 {
+    NS_TRACE();
     return QString();
 }
 
 int CNetSettingUIPlugin::GetVersion()
 {
+    NS_TRACE();
     return 0;
 }
 
 QString CNetSettingUIPlugin::GetPluginName()
 {
+    NS_TRACE();
     return QStringLiteral("NetSettingUI");
 }
 
 bool CNetSettingUIPlugin::IsAllowRelease()
 {
+    NS_TRACE();
     return false;
 }
 
@@ -119,6 +125,7 @@ int CNetSettingUIPlugin::ShowWindow(QWidget* parent, QRect& rect)
 
 int CNetSettingUIPlugin::DoModal()
 {
+    NS_TRACE();
     return 0;
 }
 
@@ -131,11 +138,13 @@ void CNetSettingUIPlugin::Hide()
 
 void CNetSettingUIPlugin::FitSize(QRect& rect)
 {
+    NS_TRACE();
     Q_UNUSED(rect);
 }
 
 bool CNetSettingUIPlugin::IsReady()
 {
+    NS_TRACE();
     return false;
 }
 
