@@ -138,6 +138,7 @@ private slots:
     void freshObjectIsEmpty();
     void singletonLifetime();
     void identityComesFromTheCard();
+    void identityBuffersHoldFullNames_data();
     void identityBuffersHoldFullNames();
     void unknownProductTypeValueIsNotIdentified();
     void identityCallsFailing_data();
@@ -193,10 +194,6 @@ void TestConfigParse::cleanup()
 {
     ConfigTestWarnings::stop();
     NetSettingConfigParse::Destroy();
-    SimCard::failNext(QStringLiteral("KORV_DevSrv_GetDeviceName"), 0);
-    SimCard::failNext(QStringLiteral("KORV_DevSrv_GetCustomizeName"), 0);
-    SimCard::failNext(QStringLiteral("KORV_DevSrv_GetProductType"), 0);
-    SimCard::failNext(QStringLiteral("KORV_DevSrv_GetMultiModeCardStatus"), 0);
 }
 
 void TestConfigParse::freshObjectIsEmpty()
@@ -252,11 +249,27 @@ void TestConfigParse::identityComesFromTheCard()
     QVERIFY(ConfigTestWarnings::all().isEmpty());
 }
 
+void TestConfigParse::identityBuffersHoldFullNames_data()
+{
+    QTest::addColumn<int>("reportedDevice");
+    QTest::addColumn<int>("reportedCustomize");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("customize");
+
+    QTest::newRow("names that fill the buffers") << 24 << 128 << 24 << 128;
+    QTest::newRow("longer names are cut to the buffers") << 30 << 140 << 24 << 128;
+}
+
 void TestConfigParse::identityBuffersHoldFullNames()
 {
-    const QString deviceName(24, QLatin1Char('D'));
-    const QString customizeName(128, QLatin1Char('C'));
-    setCard(deviceName, customizeName, 0, false);
+    QFETCH(int, reportedDevice);
+    QFETCH(int, reportedCustomize);
+    QFETCH(int, device);
+    QFETCH(int, customize);
+
+    const QString deviceName(device, QLatin1Char('D'));
+    const QString customizeName(customize, QLatin1Char('C'));
+    setCard(QString(reportedDevice, QLatin1Char('D')), QString(reportedCustomize, QLatin1Char('C')), 0, false);
     const QString xml = document(group("device", module("name=\"" + deviceName + "\" type=\"WCDMA\"", items("order", {"dev"})))
                                  + group("customize", module("name=\"" + customizeName + "\"", items("band", {"cust"}))));
     QVERIFY(load(xml));

@@ -128,10 +128,13 @@ void TestShippedConfig::loadFor(const QString& profile)
     QVERIFY(config()->LoadFile(QStringLiteral("NetSettingConfig.xml")));
 }
 
+// One row per profile the simulated card ships.
 static void addProfileRows()
 {
     QTest::addColumn<QString>("profile");
-    for (const QString& profile : {"wcdma", "lte", "tdscdma", "cdma", "multimode"})
+    const QStringList profiles = SimCard::profileNames();
+    QVERIFY(profiles.size() >= 5);
+    for (const QString& profile : profiles)
         QTest::newRow(qPrintable(profile)) << profile;
 }
 
