@@ -134,6 +134,12 @@ void TestHostCore::initTestCase()
     qputenv("CONNMGR_PROVIDER_DB", kFixture.toUtf8());
     QCOMPARE(StatusBarOpListParse::GetInstance()->Count(), 3);
     QCOMPARE(StatusBarOpListParse::GetInstance(), StatusBarOpListParse::GetInstance());
+
+    // Without $CONNMGR_LANG the first translation follows the stored language.
+    qunsetenv("CONNMGR_LANG");
+    CommonUtils::SetSettings(QStringLiteral("LANGUAGE"), QStringLiteral("current"), QStringLiteral("zh_CN"));
+    QCOMPARE(Change::Language(), QStringLiteral("zh_CN"));
+    QCOMPARE(Change::tr(QStringLiteral("IDS_CANCEL"), kContext), QString::fromUtf8("取消"));
 }
 
 void TestHostCore::init()
