@@ -321,6 +321,7 @@ private slots:
         const _KORV_ST_PLMNTYPE target = access.plmnToRegister();
         const _KORV_ST_PLMNTYPE previous = access.currentPlmn();
         const _KORV_ST_NETCONFIGURATIONTYPE forced = access.regNetConfig();
+        QVERIFY(TestSupport::waitFor([] { return calls("KORV_NetSrv_SelectCurPlmn") == 1; }));
         SimCard::resetCallCounts();
 
         QCOMPARE(logic->ManualReg(rowNamed(logic, "Brightnet (2G)")), 13);
