@@ -125,9 +125,10 @@ void CommonUtils::AbstractButtonElidedText(QAbstractButton* button, const QStrin
 {
     if (!button)
         return;
+    // The room the style leaves for the label: margins and, if any, the icon.
     int room = button->contentsRect().width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
     if (!button->icon().isNull())
-        room -= button->iconSize().width() + button->style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, button) / 4;
+        room -= button->iconSize().width() + 4;
     const QString shown = button->fontMetrics().elidedText(text, mode, qMax(0, room));
     button->setText(shown);
     button->setToolTip(shown == text ? QString() : text);
