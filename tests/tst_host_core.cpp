@@ -395,6 +395,10 @@ void TestHostCore::queuedAnswersAreReturnedAndRecorded()
 
     HostTestHooks::clearAskedMessageBoxes();
     QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+    HostTestHooks::clearMessageBoxAnswers();
+    QCOMPARE(HostTestHooks::pendingMessageBoxAnswers(), 0);
 }
 
 void TestHostCore::shownBoxAnswersByButton_data()

@@ -119,6 +119,12 @@ int pendingMessageBoxAnswers()
     return hooks().answers.size();
 }
 
+void clearMessageBoxAnswers()
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().answers.clear();
+}
+
 QList<HostAskedMessageBox> askedMessageBoxes()
 {
     QMutexLocker lock(&hooks().mutex);

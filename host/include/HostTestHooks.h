@@ -25,6 +25,8 @@ namespace HostTestHooks
 // being shown. With the queue empty, boxes are shown and run modally.
 void queueMessageBoxAnswers(const QList<int>& answers);
 int pendingMessageBoxAnswers();
+// Drops the answers not used yet.
+void clearMessageBoxAnswers();
 QList<HostAskedMessageBox> askedMessageBoxes();
 void clearAskedMessageBoxes();
 }

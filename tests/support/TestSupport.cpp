@@ -38,6 +38,7 @@ void resetEnvironment(const QString& profile)
     StandInSiblings::setInCall(false);
     StandInSiblings::setDialupState(0);
     HostTestHooks::clearAskedMessageBoxes();
+    HostTestHooks::clearMessageBoxAnswers();
     useShortTimings();
 }
 

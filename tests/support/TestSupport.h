@@ -9,9 +9,10 @@
 namespace TestSupport
 {
 // Empties the host settings store, loads the simulated card's `profile`,
-// registers the stand-in siblings, clears recorded posts and message boxes,
-// selects English, points the plugin path at the build tree (shipped
-// NetSettingConfig.xml) and shortens the plugin's waiting times.
+// registers the stand-in siblings, clears recorded posts, message boxes and
+// unused message-box answers, selects English, points the plugin path at the
+// build tree (shipped NetSettingConfig.xml) and shortens the plugin's
+// waiting times.
 void resetEnvironment(const QString& profile = QStringLiteral("lte"));
 
 // The plugin's waiting times shortened for tests (poll 20 ms, registration
