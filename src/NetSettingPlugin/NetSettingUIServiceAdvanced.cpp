@@ -62,12 +62,9 @@ void CNetSettingUIService::dropNetworkAndRegistrationTabs()
 {
     delete m_pWidgetNetworkTab;
     nullNetworkTabPointers();
-    m_pWidgetNetworkTab = nullptr;
     delete m_pGridDelegate;
-    m_pGridDelegate = nullptr;
     delete m_pWidgetRegistrationTab;
     nullRegistrationTabPointers();
-    m_pWidgetRegistrationTab = nullptr;
 }
 
 void CNetSettingUIService::dropCdmaTab()
@@ -75,8 +72,6 @@ void CNetSettingUIService::dropCdmaTab()
     delete m_pCdmaTab;
     delete m_pCdmaTabWidget;
     nullCdmaTabPointers();
-    m_pCdmaTab = nullptr;
-    m_pCdmaTabWidget = nullptr;
 }
 
 int CNetSettingUIService::ShowAdvancedDlg()

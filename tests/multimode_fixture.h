@@ -1,0 +1,203 @@
+// Shared pieces of the multi-mode page tests: a configuration that shows the
+// three per-mode pages on demand, the card's mode set through the simulated
+// card, and the mode radio buttons found by object name.
+#ifndef MULTIMODE_FIXTURE_H
+#define MULTIMODE_FIXTURE_H
+
+#define PAGE_TEST_ACCESS_EXTRA                                                                              \
+    static bool advancedPending(CNetSettingUIService* s) { return s->m_bAdvancedPending; }                 \
+    static int currentNetMode(CNetSettingUIService* s) { return s->m_currentNetMode; }                     \
+    static int cdmaPrefMode(CNetSettingUIService* s) { return s->m_cdmaPrefMode; }                         \
+    static QTabWidget* advancedTabs(CNetSettingUIService* s) { return s->m_pAdvancedTabWidget; }           \
+    static QWidget* networkTab(CNetSettingUIService* s) { return s->m_pWidgetNetworkTab; }                 \
+    static QWidget* registrationTab(CNetSettingUIService* s) { return s->m_pWidgetRegistrationTab; }       \
+    static QWidget* cdmaTab(CNetSettingUIService* s) { return s->m_pCdmaTab; }                             \
+    static QWidget* multiNetTab(CNetSettingUIService* s) { return s->m_pMultiNetTab; }                     \
+    static QTimer* multiCardTimer(CNetSettingUIService* s) { return s->m_pMultiCardTimer; }                \
+    static SetNetModeThread* modeWorker(CNetSettingUIService* s) { return s->m_pSetNetModeThreadObject; }
+
+#include "CommonUtils.h"
+#include "HostTestHooks.h"
+#include "KorvSimControl.h"
+#include "NetSettingTimings.h"
+#include "PageHarness.h"
+#include "SiblingInterfaces.h"
+#include "TestSupport.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using Access = NetSettingPageTestAccess;
+
+namespace MultiModeFixture
+{
+// Per-mode pages of the multi-mode card: the WCDMA-mode network type and
+// registration pages and the CDMA-mode preferred-mode page.
+inline QString config(bool netType = true, bool netSearch = true, bool netSelect = true)
+{
+    const auto on = [](bool visible) { return visible ? "1" : "0"; };
+    return QStringLiteral(
+               "<config><group name=\"common\">"
+               "<module name=\"WCDMA\">"
+               "<lteorder>"
+               "<item name=\"GSM only\" value=\"01\" langid=\"\"/>"
+               "<item name=\"LTE first\" value=\"030201\" langid=\"\"/>"
+               "<item name=\"LTE only\" value=\"03\" langid=\"\"/>"
+               "<item name=\"WCDMA first\" value=\"0201\" langid=\"\"/>"
+               "<item name=\"WCDMA only\" value=\"02\" langid=\"\"/>"
+               "</lteorder>"
+               "<visible>"
+               "<item name=\"ShowDualModeNetType\" value=\"%1\"/>"
+               "<item name=\"ShowDualModeNetSearch\" value=\"%2\"/>"
+               "<item name=\"BandVisible\" value=\"1\"/>"
+               "</visible></module>"
+               "<module name=\"CDMA\">"
+               "<netselect>"
+               "<item name=\"1\" value=\"\" langid=\"IDS_CDMA_ONLY\"/>"
+               "<item name=\"2\" value=\"\" langid=\"IDS_EVDO_ONLY\"/>"
+               "<item name=\"3\" value=\"\" langid=\"IDS_HYBRID\"/>"
+               "</netselect>"
+               "<visible><item name=\"ShowDualModeNetSelect\" value=\"%3\"/></visible>"
+               "</module>"
+               "</group></config>")
+        .arg(on(netType), on(netSearch), on(netSelect));
+}
+
+// The acquisition-order code by which the card reports `mode` as current.
+inline QString orderCodeOf(_CARDMODE mode)
+{
+    switch (mode) {
+    case CARDMODE_GLOBAL: return QStringLiteral("00");
+    case CARDMODE_GSM: return QStringLiteral("01");
+    case CARDMODE_CDMA: return QStringLiteral("0407");
+    case CARDMODE_WCDMA: return QStringLiteral("0201");
+    case CARDMODE_TD_SCDMA: return QStringLiteral("05");
+    case CARDMODE_WIMAX: return QStringLiteral("06");
+    case CARDMODE_LTE: return QStringLiteral("030201");
+    default: return QStringLiteral("99");
+    }
+}
+
+inline void setCardMode(_CARDMODE mode)
+{
+    SimCard::set(QStringLiteral("acqOrderCode"), orderCodeOf(mode));
+    SimCard::set(QStringLiteral("currentMode"), int(mode));
+}
+
+inline void setCardModes(const QList<int>& modes)
+{
+    QVariantList list;
+    for (int mode : modes)
+        list.append(mode);
+    SimCard::set(QStringLiteral("modes"), list);
+}
+
+const QString kRadioPrefix = QStringLiteral("NetSettingUI_RadioBtnMultiNet");
+
+inline QString radioName(int mode)
+{
+    return kRadioPrefix + QString::number(mode);
+}
+
+inline QRadioButton* radio(const PageHarness& page, int mode)
+{
+    return page.find<QRadioButton>(radioName(mode));
+}
+
+// The modes of the radio buttons from top to bottom.
+inline QList<int> shownModes(const PageHarness& page)
+{
+    QList<int> modes;
+    auto* box = page.find<QGroupBox>(QStringLiteral("NetSettingUI_GroupBoxNetTypeMulti"));
+    QLayout* layout = box ? box->layout() : nullptr;
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        auto* button = qobject_cast<QRadioButton*>(layout->itemAt(i)->widget());
+        if (button)
+            modes.append(button->objectName().mid(kRadioPrefix.size()).toInt());
+    }
+    return modes;
+}
+
+// Clicks a radio button on its indicator: a button stretched by its layout
+// does not take clicks beside its text.
+inline void clickRadio(QRadioButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+inline QList<int> checkedModes(const PageHarness& page)
+{
+    QList<int> modes;
+    for (int mode : shownModes(page))
+        if (radio(page, mode)->isChecked())
+            modes.append(mode);
+    return modes;
+}
+
+inline QPushButton* applyButton(const PageHarness& page)
+{
+    return page.find<QPushButton>(QStringLiteral("NetSettingUI_ButtonMultiApply"));
+}
+
+inline QPushButton* advancedButton(const PageHarness& page)
+{
+    return page.find<QPushButton>(QStringLiteral("NetSettingUI_ButtonAdvance"));
+}
+
+inline bool infoShows(const PageHarness& page, const char* key)
+{
+    NetSettingDlg* dialog = Access::infoDlg(page.service());
+    QLabel* label = Access::infoLabel(page.service());
+    return dialog && dialog->isVisible() && label && label->text() == CNetSettingUIService::tr(key);
+}
+
+inline bool infoClosed(const PageHarness& page)
+{
+    NetSettingDlg* dialog = Access::infoDlg(page.service());
+    return !dialog || !dialog->isVisible();
+}
+
+inline int modeWrites()
+{
+    return SimCard::callCount(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
+}
+
+// The order code of the last record written with SetNetConfigurationEx.
+inline QString writtenOrderCode()
+{
+    const QByteArray record = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
+    return QString::fromLatin1(record.left(256).constData());
+}
+
+// Clicks the radio button of `mode` and Apply, answering the question with
+// `answer` (HOST_MSGBOX_FIRST = Yes). Returns the number of records written
+// before.
+inline int chooseMode(PageHarness& page, int mode, int answer = HOST_MSGBOX_FIRST)
+{
+    const int writes = modeWrites();
+    clickRadio(radio(page, mode));
+    HostTestHooks::queueMessageBoxAnswers({answer});
+    QTest::mouseClick(applyButton(page), Qt::LeftButton);
+    PageHarness::settle();
+    return writes;
+}
+
+// Waits until the worker has written the record, then reports the end of the
+// change as the host does (message 4101) once the worker waits for it.
+inline bool finishModeChange(PageHarness& page, int writesBefore)
+{
+    if (!TestSupport::waitFor([&] { return modeWrites() > writesBefore; }))
+        return false;
+    QTest::qWait(50);
+    page.notify(HOST_MSG_NETMODE_CHANGE_DONE);
+    return TestSupport::waitFor([&] { return !Access::modeWorker(page.service())->isRunning() && infoClosed(page); });
+}
+}
+
+#endif
