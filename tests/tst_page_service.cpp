@@ -3,12 +3,26 @@
 // switch, OK / Cancel / leave and the info dialog.
 #include "page_fixture.h"
 
+#include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 using namespace PageFixture;
+
+namespace
+{
+// Reaches the delegate's focus drawing.
+class FocusProbe : public GridDelegateLayout
+{
+public:
+    void draw(QPainter* painter, const QStyleOptionViewItem& option) const { drawFocus(painter, option, QRect(0, 0, 5, 5)); }
+};
+}
 
 class TestPageService : public QObject
 {
@@ -621,6 +635,62 @@ private slots:
         PageHarness::settle();
         QVERIFY(Access::refreshOnEnable(page.service()));
         QVERIFY(orderCombo(page)->isEnabled());
+    }
+
+    void tableReportsClicksOutsideTheCells_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("onCell");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("left, empty area") << int(Qt::LeftButton) << false << 1;
+        QTest::newRow("right, empty area") << int(Qt::RightButton) << false << 1;
+        QTest::newRow("left, on a cell") << int(Qt::LeftButton) << true << 0;
+    }
+    void tableReportsClicksOutsideTheCells()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, onCell);
+        QFETCH(int, reports);
+        NetSettingTableWidget table(1, 2);
+        table.resize(300, 200);
+        table.setItem(0, 0, new QTableWidgetItem("Opal Telecom"));
+        table.show();
+        QSignalSpy spy(&table, &NetSettingTableWidget::emptyAreaClicked);
+        const QPoint where = onCell ? table.visualItemRect(table.item(0, 0)).center() : QPoint(250, 150);
+        QTest::mouseClick(table.viewport(), Qt::MouseButton(button), Qt::NoModifier, where);
+        QCOMPARE(spy.count(), reports);
+        if (reports)
+            QCOMPARE(spy.at(0).at(0).toBool(), true);
+    }
+
+    void delegateDrawsNoFocusFrame()
+    {
+        QImage image(10, 10, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        const QPen original(Qt::red, 3);
+        painter.setPen(original);
+        FocusProbe probe;
+        QStyleOptionViewItem option;
+        option.state = QStyle::State_None;
+        probe.draw(&painter, option);
+        QCOMPARE(painter.pen(), original);
+        option.state = QStyle::State_HasFocus;
+        probe.draw(&painter, option);
+        QCOMPARE(painter.pen().color(), QColor(Qt::white));
+        QCOMPARE(painter.pen().width(), 0);
+    }
+
+    void dialogClosesOnlyWhenAllowed()
+    {
+        NetSettingDlg dialog(nullptr, Qt::Dialog, 1);
+        QVERIFY(!dialog.m_bCanClose);
+        dialog.show();
+        QVERIFY(!dialog.close());
+        dialog.reject();
+        QVERIFY(dialog.isVisible());
+        dialog.m_bCanClose = true;
+        QVERIFY(dialog.close());
+        QVERIFY(!dialog.isVisible());
     }
 
     void screenshotsOfEveryCardKind_data()

@@ -422,6 +422,7 @@ void CNetSettingUIService::setLanguage()
 
 QString CNetSettingUIService::tr(const QString& key)
 {
+    NS_TRACE();
     return Change::tr(key, "NetSettingPlugin");
 }
 
@@ -509,7 +510,8 @@ void CNetSettingUIService::connectLogicSignals(bool connectThem)
     };
     for (const auto& pair : pairs) {
         if (connectThem)
-            connect(m_pUILogicObject, pair.first, this, pair.second, Qt::AutoConnection);
+            connect(m_pUILogicObject, pair.first, this, pair.second,
+                    Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection));
         else
             disconnect(m_pUILogicObject, pair.first, this, pair.second);
     }
@@ -517,6 +519,7 @@ void CNetSettingUIService::connectLogicSignals(bool connectThem)
 
 void CNetSettingUIService::nullNetworkTabPointers()
 {
+    NS_TRACE();
     m_pWidgetNetworkTab = nullptr;
     m_pLayoutNetworkTop = nullptr;
     m_pLayoutNetworkBottom = nullptr;
@@ -533,6 +536,7 @@ void CNetSettingUIService::nullNetworkTabPointers()
 
 void CNetSettingUIService::nullRegistrationTabPointers()
 {
+    NS_TRACE();
     m_pWidgetRegistrationTab = nullptr;
     m_pLayoutRegTop = nullptr;
     m_pLayoutRegBottom = nullptr;
@@ -550,6 +554,7 @@ void CNetSettingUIService::nullRegistrationTabPointers()
 
 void CNetSettingUIService::nullCdmaTabPointers()
 {
+    NS_TRACE();
     m_pCdmaTabWidget = nullptr;
     m_pCdmaTab = nullptr;
     m_pCdmaTabLayout = nullptr;

@@ -300,6 +300,7 @@ void CNetSettingUIService::onLteNetworkIndexChanged()
 
 void CNetSettingUIService::enableApplyButton()
 {
+    NS_TRACE();
     if (m_pButtonApply)
         m_pButtonApply->setEnabled(true);
     else

@@ -12,13 +12,18 @@
 NetSettingTableWidget::NetSettingTableWidget(int rows, int columns, QWidget* parent)
     : QTableWidget(rows, columns, parent)
 {
+    NS_TRACE();
 }
 
-NetSettingTableWidget::NetSettingTableWidget(QWidget* parent) : QTableWidget(parent) {}
+NetSettingTableWidget::NetSettingTableWidget(QWidget* parent) : QTableWidget(parent)
+{
+    NS_TRACE();
+}
 
 // A release outside every cell is reported, whichever button it was.
 void NetSettingTableWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    NS_TRACE();
     QTableWidget::mouseReleaseEvent(event);
     if (!indexAt(event->pos()).isValid())
         emit emptyAreaClicked(true);
@@ -27,6 +32,7 @@ void NetSettingTableWidget::mouseReleaseEvent(QMouseEvent* event)
 // No focus frame: a focused cell only sets a thin white pen.
 void GridDelegateLayout::drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect&) const
 {
+    NS_TRACE();
     if (painter && (option.state & QStyle::State_HasFocus))
         painter->setPen(QPen(Qt::white, 0));
 }
@@ -34,6 +40,7 @@ void GridDelegateLayout::drawFocus(QPainter* painter, const QStyleOptionViewItem
 NetSettingDlg::NetSettingDlg(QWidget* parent, Qt::WindowFlags flags, int widgetType)
     : ExtendDialog(parent, flags, widgetType), m_bCanClose(false)
 {
+    NS_TRACE();
 }
 
 void NetSettingDlg::closeEvent(QCloseEvent* e)
