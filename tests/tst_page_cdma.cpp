@@ -113,6 +113,8 @@ private slots:
     void failedWriteKeepsChoicePending();
     void enableAndDisable();
     void languageChangeShowsDefaultLabels();
+    void labelsFollowReloadedConfiguration();
+    void shippedConfigurationLabels();
 };
 
 void TestPageCdma::init()
@@ -295,6 +297,32 @@ void TestPageCdma::languageChangeShowsDefaultLabels()
     // The next refresh brings the configuration's labels back.
     page.harness().notify(HOST_MSG_ENABLE);
     QCOMPARE(page.labels(), (QStringList{"1x", "DO", "Mixed"}));
+}
+
+void TestPageCdma::labelsFollowReloadedConfiguration()
+{
+    CdmaPage page;
+    QVERIFY(page.opened());
+    QCOMPARE(page.labels(), (QStringList{textOf("IDS_CDMA_ONLY"), textOf("IDS_EVDO_ONLY"), textOf("IDS_HYBRID")}));
+
+    // The card comes back with a configuration listing two other modes.
+    TestSupport::usePluginConfig(cdmaConfig(modeList({{"x", ""}, {"y", ""}})));
+    page.harness().notify(HOST_MSG_DEVICE_ARRIVAL);
+    QVERIFY(page.harness().showPage());
+    QVERIFY(page.opened());
+    QCOMPARE(page.labels(), (QStringList{"x", "y", ""}));
+}
+
+void TestPageCdma::shippedConfigurationLabels()
+{
+    TestSupport::useShippedPluginConfig();
+    SimCard::set("cdmaPrefMode", 8);
+    CdmaPage page;
+    QVERIFY(page.opened());
+    QCOMPARE(page.labels(), (QStringList{textOf("IDS_CDMA_MODE_CDMA_ONLY"), textOf("IDS_CDMA_MODE_EVDO_ONLY"),
+                                         textOf("IDS_CDMA_MODE_HYBRID")}));
+    QCOMPARE(page.checked(), (QList<bool>{false, false, true}));
+    page.harness().screenshot("cdma_shipped");
 }
 
 QTEST_MAIN(TestPageCdma)

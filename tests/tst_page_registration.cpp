@@ -18,6 +18,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QTabWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -228,6 +231,11 @@ private slots:
     void automaticRegistrationFailureIsReported();
     void registeredRowFollowsLayoutDirection_data();
     void registeredRowFollowsLayoutDirection();
+    void lockedPageOffersNoRegistration_data();
+    void lockedPageOffersNoRegistration();
+    void shippedConfigurationShowsSecondTab();
+    void shippedOperatorCustomisationOffersAutomatic();
+    void focusedCellGetsNoFrame();
 };
 
 void TestPageRegistration::init()
@@ -694,6 +702,97 @@ void TestPageRegistration::registeredRowFollowsLayoutDirection()
     QCOMPARE(page.names(), kRowNames);
     if (rightToLeft)
         page.harness().screenshot("registration_right_to_left");
+}
+
+void TestPageRegistration::lockedPageOffersNoRegistration_data()
+{
+    QTest::addColumn<unsigned int>("message");
+    QTest::addColumn<unsigned int>("wParam");
+    QTest::newRow("dial-up running") << unsigned(HOST_MSG_DIALUP_STATE) << 1u;
+    QTest::newRow("call started") << unsigned(HOST_MSG_CALL_STARTED) << 0u;
+}
+
+void TestPageRegistration::lockedPageOffersNoRegistration()
+{
+    QFETCH(unsigned int, message);
+    QFETCH(unsigned int, wParam);
+    SimCard::set("regMode", 1);
+    RegistrationPage page;
+    QVERIFY(page.opened());
+    QVERIFY(page.registerButton()->isEnabled());
+
+    // The page re-reads the registration while locked: the registered row is
+    // shown but offers no registration.
+    page.harness().notify(message, wParam, 0);
+    QCOMPARE(page.names(), QStringList{"Opal Telecom (3G)"});
+    QVERIFY(!page.table()->isEnabled());
+    QVERIFY(!page.refresh()->isEnabled());
+    QVERIFY(!page.registerButton()->isEnabled());
+    QVERIFY(!page.manualRadio()->isEnabled());
+}
+
+void TestPageRegistration::shippedConfigurationShowsSecondTab()
+{
+    TestSupport::useShippedPluginConfig();
+    SimCard::set("regMode", 1);
+    RegistrationPage page;
+    QVERIFY(page.opened());
+    QTabWidget* tabs = Access::tabWidget(page.service());
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->widget(1), page.harness().find<QWidget>("NetSettingUI_WidgetRegistrationTab"));
+    QCOMPARE(tabs->tabText(1), textOf("IDS_SETTING_STATIC_GROUP_SEARCH"));
+
+    tabs->setCurrentIndex(1);
+    PageHarness::settle();
+    QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+    QVERIFY(page.manualRadio()->isChecked());
+    QCOMPARE(page.names(), QStringList{"Opal Telecom (3G)"});
+    QVERIFY(page.search());
+    QCOMPARE(page.names(), kRowNames);
+    page.harness().screenshot("registration_shipped_second_tab");
+}
+
+void TestPageRegistration::shippedOperatorCustomisationOffersAutomatic()
+{
+    TestSupport::resetEnvironment(QStringLiteral("lte"));
+    setUpCard(0);
+    RegistrationPage page;
+    QVERIFY(page.opened());
+    Access::tabWidget(page.service())->setCurrentIndex(1);
+    PageHarness::settle();
+    QVERIFY(page.search());
+    SimCard::failNext("KORV_NetSrv_SelectCurPlmn");
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_SECOND});
+
+    QVERIFY(page.registerOn(kBrightnetRow));
+    QCOMPARE(askedTexts(), QStringList{textOf("IDS_REGISTER_FAILED_TO_AUTO")});
+}
+
+void TestPageRegistration::focusedCellGetsNoFrame()
+{
+    struct Probe : GridDelegateLayout
+    {
+        using GridDelegateLayout::drawFocus;
+    } delegate;
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    const QImage untouched = image;
+    QPainter painter(&image);
+    const QPen pen(Qt::red, 3);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+
+    painter.setPen(pen);
+    option.state = QStyle::State_Enabled;
+    delegate.drawFocus(&painter, option, option.rect);
+    QCOMPARE(painter.pen(), pen);
+
+    option.state = QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_Selected;
+    delegate.drawFocus(&painter, option, option.rect);
+    QCOMPARE(painter.pen(), QPen(Qt::white, 0));
+    painter.end();
+    QCOMPARE(image, untouched);
 }
 
 QTEST_MAIN(TestPageRegistration)

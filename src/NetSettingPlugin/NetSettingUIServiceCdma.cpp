@@ -65,7 +65,10 @@ int CNetSettingUIService::createCDMATab()
     m_pCdmaGroupBox->setFixedSize(360, 130);
 
     // The group box's layout re-parents the buttons into the box; all three
-    // keep one parent and so stay mutually exclusive.
+    // keep one parent and so stay mutually exclusive. The 11-pixel spacings
+    // are the only gaps: with the style's own spacing on top, the three
+    // buttons no longer fit the fixed box and their texts get clipped.
+    m_pCdmaRadioLayout->setSpacing(0);
     m_pCdmaRadioLayout->addSpacing(kRadioSpacing);
     m_pCdmaRadioLayout->addWidget(m_pRadioBtnCdma);
     m_pCdmaRadioLayout->addSpacing(kRadioSpacing);
