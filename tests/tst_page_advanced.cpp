@@ -66,6 +66,7 @@ private slots:
 
     void dialogShowsTheTabsOfTheMode_data();
     void dialogShowsTheTabsOfTheMode();
+    void shippedConfigurationOffersTheOperatorsChoices();
     void dialogFrame();
     void globalModeOpensWithoutTabs();
     void unknownModeOpensNothing();
@@ -150,6 +151,29 @@ void TestPageAdvanced::dialogShowsTheTabsOfTheMode()
         QVERIFY(page.find<QRadioButton>("NetSettingUI_RadioBtnCdma")->isEnabled());
         QVERIFY(!page.find<QPushButton>("NetSettingUI_ButtonCdmaApply")->isEnabled());
     }
+}
+
+void TestPageAdvanced::shippedConfigurationOffersTheOperatorsChoices()
+{
+    TestSupport::useShippedPluginConfig();
+    PageHarness page;
+    QVERIFY(page.open());
+    clickAdvanced(page);
+    QCOMPARE(advancedTabNames(page), (QStringList{kNetworkTab, kRegistrationTab}));
+    auto* order = page.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+    QStringList orders;
+    for (int i = 0; i < order->count(); ++i)
+        orders.append(order->itemText(i));
+    QCOMPARE(orders, (QStringList{"AUTO", CNetSettingUIService::tr("IDS_ORDER_LTE_ONLY"),
+                                  CNetSettingUIService::tr("IDS_ORDER_3G_PREFERRED"),
+                                  CNetSettingUIService::tr("IDS_ORDER_3G_ONLY")}));
+    clickDialogButton(page, "NetSettingUI_ButtonAdvancedCancel");
+
+    QVERIFY(finishModeChange(page, chooseMode(page, CARDMODE_CDMA)));
+    clickAdvanced(page);
+    QCOMPARE(advancedTabNames(page), QStringList{kCdmaTab});
+    QCOMPARE(page.find<QRadioButton>("NetSettingUI_RadioBtnEvdo")->text(),
+             CNetSettingUIService::tr("IDS_CDMA_MODE_EVDO_ONLY"));
 }
 
 void TestPageAdvanced::dialogFrame()
