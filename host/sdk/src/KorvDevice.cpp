@@ -3,8 +3,6 @@
 
 #include "CommonUtils.h"
 
-#include <cstring>
-
 using namespace SimInternal;
 
 namespace

@@ -23,54 +23,49 @@ void keepRecord(Sim& sim, const char* setter, const T& record, const QByteArray&
     sim.records[setter] = prefix + QByteArray(reinterpret_cast<const char*>(&record), sizeof record);
 }
 
-// Fresh storage for `count` entries of `size` bytes in an out-list. Storage
-// of this library still held by the list is given back first: the caller's
-// pointer to it is about to be overwritten.
-template <typename Pointer>
-bool refill(Sim& sim, Pointer*& slot, int count, size_t size)
+// Fresh storage for `count` entries in an out-list. Storage of this library
+// still held by the list is given back first: the caller's pointer to it is
+// about to be overwritten.
+template <typename Entry>
+bool refill(Sim& sim, Entry*& slot, int count)
 {
     if (sim.liveStorage.contains(slot))
         releaseStorage(sim, slot);
     slot = nullptr;
     if (count == 0)
         return true;
-    slot = static_cast<Pointer*>(allocateStorage(sim, size * size_t(count)));
+    slot = static_cast<Entry*>(allocateStorage(sim, sizeof(Entry) * size_t(count)));
     return slot != nullptr;
+}
+
+// Fills an out-list with one `Item` per entry.
+template <typename Item, typename Entry, typename Fill>
+bool fillList(Sim& sim, _KORV_ST_BANDLIST* list, const QList<Entry>& entries, Fill fill)
+{
+    if (!list)
+        return true;
+    Item* items = static_cast<Item*>(list->pItems);
+    const bool filled = refill(sim, items, entries.size());
+    list->pItems = items;
+    list->usCount = filled ? static_cast<unsigned short>(entries.size()) : 0;
+    for (int i = 0; filled && i < entries.size(); ++i)
+        fill(items[i], entries[i]);
+    return filled;
 }
 
 bool fillBands(Sim& sim, _KORV_ST_BANDLIST* list, const QList<Band>& bands)
 {
-    if (!list)
-        return true;
-    list->usCount = 0;
-    void* storage = list->pItems;
-    if (!refill(sim, storage, bands.size(), sizeof(_KORV_ST_BANDITEM)))
-        return false;
-    auto* items = static_cast<_KORV_ST_BANDITEM*>(storage);
-    for (int i = 0; i < bands.size(); ++i)
-    {
-        items[i].band = bands[i].mask;
-        copyText(items[i].name, sizeof items[i].name, bands[i].name);
-    }
-    list->pItems = storage;
-    list->usCount = static_cast<unsigned short>(bands.size());
-    return true;
+    return fillList<_KORV_ST_BANDITEM>(sim, list, bands, [](_KORV_ST_BANDITEM& item, const Band& band) {
+        item.band = band.mask;
+        copyText(item.name, sizeof item.name, band.name);
+    });
 }
 
 bool fillOrders(Sim& sim, _KORV_ST_BANDLIST* list, const QStringList& orders)
 {
-    if (!list)
-        return true;
-    list->usCount = 0;
-    void* storage = list->pItems;
-    if (!refill(sim, storage, orders.size(), sizeof(_KORV_ST_ORDERITEM)))
-        return false;
-    auto* items = static_cast<_KORV_ST_ORDERITEM*>(storage);
-    for (int i = 0; i < orders.size(); ++i)
-        copyText(items[i].acqOrderCode, sizeof items[i].acqOrderCode, orders[i]);
-    list->pItems = storage;
-    list->usCount = static_cast<unsigned short>(orders.size());
-    return true;
+    return fillList<_KORV_ST_ORDERITEM>(sim, list, orders, [](_KORV_ST_ORDERITEM& item, const QString& order) {
+        copyText(item.acqOrderCode, sizeof item.acqOrderCode, order);
+    });
 }
 
 // Frees and empties a list filled by this library; false for storage it did
@@ -249,7 +244,7 @@ KORV_API int KORV_NetSrv_GetPnnList(_KORV_ST_PNNLIST* list)
         return SIM_ERROR;
     const QList<PnnName>& names = call.card.pnn;
     list->ulCount = 0;
-    if (!refill(call.sim, list->pstPnnInfo, names.size(), sizeof(_KORV_ST_SPNNINFO)))
+    if (!refill(call.sim, list->pstPnnInfo, names.size()))
         return SIM_ERROR;
     for (int i = 0; i < names.size(); ++i)
     {

@@ -1,7 +1,6 @@
 // The vocabulary of state keys shared by the control API and the profiles.
 #include "SimCard.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
