@@ -72,13 +72,13 @@ private slots:
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("lte orders") << "lte"
-                                    << QStringList{"IDS_ORDER_AUTO", "IDS_ORDER_LTE_FIRST", "IDS_ORDER_LTE_ONLY",
-                                                   "IDS_ORDER_3G_FIRST", "IDS_ORDER_3G_ONLY"};
+                                    << QStringList{"IDS_ORDER_AUTO", "IDS_ORDER_LTE_PREFERRED", "IDS_ORDER_LTE_ONLY",
+                                                   "IDS_ORDER_3G_PREFERRED", "IDS_ORDER_3G_ONLY"};
         QTest::newRow("syscfg orders") << "wcdma"
-                                       << QStringList{"IDS_ORDER_3G_FIRST", "IDS_ORDER_2G_FIRST", "IDS_ORDER_2G_ONLY",
+                                       << QStringList{"IDS_ORDER_3G_PREFERRED", "IDS_ORDER_2G_PREFERRED", "IDS_ORDER_2G_ONLY",
                                                       "IDS_ORDER_3G_ONLY"};
         QTest::newRow("td-scdma") << "tdscdma"
-                                  << QStringList{"IDS_ORDER_3G_FIRST", "IDS_ORDER_2G_FIRST", "IDS_ORDER_2G_ONLY",
+                                  << QStringList{"IDS_ORDER_3G_PREFERRED", "IDS_ORDER_2G_PREFERRED", "IDS_ORDER_2G_ONLY",
                                                  "IDS_ORDER_3G_ONLY"};
     }
     void orderComboOffersTheTableOfTheCard()
@@ -102,7 +102,7 @@ private slots:
         PageHarness page;
         QVERIFY(page.open());
         QCOMPARE(comboTexts(orderCombo(page)),
-                 (QStringList{text("IDS_ORDER_AUTO"), text("IDS_ORDER_3G_FIRST"), text("IDS_ORDER_3G_ONLY")}));
+                 (QStringList{text("IDS_ORDER_AUTO"), text("IDS_ORDER_3G_PREFERRED"), text("IDS_ORDER_3G_ONLY")}));
     }
 
     void bandCombosShowTheCardsBands()
@@ -143,6 +143,7 @@ private slots:
         QCOMPARE(bandCombo(page)->isEnabled(), band);
         QCOMPARE(lteBandCombo(page)->isEnabled(), lteBand);
         QVERIFY(applyButton(page)->isEnabled());
+        QVERIFY(!page.screenshot("lte_order_" + code).isEmpty());
     }
 
     void lockedPageLocksTheBandCombos()
