@@ -19,7 +19,8 @@ NetSettingUILogic* g_pNetSettingUILogic = nullptr;
 // The library calls the callbacks on a thread of its own while the GUI thread
 // may be destroying the logic. A callback holds this lock for as long as it
 // uses the instance, and Destroy takes it before it clears the pointer, so a
-// callback either finishes first or finds no instance.
+// callback either finishes first or finds no instance. Init reloads what the
+// callbacks read under the same lock.
 QMutex g_instanceMutex;
 
 enum
@@ -151,6 +152,9 @@ void NetSettingUILogic::Destroy()
 int NetSettingUILogic::Init()
 {
     NS_TRACE();
+    // The callbacks read the configuration and the SIM's names on the
+    // library's thread; a reload must not change them under a callback.
+    QMutexLocker locker(&g_instanceMutex);
     m_pNetSettingConfigParse = NetSettingConfigParse::GetInstance();
     if (!m_pNetSettingConfigParse) {
         NS_WARN("%s: %s : %s : Failed to get instance");
