@@ -249,6 +249,8 @@ void TestPageRegistration::cleanup()
 {
     QApplication::setLayoutDirection(Qt::LeftToRight);
     QCOMPARE(HostTestHooks::pendingMessageBoxAnswers(), 0);
+    // The page is gone: no registration worker may still run.
+    QCOMPARE(CommonUtils::ThreadCount(), 0);
 }
 
 void TestPageRegistration::tabStartsInAutomaticMode()
