@@ -66,9 +66,11 @@ void EventLoop::run()
             continue;
         }
         auto first = m_tasks.begin();
-        if (first->first > Clock::now())
+        // A copy: clear() may drop the entry while this thread waits.
+        const Clock::time_point due = first->first;
+        if (due > Clock::now())
         {
-            m_wake.wait_until(lock, first->first);
+            m_wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> task = std::move(first->second);
