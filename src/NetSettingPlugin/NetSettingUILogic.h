@@ -17,6 +17,8 @@
 #include <QVector>
 #include <QWaitCondition>
 
+#include <mutex>
+
 class StatusBarOpListParse;
 
 // Pages of a single-mode card.
@@ -255,13 +257,14 @@ private:
     _KORV_ST_NETCONFIGURATIONEX m_netModeConfigEx;
 
     // Operator list. The list is built on the library's thread and read on
-    // the GUI thread; m_opListMutex guards the display copy.
+    // the GUI thread; m_opListMutex guards these five tables. A standard
+    // mutex, so that thread checkers see the hand-over.
     QHash<QString, _KORV_ST_SPNNINFO> m_hashPnnInfo;
     QHash<QString, QString> m_hashShortName;
     QHash<QString, QString> m_hashLongName;
     QVector<ST_PLMN_INFO> m_vecOperatorList;
     ST_OPERATORLIST m_stOperatorListToDisplay;
-    mutable QMutex m_opListMutex;
+    mutable std::mutex m_opListMutex;
 
     // Registration.
     _KORV_ST_PLMNTYPE m_stPlmnToRegister;

@@ -12,7 +12,7 @@
 #include "NetSettingUILogicRecords.h"
 #include "StatusBarOpListParse.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 using NetSettingRecords::fieldBytes;
 
@@ -158,7 +158,7 @@ int NetSettingUILogic::populatePNNInfo()
 
     QHash<QString, _KORV_ST_SPNNINFO> table;
     {
-        QMutexLocker lock(&m_opListMutex);
+        std::lock_guard<std::mutex> lock(m_opListMutex);
         table = m_hashPnnInfo;
     }
     for (unsigned int i = 0; i < list.ulCount; ++i) {
@@ -168,7 +168,7 @@ int NetSettingUILogic::populatePNNInfo()
     if (NS_SDK(KORV_NetSrv_ReleasePnnList(&list)) != 0)
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_ReleasePnnList returned error");
 
-    QMutexLocker lock(&m_opListMutex);
+    std::lock_guard<std::mutex> lock(m_opListMutex);
     m_hashPnnInfo = table;
     return NS_OK;
 }
@@ -177,7 +177,7 @@ int NetSettingUILogic::GetOperatorList()
 {
     NS_TRACE();
     {
-        QMutexLocker lock(&m_opListMutex);
+        std::lock_guard<std::mutex> lock(m_opListMutex);
         m_hashPnnInfo.clear();
     }
     populatePNNInfo();
@@ -202,7 +202,7 @@ int NetSettingUILogic::constructOpList(void* payload)
     sources.displayPreference = CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"));
     sources.hostTable = m_pOpListParse;
     {
-        QMutexLocker lock(&m_opListMutex);
+        std::lock_guard<std::mutex> lock(m_opListMutex);
         sources.pnn = m_hashPnnInfo;
     }
     const bool merge = sources.switches.value(QLatin1String(kSwitchSeparate)) == 0;
@@ -225,7 +225,7 @@ int NetSettingUILogic::constructOpList(void* payload)
     }
     const ST_OPERATORLIST display = finishRows(rows);
 
-    QMutexLocker lock(&m_opListMutex);
+    std::lock_guard<std::mutex> lock(m_opListMutex);
     m_vecOperatorList = rows;
     m_hashShortName = sources.shortNames;
     m_hashLongName = sources.longNames;
@@ -236,7 +236,7 @@ int NetSettingUILogic::constructOpList(void* payload)
 void NetSettingUILogic::getOperatorStaus()
 {
     NS_TRACE();
-    QMutexLocker lock(&m_opListMutex);
+    std::lock_guard<std::mutex> lock(m_opListMutex);
     m_stOperatorListToDisplay = finishRows(m_vecOperatorList);
 }
 
@@ -254,7 +254,7 @@ QString NetSettingUILogic::getOperatorNameFromID(const QString& code)
     sources.displayPreference = CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"));
     sources.hostTable = m_pOpListParse;
     {
-        QMutexLocker lock(&m_opListMutex);
+        std::lock_guard<std::mutex> lock(m_opListMutex);
         sources.pnn = m_hashPnnInfo;
         sources.shortNames = m_hashShortName;
         sources.longNames = m_hashLongName;
@@ -265,6 +265,6 @@ QString NetSettingUILogic::getOperatorNameFromID(const QString& code)
 ST_OPERATORLIST NetSettingUILogic::GetOperatorsListToDisplay()
 {
     NS_TRACE();
-    QMutexLocker lock(&m_opListMutex);
+    std::lock_guard<std::mutex> lock(m_opListMutex);
     return m_stOperatorListToDisplay;
 }

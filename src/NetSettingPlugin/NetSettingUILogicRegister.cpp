@@ -9,7 +9,7 @@
 #include "NetSettingUILogicRecords.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
+#include <mutex>
 
 #include <cstring>
 
@@ -59,13 +59,13 @@ bool readCurrentNetwork(_KORV_ST_PLMNTYPE& network, int& mode)
 
 // Keeps the names the card reports for its current network, so that the
 // naming of that network can use them.
-void rememberNames(QHash<QString, QString>& shortNames, QHash<QString, QString>& longNames, QMutex& mutex,
+void rememberNames(QHash<QString, QString>& shortNames, QHash<QString, QString>& longNames, std::mutex& mutex,
                    const _KORV_ST_PLMNTYPE& network)
 {
     const QString code = codeOf(network);
     const QString shortName = QString::fromLatin1(fieldBytes(network.szShortName, sizeof network.szShortName));
     const QString longName = QString::fromLatin1(fieldBytes(network.szLongName, sizeof network.szLongName));
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     shortNames.insert(code, shortName);
     longNames.insert(code, longName);
 }
@@ -113,14 +113,16 @@ int NetSettingUILogic::ManualReg(int index)
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCurPlmn failed");
 
     ST_PLMN_INFO row;
+    bool listed = false;
     {
-        QMutexLocker lock(&m_opListMutex);
-        if (index >= m_vecOperatorList.size()) {
-            lock.unlock();
-            NS_LOG("%s : %s : %s : invalid input");
-            return NS_ERR_INVALID_INPUT;
-        }
-        row = m_vecOperatorList.at(index);
+        std::lock_guard<std::mutex> lock(m_opListMutex);
+        listed = index < m_vecOperatorList.size();
+        if (listed)
+            row = m_vecOperatorList.at(index);
+    }
+    if (!listed) {
+        NS_LOG("%s : %s : %s : invalid input");
+        return NS_ERR_INVALID_INPUT;
     }
 
     _KORV_ST_PLMNTYPE network = networkRecord(row.strOpCode);

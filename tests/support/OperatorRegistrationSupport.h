@@ -15,12 +15,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutexLocker>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <cstring>
+#include <mutex>
 
 class NetSettingLogicTestAccess
 {
@@ -29,22 +29,22 @@ public:
 
     QVector<ST_PLMN_INFO> rows() const
     {
-        QMutexLocker lock(&m_logic->m_opListMutex);
+        std::lock_guard<std::mutex> lock(m_logic->m_opListMutex);
         return m_logic->m_vecOperatorList;
     }
     QHash<QString, QString> shortNames() const
     {
-        QMutexLocker lock(&m_logic->m_opListMutex);
+        std::lock_guard<std::mutex> lock(m_logic->m_opListMutex);
         return m_logic->m_hashShortName;
     }
     QHash<QString, QString> longNames() const
     {
-        QMutexLocker lock(&m_logic->m_opListMutex);
+        std::lock_guard<std::mutex> lock(m_logic->m_opListMutex);
         return m_logic->m_hashLongName;
     }
     int pnnCount() const
     {
-        QMutexLocker lock(&m_logic->m_opListMutex);
+        std::lock_guard<std::mutex> lock(m_logic->m_opListMutex);
         return m_logic->m_hashPnnInfo.size();
     }
     _KORV_ST_PLMNTYPE& plmnToRegister() { return m_logic->m_stPlmnToRegister; }
@@ -197,13 +197,15 @@ inline NetSettingUILogic* startLogic(const QString& configXml)
     return logic;
 }
 
-// Tears the logic down as the page does; afterwards no worker runs.
+// Tears the logic down as the page does; afterwards no worker runs, and the
+// card has finished what it still had scheduled.
 inline void stopLogic()
 {
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     logic->UnRegisterCallbacks();
     logic->Destroy();
     RegisterThread::Destroy();
+    SimCard::flushEvents();
 }
 
 // Runs a search on the simulated card and waits for the list.
