@@ -320,10 +320,10 @@ void TestLogicMultiMode::setMode()
     QCOMPARE(writes(), 1);
     const _KORV_ST_NETCONFIGURATIONEX record = writtenRecord();
     QCOMPARE(QByteArray(record.acqOrderCode), code.toLatin1());
-    QCOMPARE(record.band, 0x40000000ULL);
+    QCOMPARE(quint64(record.band), 0x40000000ULL);
     QCOMPARE(record.ulParam1, 2u);
     QCOMPARE(record.ulParam2, 4u);
-    QCOMPARE(record.lteBand, 0x40000000ULL);
+    QCOMPARE(quint64(record.lteBand), 0x40000000ULL);
     QVERIFY(reservedIsZero(record));
     QVERIFY(memcmp(&record, &prepared, sizeof record) == 0);
     if (accepted)

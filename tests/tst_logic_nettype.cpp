@@ -255,7 +255,7 @@ void TestLogicNetType::systemModeAndOrder()
     NetSettingUILogic::GetInstance()->getSystemModeAndOrder(code, cfg);
     QCOMPARE(cfg.mode, mode);
     QCOMPARE(cfg.acqOrder, order);
-    QCOMPARE(cfg.band, 0x80ULL);
+    QCOMPARE(quint64(cfg.band), 0x80ULL);
     QCOMPARE(cfg.ulParam1, 7u);
 }
 
@@ -343,7 +343,7 @@ void TestLogicNetType::sortBandList()
     // Mask and name move together.
     if (QSet<QString>(names.begin(), names.end()).size() == names.size()) {
         for (int i = 0; i < sorted.size(); ++i)
-            QCOMPARE(items[size_t(i)].band, static_cast<unsigned long long>(names.indexOf(sorted[i]) + 1));
+            QCOMPARE(quint64(items[size_t(i)].band), static_cast<unsigned long long>(names.indexOf(sorted[i]) + 1));
     }
 }
 
@@ -907,7 +907,7 @@ void TestLogicNetType::syscfgCurrentPositions()
     QCOMPARE(logic->GetCurrentNetworkOrderandBand(orderIndex, bandPosition), 0);
     QCOMPARE(orderIndex, order);
     QCOMPARE(bandPosition, bandIndex);
-    QCOMPARE(Access::netConfig(logic).band, band.toULongLong(nullptr, 16));
+    QCOMPARE(quint64(Access::netConfig(logic).band), band.toULongLong(nullptr, 16));
     QCOMPARE(QByteArray(Access::netConfigEx(logic).acqOrderCode), code.toLatin1());
 }
 
@@ -1014,8 +1014,8 @@ void TestLogicNetType::saveSyscfgex()
     QCOMPARE(writes(), 1);
     const _KORV_ST_NETCONFIGURATIONEX record = writtenRecord();
     QCOMPARE(QByteArray(record.acqOrderCode), code.toLatin1());
-    QCOMPARE(record.band, bandMask);
-    QCOMPARE(record.lteBand, lteBandMask);
+    QCOMPARE(quint64(record.band), bandMask);
+    QCOMPARE(quint64(record.lteBand), lteBandMask);
     QCOMPARE(SimCard::get(QStringLiteral("acqOrderCode")).toString(), code);
 }
 
@@ -1052,7 +1052,7 @@ void TestLogicNetType::saveSyscfgexWithoutLteBands()
     QCOMPARE(logic->Init(), 0);
     buildSyscfgex(logic);
     QCOMPARE(logic->SaveSettings(0, -1, 0), 0);
-    QCOMPARE(writtenRecord().lteBand, 0ULL);
+    QCOMPARE(quint64(writtenRecord().lteBand), 0ULL);
 }
 
 void TestLogicNetType::saveSyscfg_data()
@@ -1092,8 +1092,8 @@ void TestLogicNetType::saveSyscfg()
     QCOMPARE(logic->SaveSettings(order, band, -1), 0);
     const _KORV_ST_NETCONFIGURATIONEX record = writtenRecord();
     QCOMPARE(QByteArray(record.acqOrderCode), code.toLatin1());
-    QCOMPARE(record.band, bandMask);
-    QCOMPARE(record.lteBand, 0ULL);
+    QCOMPARE(quint64(record.band), bandMask);
+    QCOMPARE(quint64(record.lteBand), 0ULL);
     // The written syscfg form is kept.
     QCOMPARE(Access::netConfig(logic).mode, mode);
 }
@@ -1113,7 +1113,7 @@ void TestLogicNetType::saveSyscfgOrderOutOfRange()
     QCOMPARE(logic->SaveSettings(4, 1, -1), 23);
     QCOMPARE(writes(), 1);
     QCOMPARE(QByteArray(writtenRecord().acqOrderCode), QByteArray("0201"));
-    QCOMPARE(writtenRecord().band, 0x80ULL);
+    QCOMPARE(quint64(writtenRecord().band), 0x80ULL);
 }
 
 void TestLogicNetType::saveKeepsUnsetFields()
@@ -1140,8 +1140,8 @@ void TestLogicNetType::saveKeepsUnsetFields()
     QCOMPARE(QByteArray(record.acqOrderCode), QByteArray("0201"));
     QCOMPARE(record.ulParam1, 11u);
     QCOMPARE(record.ulParam2, 12u);
-    QCOMPARE(record.band, 0x80ULL);
-    QCOMPARE(record.lteBand, 0x40ULL);
+    QCOMPARE(quint64(record.band), 0x80ULL);
+    QCOMPARE(quint64(record.lteBand), 0x40ULL);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(record.aucReserved1), 256), QByteArray(256, char(0x5a)));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(record.aucReserved2), 256), QByteArray(256, char(0xa5)));
 }

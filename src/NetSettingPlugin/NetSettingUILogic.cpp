@@ -443,7 +443,7 @@ QHash<QString, int> NetSettingUILogic::GetWCDMAFunctionValueList()
 {
     NS_TRACE();
     if (!m_pNetSettingConfigParse) {
-        NS_LOG("%s : %s : %s : m_pNetSettingConfigParse is null");
+        NS_WARN("%s : %s : %s : m_pNetSettingConfigParse is null");
         return QHash<QString, int>();
     }
     if (isMultiModeCard())

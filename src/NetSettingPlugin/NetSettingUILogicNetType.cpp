@@ -230,7 +230,7 @@ int NetSettingUILogic::GetBandList(QMap<QString, QString>* bandMap)
         return NS_ERR_PRECONDITION;
     QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetBandList(&m_bandSource);
     if (!table) {
-        NS_LOG("%s : %s : %s : GetBandList Returned NULL");
+        NS_WARN("%s : %s : %s : GetBandList Returned NULL");
         return NS_ERR_DEVICE_CALL;
     }
     if (m_bandSource != EN_CONFIGTYPE_COMMON)
@@ -253,7 +253,7 @@ int NetSettingUILogic::GetBandListEX(QMap<QString, QString>* bandMap, QMap<QStri
     QMap<QString, ST_ITEM>* bandTable = m_pNetSettingConfigParse->GetBandList(&m_bandSource);
     QMap<QString, ST_ITEM>* lteBandTable = m_pNetSettingConfigParse->GetLteBandList(&m_lteBandSource);
     if (!bandTable) {
-        NS_LOG("%s : %s : %s : GetBandList Returned NULL");
+        NS_WARN("%s : %s : %s : GetBandList Returned NULL");
         return NS_ERR_DEVICE_CALL;
     }
     int result = fetchBandLists();
@@ -415,7 +415,7 @@ int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIn
 {
     NS_TRACE();
     if (!m_pNetSettingConfigParse) {
-        NS_LOG("%s : %s : %s : Inavlid input");
+        NS_WARN("%s : %s : %s : Inavlid input");
         return NS_ERR_INVALID_INPUT;
     }
     _KORV_ST_NETCONFIGURATIONTYPE cfg = m_netConfig;
@@ -436,7 +436,7 @@ int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIn
     int result = NS_OK;
     if (!syscfgex) {
         if (item == orderTable->constEnd()) {
-            NS_LOG("%s : %s : %s : Inavlid input");
+            NS_WARN("%s : %s : %s : Inavlid input");
             result = NS_ERR_INVALID_INPUT;
         } else {
             getSystemModeAndOrder(static_cast<unsigned int>(parseHexMask(item.value().strValue)), cfg);
@@ -453,7 +453,7 @@ int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIn
             NetSettingRecords::setOrderCode(ex, item.value().strValue);
         } else {
             if (orderIndex > 0)
-                NS_LOG("%s : %s : %s : Inavlid input");
+                NS_WARN("%s : %s : %s : Inavlid input");
             NetSettingRecords::setOrderCode(ex, QLatin1String(CODE_INVALID_ORDER));
         }
     }
