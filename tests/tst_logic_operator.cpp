@@ -245,6 +245,9 @@ private slots:
         QCOMPARE(rowCodes, codes);
         // The registration relies on the suffixes in the rows themselves.
         QCOMPARE(rowNames, names);
+        // Rebuilding the display list marks nothing twice.
+        logic->getOperatorStaus();
+        QCOMPARE(displayedNames(logic), names);
     }
 
     void statusesAsShown()

@@ -84,21 +84,27 @@ int displayStatus(int libraryStatus)
     }
 }
 
-// Appends the technology suffixes to every row's name and fills the list the
-// page shows from the rows.
-ST_OPERATORLIST finishRows(QVector<ST_PLMN_INFO>& rows)
+// Marks every finished row's name with the technologies it was seen with;
+// the registration reads the marks from the row.
+void appendTechnologySuffixes(QVector<ST_PLMN_INFO>& rows)
 {
-    ST_OPERATORLIST display;
-    for (int k = 0; k < rows.size() && k < OPERATOR_LIST_MAX; ++k) {
-        ST_PLMN_INFO& row = rows[k];
+    for (ST_PLMN_INFO& row : rows) {
         if (row.b2G)
             row.strOpName += QLatin1String(" (2G)");
         if (row.b3G)
             row.strOpName += QLatin1String(" (3G)");
         if (row.bLTE)
             row.strOpName += QLatin1String(" (LTE)");
-        display.items[k].strOpName = row.strOpName;
-        display.items[k].nStatus = displayStatus(row.nStatus);
+    }
+}
+
+// The list the page shows, from the finished rows.
+ST_OPERATORLIST displayListOf(const QVector<ST_PLMN_INFO>& rows)
+{
+    ST_OPERATORLIST display;
+    for (int k = 0; k < rows.size() && k < OPERATOR_LIST_MAX; ++k) {
+        display.items[k].strOpName = rows[k].strOpName;
+        display.items[k].nStatus = displayStatus(rows[k].nStatus);
         display.nCount = k + 1;
     }
     return display;
@@ -223,13 +229,13 @@ int NetSettingUILogic::constructOpList(void* payload)
         row.nStatus = entry.ucStatus;
         addRow(rows, row, merge);
     }
-    const ST_OPERATORLIST display = finishRows(rows);
+    appendTechnologySuffixes(rows);
 
     std::lock_guard<std::mutex> lock(m_opListMutex);
     m_vecOperatorList = rows;
     m_hashShortName = sources.shortNames;
     m_hashLongName = sources.longNames;
-    m_stOperatorListToDisplay = display;
+    m_stOperatorListToDisplay = displayListOf(m_vecOperatorList);
     return NS_OK;
 }
 
@@ -237,7 +243,7 @@ void NetSettingUILogic::getOperatorStaus()
 {
     NS_TRACE();
     std::lock_guard<std::mutex> lock(m_opListMutex);
-    m_stOperatorListToDisplay = finishRows(m_vecOperatorList);
+    m_stOperatorListToDisplay = displayListOf(m_vecOperatorList);
 }
 
 QString NetSettingUILogic::getOperatorNameFromID(const QString& code)
