@@ -45,15 +45,17 @@ _KORV_ST_PLMNTYPE networkRecord(const QString& code)
     return network;
 }
 
-// Reads the card's current network; a failed read changes nothing.
-bool readCurrentNetwork(_KORV_ST_PLMNTYPE& network, int& mode)
+// Reads the card's current network and registration mode; a failed read
+// changes neither.
+bool readCurrentNetwork(_KORV_ST_PLMNTYPE& network, int* mode = nullptr)
 {
     _KORV_ST_PLMNTYPE read = zeroed<_KORV_ST_PLMNTYPE>();
     int readMode = KORV_REGMODE_AUTO;
     if (NS_SDK(KORV_NetSrv_GetCurPlmn(&readMode, &read)) != 0)
         return false;
     network = read;
-    mode = readMode;
+    if (mode)
+        *mode = readMode;
     return true;
 }
 
@@ -108,8 +110,7 @@ int NetSettingUILogic::ManualReg(int index)
         return NS_ERR_PRECONDITION;
     }
 
-    int mode = KORV_REGMODE_AUTO;
-    if (!readCurrentNetwork(m_stCurrentPlmn, mode))
+    if (!readCurrentNetwork(m_stCurrentPlmn))
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCurPlmn failed");
 
     ST_PLMN_INFO row;
@@ -220,8 +221,7 @@ int NetSettingUILogic::ProcessWithRegistered()
         NS_WARN("%s : %s : %s : a registration is still running, request refused");
         return NS_ERR_PRECONDITION;
     }
-    int mode = KORV_REGMODE_AUTO;
-    if (!readCurrentNetwork(m_stCurrentPlmn, mode))
+    if (!readCurrentNetwork(m_stCurrentPlmn))
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCurPlmn failed");
     rememberNames(m_hashShortName, m_hashLongName, m_opListMutex, m_stCurrentPlmn);
 
@@ -243,7 +243,7 @@ int NetSettingUILogic::GetRegistrationData(_EN_REGMODE& mode, QString& name)
     NS_TRACE();
     _KORV_ST_PLMNTYPE network = zeroed<_KORV_ST_PLMNTYPE>();
     int regMode = KORV_REGMODE_AUTO;
-    if (!readCurrentNetwork(network, regMode)) {
+    if (!readCurrentNetwork(network, &regMode)) {
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCurPlmnreturned error");
         mode = EN_REGMODE_AUTO;
         return NS_ERR_DEVICE_CALL;
@@ -330,8 +330,7 @@ void RegisterThread::run()
             if (!logic->IsRegisterSuccessful())
                 continue;
             _KORV_ST_PLMNTYPE current = zeroed<_KORV_ST_PLMNTYPE>();
-            int mode = KORV_REGMODE_AUTO;
-            if (!readCurrentNetwork(current, mode)) {
+            if (!readCurrentNetwork(current)) {
                 NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCurPlmn failed");
                 continue;
             }
