@@ -8,9 +8,8 @@
 #include "SiblingInterfaces.h"
 #include "StatusBarOpListParse.h"
 
-#include <QMutexLocker>
-
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -21,7 +20,7 @@ NetSettingUILogic* g_pNetSettingUILogic = nullptr;
 // uses the instance, and Destroy takes it before it clears the pointer, so a
 // callback either finishes first or finds no instance. Init reloads what the
 // callbacks read under the same lock.
-QMutex g_instanceMutex;
+std::mutex g_instanceMutex;
 
 enum
 {
@@ -48,7 +47,7 @@ bool isAcceptedDeviceEvent(int event)
 // the logic; there the lock is released first, which is safe because Destroy
 // runs on that same thread and cannot overlap. The emit is the callback's
 // last use of the instance.
-int emitFromCallback(QMutexLocker& locker, NetSettingUILogic* logic, void (NetSettingUILogic::*signal)())
+int emitFromCallback(std::unique_lock<std::mutex>& locker, NetSettingUILogic* logic, void (NetSettingUILogic::*signal)())
 {
     if (logic->thread() == QThread::currentThread())
         locker.unlock();
@@ -70,7 +69,7 @@ int deviceEvent(int event, bool deviceManagerCallback)
     NS_LOG("%s : %s : %s : event %d", event);
     if (!isAcceptedDeviceEvent(event))
         return 0;
-    QMutexLocker locker(&g_instanceMutex);
+    std::unique_lock<std::mutex> locker(g_instanceMutex);
     NetSettingUILogic* logic = g_pNetSettingUILogic;
     if (!logic)
         return 1;
@@ -92,7 +91,7 @@ int deviceEvent(int event, bool deviceManagerCallback)
 
 NetSettingUILogic* NetSettingUILogic::GetInstance()
 {
-    QMutexLocker locker(&g_instanceMutex);
+    std::unique_lock<std::mutex> locker(g_instanceMutex);
     if (!g_pNetSettingUILogic)
         g_pNetSettingUILogic = new NetSettingUILogic;
     return g_pNetSettingUILogic;
@@ -141,7 +140,7 @@ void NetSettingUILogic::Destroy()
     SetNetModeThread::Destroy();
     NetSettingUILogic* instance = nullptr;
     {
-        QMutexLocker locker(&g_instanceMutex);
+        std::lock_guard<std::mutex> locker(g_instanceMutex);
         instance = g_pNetSettingUILogic;
         g_pNetSettingUILogic = nullptr;
     }
@@ -154,7 +153,7 @@ int NetSettingUILogic::Init()
     NS_TRACE();
     // The callbacks read the configuration and the SIM's names on the
     // library's thread; a reload must not change them under a callback.
-    QMutexLocker locker(&g_instanceMutex);
+    std::unique_lock<std::mutex> locker(g_instanceMutex);
     m_pNetSettingConfigParse = NetSettingConfigParse::GetInstance();
     if (!m_pNetSettingConfigParse) {
         NS_WARN("%s: %s : %s : Failed to get instance");
@@ -232,7 +231,7 @@ int NetSettingUILogic::OnNetSrvEventNetSettingsCB(int event, void* data)
     NS_TRACE();
     if (!data || static_cast<unsigned int>(event) > NETWORK_EVENT_LAST)
         return 0;
-    QMutexLocker locker(&g_instanceMutex);
+    std::unique_lock<std::mutex> locker(g_instanceMutex);
     NetSettingUILogic* logic = g_pNetSettingUILogic;
     if (!logic)
         return 1;
