@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine.
 set -euo pipefail
+# The platform's own target is 32-bit x86 (cmake/i386-linux-gnu.cmake), so
+# the i386 Qt comes too: qttools5-dev:i386 holds the i386 Qt's CMake files
+# for the language tools (lrelease itself runs from the native tools), and
+# libqt5gui5:i386 brings the offscreen platform the tests run on. Packages
+# installed for both architectures are named with their architecture.
+native=$(dpkg --print-architecture)
 packages=(
     cmake g++ make
-    qtbase5-dev qttools5-dev-tools qttools5-dev
+    "qtbase5-dev:$native" qttools5-dev-tools "qttools5-dev:$native"
     mobile-broadband-provider-info
     fonts-dejavu-core fonts-wqy-zenhei
+    g++-multilib qtbase5-dev:i386 qttools5-dev:i386 libqt5gui5:i386
 )
+installed() {
+    [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ]
+}
 missing=()
 for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    installed "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     SUDO=""
     [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
     $SUDO apt-get update -qq
+    # One install step: the i386 packages must match the native ones to the
+    # version, so apt may have to upgrade native packages together with them.
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
