@@ -274,7 +274,10 @@ static_assert(sizeof(_KORV_ST_SPNNINFO) == 784, "PNN record");
 static_assert(offsetof(_KORV_ST_SPNNINFO, szNumeric) == 776, "PNN numeric code");
 static_assert(offsetof(_KORV_ST_PNNLIST, pstPnnInfo) == KORV_PTR_ALIGNED(4), "PNN list pointer");
 static_assert(sizeof(_KORV_ST_PNNLIST) == KORV_PTR_ALIGNED(4) + sizeof(void*), "PNN list");
-#if defined(__i386__)
+#if defined(NETSETTING_EXPECT_32BIT)
+static_assert(sizeof(void*) == 4, "the 32-bit build produces 32-bit code");
+#endif
+#if defined(__i386__) || defined(NETSETTING_EXPECT_32BIT)
 static_assert(sizeof(_KORV_ST_BANDLIST) == 8 && offsetof(_KORV_ST_BANDLIST, pItems) == 4, "32-bit band list");
 static_assert(sizeof(_KORV_ST_PNNLIST) == 8 && offsetof(_KORV_ST_PNNLIST, pstPnnInfo) == 4, "32-bit PNN list");
 #endif
