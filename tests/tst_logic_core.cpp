@@ -168,6 +168,7 @@ private slots:
     void operatorListNeedsConfiguration();
     void eventsFromLibraryThreadArriveQueued();
     void callbacksRacingDestroy();
+    void slotOnGuiThreadMayDestroy();
 
     void deviceStatus_data();
     void deviceStatus();
@@ -237,14 +238,15 @@ void TestLogicCore::destroyEndsTheInstance()
 {
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
+    const int storageBefore = SimCard::liveStorageCount();
     LteCapacity cap{};
     logic->GetBandListAndOrderEx(cap);
-    QVERIFY(SimCard::liveStorageCount() > 0);
+    QVERIFY(SimCard::liveStorageCount() > storageBefore);
     QSignalSpy destroyed(logic, &QObject::destroyed);
     logic->Destroy();
     QCOMPARE(destroyed.count(), 1);
     // The band lists went back to the library and no worker is left.
-    QCOMPARE(SimCard::liveStorageCount(), 0);
+    QCOMPARE(SimCard::liveStorageCount(), storageBefore);
     QCOMPARE(CommonUtils::ThreadCount(), 0);
     // Callbacks reach the pointer directly and find it empty.
     QCOMPARE(NetSettingUILogic::OnDevMgrEventNetSettingsCB(KORV_EVENT_DEV_DEVICE_INIT_FINISH, nullptr), 1);
@@ -499,6 +501,19 @@ void TestLogicCore::callbacksRacingDestroy()
     QCOMPARE(CommonUtils::ThreadCount(), 0);
 }
 
+// A callback that runs on the GUI thread reaches the page's slot at once;
+// the slot may tear the logic down without dead-locking on the callback.
+void TestLogicCore::slotOnGuiThreadMayDestroy()
+{
+    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
+    QCOMPARE(logic->Init(), 0);
+    QSignalSpy destroyed(logic, &QObject::destroyed);
+    connect(logic, &NetSettingUILogic::enableUI, logic, [] { NetSettingUILogic::GetInstance()->Destroy(); });
+    QCOMPARE(NetSettingUILogic::OnDevMgrInitEventNetSettingsCB(KORV_EVENT_DEV_DEVICE_INIT_FINISH, nullptr), 1);
+    QCOMPARE(destroyed.count(), 1);
+    QCOMPARE(NetSettingUILogic::OnDevMgrInitEventNetSettingsCB(KORV_EVENT_DEV_DEVICE_INIT_FINISH, nullptr), 1);
+}
+
 void TestLogicCore::deviceStatus_data()
 {
     QTest::addColumn<int>("status");
@@ -629,9 +644,10 @@ void TestLogicCore::netConnected()
     SimCard::set(QStringLiteral("connections"), connections);
     if (fail)
         SimCard::failNext(QStringLiteral("KORV_NetConnectSrv_GetConnectionStatus"));
+    const int storageBefore = SimCard::liveStorageCount();
     QCOMPARE(NetSettingUILogic::GetInstance()->IsNetConnected(), connected);
     // The list the library handed out went back to it.
-    QCOMPARE(SimCard::liveStorageCount(), 0);
+    QCOMPARE(SimCard::liveStorageCount(), storageBefore);
 }
 
 void TestLogicCore::callsAreNeverReported()

@@ -168,6 +168,7 @@ private slots:
     void capacity_data();
     void capacity();
     void capacityWhenQueryFails();
+    void releaseRefusedByLibrary();
 
     void syscfgBandList_data();
     void syscfgBandList();
@@ -509,6 +510,27 @@ void TestLogicNetType::capacityWhenQueryFails()
     logic->GetBandListAndOrderEx(cap);
     QVERIFY(!cap.bLteBand);
     QVERIFY(!cap.bLteOrder);
+}
+
+// The library keeps what it refuses to take back; the logic forgets the
+// lists all the same and never hands them back twice.
+void TestLogicNetType::releaseRefusedByLibrary()
+{
+    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
+    LteCapacity cap{};
+    logic->GetBandListAndOrderEx(cap);
+    _KORV_ST_BANDLIST bands = Access::bandList(logic);
+    _KORV_ST_BANDLIST lteBands = Access::lteBandList(logic);
+    _KORV_ST_BANDLIST lteOrders = Access::lteOrderList(logic);
+    SimCard::failNext(QStringLiteral("KORV_NetSrv_ReleaseBandListEx"));
+    logic->ReleaseBandListEx();
+    QVERIFY(!Access::bandList(logic).pItems);
+    QVERIFY(!Access::lteBandList(logic).pItems);
+    QVERIFY(!Access::lteOrderList(logic).pItems);
+    logic->ReleaseBandListEx();
+    QCOMPARE(SimCard::callCount(QStringLiteral("KORV_NetSrv_ReleaseBandListEx")), 1);
+    QCOMPARE(SimCard::liveStorageCount(), 3);
+    QCOMPARE(KORV_NetSrv_ReleaseBandListEx(&bands, &lteBands, &lteOrders), 0);
 }
 
 // ---- syscfg form band list ------------------------------------------------------
