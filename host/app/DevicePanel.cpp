@@ -1,0 +1,584 @@
+#include "DevicePanel.h"
+
+#include "Change.h"
+#include "KorvSimControl.h"
+#include "PluginHost.h"
+#include "SiblingInterfaces.h"
+#include "StandInSiblings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace
+{
+// Every function of the device-service library, for the call log.
+const char* const kLibraryFunctions[] = {
+    "KORV_DevSrv_GetCardLockStatus", "KORV_DevSrv_GetCustomizeName",
+    "KORV_DevSrv_GetDevStatus", "KORV_DevSrv_GetDeviceName",
+    "KORV_DevSrv_GetMultiModeCardStatus", "KORV_DevSrv_GetProductType",
+    "KORV_DevSrv_GetRFSwitch", "KORV_DevSrv_GetSimStatus",
+    "KORV_DevSrv_RegisterDevInitEventCallback", "KORV_DevSrv_RegisterDevMgrCallback",
+    "KORV_DevSrv_UnRegisterDevInitEventCallback", "KORV_DevSrv_UnRegisterDevMgrCallback",
+    "KORV_NetConnectSrv_GetConnectionStatus", "KORV_NetConnectSrv_ReleaseConnectionStatus",
+    "KORV_NetSrv_GetBandListAndOrderEx", "KORV_NetSrv_GetCDMAPrefMod",
+    "KORV_NetSrv_GetCurPlmn", "KORV_NetSrv_GetNetConfigurationEx",
+    "KORV_NetSrv_GetPLMNList", "KORV_NetSrv_GetPnnList",
+    "KORV_NetSrv_GetSrvStatus", "KORV_NetSrv_RegisterNetSrvEvent",
+    "KORV_NetSrv_ReleaseBandListEx", "KORV_NetSrv_ReleasePnnList",
+    "KORV_NetSrv_SelectCurPlmn", "KORV_NetSrv_SetCDMAPrefMod",
+    "KORV_NetSrv_SetNetConfigurationEx", "KORV_NetSrv_UnRegisterNetSrvEvent",
+    "KORV_SetSettings",
+};
+
+const char kModeWriter[] = "KORV_NetSrv_SetNetConfigurationEx";
+const int kMaxLogLines = 5000;
+
+const char* const kCardModeNames[] = {"global", "GSM", "CDMA", "WCDMA", "TD-SCDMA", "WiMAX", "LTE"};
+
+QVariant card(const char* key)
+{
+    return SimCard::get(QLatin1String(key));
+}
+
+QString cardModeName(int mode)
+{
+    const bool known = mode >= 0 && mode < int(sizeof kCardModeNames / sizeof kCardModeNames[0]);
+    return QStringLiteral("%1 %2").arg(mode).arg(known ? QLatin1String(kCardModeNames[mode]) : QLatin1String("(none)"));
+}
+
+QString productTypeName(int type)
+{
+    static const char* const names[] = {"WCDMA", "CDMA", "TD-SCDMA", "unknown"};
+    return QStringLiteral("%1 %2").arg(type).arg(QLatin1String(type >= 0 && type < 4 ? names[type] : "unknown"));
+}
+
+QString accessTechName(int act)
+{
+    switch (act) {
+    case 0: return QStringLiteral("2G");
+    case 2: return QStringLiteral("3G");
+    case 7: return QStringLiteral("LTE");
+    default: return QString::number(act);
+    }
+}
+
+QString cdmaModeName(int mode)
+{
+    switch (mode) {
+    case 2: return QStringLiteral("2 CDMA only");
+    case 4: return QStringLiteral("4 EVDO only");
+    case 8: return QStringLiteral("8 hybrid");
+    default: return QString::number(mode);
+    }
+}
+
+QString normalisedMask(QString hex)
+{
+    hex = hex.trimmed().toLower();
+    if (hex.startsWith(QLatin1String("0x")))
+        hex = hex.mid(2);
+    while (hex.size() > 1 && hex.startsWith(QLatin1Char('0')))
+        hex = hex.mid(1);
+    return hex;
+}
+
+// "3fffffff (All Bands)": the mask with its name in the card's band list.
+QString bandText(const char* maskKey, const char* listKey)
+{
+    const QString mask = card(maskKey).toString();
+    for (const QVariant& entry : card(listKey).toList()) {
+        const QVariantMap band = entry.toMap();
+        if (normalisedMask(band.value(QStringLiteral("band")).toString()) == normalisedMask(mask))
+            return QStringLiteral("%1 (%2)").arg(mask, band.value(QStringLiteral("name")).toString());
+    }
+    return mask.isEmpty() ? QStringLiteral("-") : mask;
+}
+
+QString intList(const QVariantList& values)
+{
+    QStringList texts;
+    for (const QVariant& value : values)
+        texts << QString::number(value.toInt());
+    return texts.join(QLatin1Char(','));
+}
+
+QString receiverName(const QString& clsid)
+{
+    if (clsid == QLatin1String(CLSID_PAGE_CONTENT_RECEIVER))
+        return QStringLiteral("page-content receiver");
+    if (clsid == QLatin1String(CLSID_NETSETTING_NOTIFY))
+        return QStringLiteral("network-settings receiver");
+    return clsid;
+}
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent, const std::function<void()>& action)
+{
+    auto* pushButton = new QPushButton(text, parent);
+    pushButton->setObjectName(name);
+    QObject::connect(pushButton, &QPushButton::clicked, parent, action);
+    return pushButton;
+}
+
+QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+}
+
+DevicePanel::DevicePanel(PluginHost* host, QWidget* parent)
+    : QWidget(parent), m_host(host), m_pollTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("HostDevicePanel"));
+    auto* controls = new QVBoxLayout;
+    controls->addWidget(buildCardGroup());
+    controls->addWidget(buildHostGroup());
+    controls->addWidget(buildMultiModeGroup());
+    controls->addStretch(1);
+    auto* view = new QVBoxLayout;
+    view->addWidget(buildStateGroup());
+    view->addWidget(buildLogGroup(), 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addLayout(view, 1);
+
+    connect(m_host, &PluginHost::posted, this, &DevicePanel::logPost);
+    connect(m_host, &PluginHost::notified, this, &DevicePanel::logNotification);
+    connect(m_host, &PluginHost::called, this, [this](const QString& operation, const QString& result) {
+        log(QStringLiteral("host -> plugin: %1%2").arg(operation, result.isEmpty() ? QString() : QStringLiteral(" -> ") + result));
+    });
+    connect(m_pollTimer, &QTimer::timeout, this, &DevicePanel::poll);
+    syncControlsFromCard();
+    resetCallBaseline();
+    pollState();
+    m_pollTimer->start(kPollMs);
+}
+
+// ---- building -------------------------------------------------------------
+
+QWidget* DevicePanel::buildCardGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Data card"), this);
+    m_profile = new QComboBox(group);
+    m_profile->setObjectName(QStringLiteral("HostPanelProfile"));
+    m_profile->addItems(SimCard::profileNames());
+    m_simStatus = new QComboBox(group);
+    m_simStatus->setObjectName(QStringLiteral("HostPanelSimStatus"));
+    m_simStatus->addItem(QStringLiteral("1 ready"), 1);
+    m_simStatus->addItem(QStringLiteral("0 not ready"), 0);
+    m_simStatus->addItem(QStringLiteral("255 no SIM"), 255);
+    m_pinReady = checkBox(QStringLiteral("HostPanelPinReady"), QStringLiteral("PIN ready"), group);
+    m_radio = checkBox(QStringLiteral("HostPanelRadio"), QStringLiteral("Radio on (576 / 577)"), group);
+    m_searchDelay = new QSpinBox(group);
+    m_searchDelay->setObjectName(QStringLiteral("HostPanelSearchDelay"));
+    m_registerDelay = new QSpinBox(group);
+    m_registerDelay->setObjectName(QStringLiteral("HostPanelRegisterDelay"));
+    for (QSpinBox* delay : {m_searchDelay, m_registerDelay}) {
+        delay->setRange(0, 60000);
+        delay->setSingleStep(250);
+        delay->setSuffix(QStringLiteral(" ms"));
+    }
+
+    auto* plugging = new QHBoxLayout;
+    plugging->addWidget(button(QStringLiteral("HostPanelPlug"), QStringLiteral("Plug in (585)"), this,
+                               [this] { plugIn(m_profile->currentText()); }));
+    plugging->addWidget(button(QStringLiteral("HostPanelUnplug"), QStringLiteral("Unplug"), this, [this] { unplug(); }));
+    auto* form = new QFormLayout(group);
+    form->addRow(QStringLiteral("Profile:"), m_profile);
+    form->addRow(plugging);
+    form->addRow(QStringLiteral("SIM:"), m_simStatus);
+    form->addRow(m_pinReady);
+    form->addRow(m_radio);
+    form->addRow(QStringLiteral("Search takes:"), m_searchDelay);
+    form->addRow(QStringLiteral("Registration takes:"), m_registerDelay);
+
+    connect(m_simStatus, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { setSimStatus(m_simStatus->currentData().toInt()); });
+    connect(m_pinReady, &QCheckBox::clicked, this, &DevicePanel::setPinReady);
+    connect(m_radio, &QCheckBox::clicked, this, &DevicePanel::setRadioOn);
+    const auto applyDelays = [this] { setDelays(m_searchDelay->value(), m_registerDelay->value()); };
+    connect(m_searchDelay, &QSpinBox::editingFinished, this, applyDelays);
+    connect(m_registerDelay, &QSpinBox::editingFinished, this, applyDelays);
+    return group;
+}
+
+QWidget* DevicePanel::buildHostGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Host notifications"), this);
+    m_dialupState = new QComboBox(group);
+    m_dialupState->setObjectName(QStringLiteral("HostPanelDialupState"));
+    for (unsigned int state = 0; state <= 10; ++state) {
+        const bool locks = !(state == 0 || state == 5 || state == 9);
+        m_dialupState->addItem(QStringLiteral("%1 (%2)").arg(state).arg(locks ? QStringLiteral("busy") : QStringLiteral("idle")),
+                               state);
+    }
+    m_dialupParam = new QSpinBox(group);
+    m_dialupParam->setObjectName(QStringLiteral("HostPanelDialupParam"));
+    m_dialupParam->setRange(0, 3);
+    m_language = new QComboBox(group);
+    m_language->setObjectName(QStringLiteral("HostPanelLanguage"));
+    m_language->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    m_language->addItem(QStringLiteral("中文 (zh_CN)"), QStringLiteral("zh_CN"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(button(QStringLiteral("HostPanelCallStart"), QStringLiteral("Start call (784)"), this,
+                           [this] { startCall(false); }), 0, 0);
+    grid->addWidget(button(QStringLiteral("HostPanelVideoCallStart"), QStringLiteral("Video call (786)"), this,
+                           [this] { startCall(true); }), 0, 1);
+    grid->addWidget(button(QStringLiteral("HostPanelCallEnd"), QStringLiteral("End call (787)"), this,
+                           [this] { endCall(); }), 0, 2);
+    grid->addWidget(button(QStringLiteral("HostPanelDisable"), QStringLiteral("Disable (576)"), this,
+                           [this] { setPageEnabled(false); }), 1, 0);
+    grid->addWidget(button(QStringLiteral("HostPanelEnable"), QStringLiteral("Enable (577)"), this,
+                           [this] { setPageEnabled(true); }), 1, 1);
+    auto* dialup = new QHBoxLayout;
+    dialup->addWidget(m_dialupState, 1);
+    dialup->addWidget(new QLabel(QStringLiteral("lParam"), group));
+    dialup->addWidget(m_dialupParam);
+    dialup->addWidget(button(QStringLiteral("HostPanelDialupSend"), QStringLiteral("Send (529)"), this, [this] {
+        setDialupState(m_dialupState->currentData().toUInt(), unsigned(m_dialupParam->value()));
+    }));
+    auto* form = new QFormLayout(group);
+    form->addRow(grid);
+    form->addRow(QStringLiteral("Dial-up:"), dialup);
+    form->addRow(QStringLiteral("Language (320):"), m_language);
+    connect(m_language, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { setLanguage(m_language->currentData().toString()); });
+    return group;
+}
+
+QWidget* DevicePanel::buildMultiModeGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Multi-mode card"), this);
+    m_multiMode = checkBox(QStringLiteral("HostPanelMultiMode"), QStringLiteral("Multi-mode card"), group);
+    m_modes = new QLineEdit(group);
+    m_modes->setObjectName(QStringLiteral("HostPanelModes"));
+    m_modes->setToolTip(QStringLiteral("Modes offered, in the library's order: 0 global, 1 GSM, 2 CDMA, 3 WCDMA, "
+                                       "4 TD-SCDMA, 5 WiMAX, 6 LTE"));
+    m_reportModeChanges = checkBox(QStringLiteral("HostPanelReportModeChanges"),
+                                   QStringLiteral("Report finished mode changes (4101)"), group);
+    m_reportModeChanges->setChecked(true);
+    auto* form = new QFormLayout(group);
+    form->addRow(m_multiMode);
+    form->addRow(QStringLiteral("Modes:"), m_modes);
+    form->addRow(button(QStringLiteral("HostPanelApplyModes"), QStringLiteral("Change status (4102)"), this, [this] {
+        QList<int> modes;
+        for (const QString& mode : m_modes->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            modes << mode.trimmed().toInt();
+        setMultiModeStatus(m_multiMode->isChecked(), modes);
+    }));
+    form->addRow(m_reportModeChanges);
+    form->addRow(button(QStringLiteral("HostPanelModeDone"), QStringLiteral("Mode change finished (4101)"), this,
+                        [this] { sendModeChangeDone(); }));
+    return group;
+}
+
+QWidget* DevicePanel::buildStateGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Card state"), this);
+    auto* form = new QFormLayout(group);
+    addStateRow(form, QStringLiteral("profile"), QStringLiteral("Profile:"));
+    addStateRow(form, QStringLiteral("device"), QStringLiteral("Device:"));
+    addStateRow(form, QStringLiteral("productType"), QStringLiteral("Product type:"));
+    addStateRow(form, QStringLiteral("simStatus"), QStringLiteral("SIM / radio:"));
+    addStateRow(form, QStringLiteral("acqOrderCode"), QStringLiteral("Order code:"));
+    addStateRow(form, QStringLiteral("band"), QStringLiteral("Band:"));
+    addStateRow(form, QStringLiteral("lteBand"), QStringLiteral("LTE band:"));
+    addStateRow(form, QStringLiteral("registeredCode"), QStringLiteral("Registered on:"));
+    addStateRow(form, QStringLiteral("srvStatus"), QStringLiteral("Service:"));
+    addStateRow(form, QStringLiteral("cdmaPrefMode"), QStringLiteral("CDMA mode:"));
+    addStateRow(form, QStringLiteral("currentMode"), QStringLiteral("Current mode:"));
+    return group;
+}
+
+QWidget* DevicePanel::buildLogGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Event log"), this);
+    m_log = new QPlainTextEdit(group);
+    m_log->setObjectName(QStringLiteral("HostPanelLog"));
+    m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(kMaxLogLines);
+    m_log->setMinimumWidth(420);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(m_log, 1);
+    layout->addWidget(button(QStringLiteral("HostPanelClearLog"), QStringLiteral("Clear"), this,
+                             [this] { m_log->clear(); }), 0, Qt::AlignRight);
+    return group;
+}
+
+void DevicePanel::addStateRow(QFormLayout* form, const QString& key, const QString& label)
+{
+    auto* value = new QLabel(form->parentWidget());
+    value->setObjectName(QStringLiteral("HostPanelState_") + key);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(label, value);
+    m_stateLabels.insert(key, value);
+}
+
+// ---- the card ---------------------------------------------------------------
+
+void DevicePanel::plugIn(const QString& profile)
+{
+    if (!SimCard::loadProfile(profile)) {
+        log(QStringLiteral("card: profile \"%1\" cannot be loaded").arg(profile));
+        return;
+    }
+    setDelays(m_searchDelay->value(), m_registerDelay->value());
+    resetCallBaseline();
+    SimCard::plug(true);
+    log(QStringLiteral("card: %1 plugged in").arg(profile));
+    m_host->notify(HOST_MSG_DEVICE_ARRIVAL);
+    syncControlsFromCard();
+    pollState();
+}
+
+void DevicePanel::unplug()
+{
+    SimCard::plug(false);
+    log(QStringLiteral("card: unplugged"));
+    pollState();
+}
+
+void DevicePanel::setSimStatus(int status)
+{
+    SimCard::set(QStringLiteral("simStatus"), status);
+    log(QStringLiteral("card: SIM status %1").arg(status));
+    syncControlsFromCard();
+}
+
+void DevicePanel::setPinReady(bool ready)
+{
+    SimCard::set(QStringLiteral("pinReady"), ready);
+    log(QStringLiteral("card: PIN %1").arg(ready ? QStringLiteral("ready") : QStringLiteral("not ready")));
+    syncControlsFromCard();
+}
+
+void DevicePanel::setRadioOn(bool on)
+{
+    SimCard::set(QStringLiteral("rfSwitch"), QVariantList{on ? 1 : 0, 1});
+    log(QStringLiteral("card: radio %1").arg(on ? QStringLiteral("on") : QStringLiteral("off")));
+    syncControlsFromCard();
+    m_host->notify(on ? HOST_MSG_ENABLE : HOST_MSG_DISABLE);
+}
+
+void DevicePanel::setDelays(int searchMs, int registerMs)
+{
+    SimCard::set(QStringLiteral("searchDelayMs"), searchMs);
+    SimCard::set(QStringLiteral("registerDelayMs"), registerMs);
+    syncControlsFromCard();
+}
+
+// ---- host notifications --------------------------------------------------------
+
+void DevicePanel::startCall(bool video)
+{
+    StandInSiblings::setInCall(true);
+    m_host->broadcast(video ? HOST_MSG_VIDEO_CALL_STARTED : HOST_MSG_CALL_STARTED);
+}
+
+void DevicePanel::endCall()
+{
+    StandInSiblings::setInCall(false);
+    m_host->broadcast(HOST_MSG_CALL_ENDED);
+}
+
+void DevicePanel::setDialupState(unsigned int state, unsigned int lParam)
+{
+    StandInSiblings::setDialupState(state);
+    m_host->notify(HOST_MSG_DIALUP_STATE, state, lParam);
+}
+
+void DevicePanel::setPageEnabled(bool enabled)
+{
+    m_host->notify(enabled ? HOST_MSG_ENABLE : HOST_MSG_DISABLE);
+}
+
+void DevicePanel::setLanguage(const QString& language)
+{
+    if (!Change::SetLanguage(language)) {
+        log(QStringLiteral("host: unknown language %1").arg(language));
+        return;
+    }
+    m_language->setCurrentIndex(m_language->findData(language));
+    m_host->notify(HOST_MSG_LANGUAGE_CHANGED);
+    emit languageChanged(language);
+}
+
+void DevicePanel::setMultiModeStatus(bool multiMode, const QList<int>& modes)
+{
+    QVariantList list;
+    for (int mode : modes)
+        list << mode;
+    SimCard::set(QStringLiteral("modes"), list);
+    SimCard::set(QStringLiteral("multiMode"), multiMode);
+    syncControlsFromCard();
+    m_host->notify(HOST_MSG_MULTIMODE_STATUS);
+    pollState();
+}
+
+void DevicePanel::sendModeChangeDone()
+{
+    m_host->notify(HOST_MSG_NETMODE_CHANGE_DONE);
+}
+
+void DevicePanel::setReportModeChanges(bool report)
+{
+    m_reportModeChanges->setChecked(report);
+}
+
+// ---- live state and logs ------------------------------------------------------
+
+void DevicePanel::poll()
+{
+    pollLibraryCalls();
+    watchModeChange();
+    pollState();
+}
+
+QStringList DevicePanel::logLines() const
+{
+    return m_log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString DevicePanel::stateText(const QString& key) const
+{
+    QLabel* label = m_stateLabels.value(key);
+    return label ? label->text() : QString();
+}
+
+void DevicePanel::log(const QString& line)
+{
+    m_log->appendPlainText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz  ")) + line);
+}
+
+void DevicePanel::logPost(const QString& clsid, unsigned int id, unsigned int wParam, unsigned int lParam)
+{
+    log(QStringLiteral("plugin -> %1: %2 (%3, %4)")
+            .arg(receiverName(clsid), PluginHost::messageName(id))
+            .arg(wParam)
+            .arg(lParam));
+}
+
+void DevicePanel::logNotification(unsigned int id, unsigned int wParam, unsigned int lParam, int result)
+{
+    const QString how = result < 0 ? QStringLiteral("broadcast") : QStringLiteral("returned %1").arg(result);
+    log(QStringLiteral("host -> plugin: %1 (%2, %3) %4")
+            .arg(PluginHost::messageName(id))
+            .arg(wParam)
+            .arg(lParam)
+            .arg(how));
+}
+
+void DevicePanel::pollState()
+{
+    const bool present = card("present").toBool();
+    const QVariantList rf = card("rfSwitch").toList();
+    const bool radioOn = rf.size() == 2 && rf[0].toInt() == 1 && rf[1].toInt() == 1;
+    const QString registered = card("registeredCode").toString();
+    const QHash<QString, QString> texts = {
+        {QStringLiteral("profile"), SimCard::profileName()},
+        {QStringLiteral("device"), present ? QStringLiteral("%1 / %2").arg(card("deviceName").toString(), card("customizeName").toString())
+                                           : QStringLiteral("unplugged")},
+        {QStringLiteral("productType"), productTypeName(card("productType").toInt())},
+        {QStringLiteral("simStatus"), QStringLiteral("SIM %1, PIN %2, radio %3")
+                                          .arg(card("simStatus").toInt())
+                                          .arg(card("pinReady").toBool() ? QStringLiteral("ready") : QStringLiteral("not ready"),
+                                               radioOn ? QStringLiteral("on") : QStringLiteral("off"))},
+        {QStringLiteral("acqOrderCode"), card("acqOrderCode").toString()},
+        {QStringLiteral("band"), bandText("band", "bands")},
+        {QStringLiteral("lteBand"), bandText("lteBand", "lteBands")},
+        {QStringLiteral("registeredCode"), registered.isEmpty() ? QStringLiteral("none")
+                                                                 : QStringLiteral("%1 on %2, %3")
+                                                                       .arg(registered, accessTechName(card("registeredAct").toInt()),
+                                                                            card("regMode").toInt() == 1 ? QStringLiteral("manual")
+                                                                                                         : QStringLiteral("automatic"))},
+        {QStringLiteral("srvStatus"), card("srvStatus").toInt() == 2 ? QStringLiteral("2 registered")
+                                                                      : QString::number(card("srvStatus").toInt())},
+        {QStringLiteral("cdmaPrefMode"), cdmaModeName(card("cdmaPrefMode").toInt())},
+        {QStringLiteral("currentMode"), card("multiMode").toBool()
+                                            ? QStringLiteral("%1 (modes %2)").arg(cardModeName(card("currentMode").toInt()),
+                                                                                   intList(card("modes").toList()))
+                                            : QStringLiteral("single-mode card")},
+    };
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+        if (QLabel* label = m_stateLabels.value(it.key()))
+            label->setText(it.value());
+    }
+}
+
+// One line per poll with the calls made since the last one.
+void DevicePanel::pollLibraryCalls()
+{
+    QStringList calls;
+    for (const char* function : kLibraryFunctions) {
+        const QString name = QLatin1String(function);
+        const int count = SimCard::callCount(name);
+        const int made = count - m_callCounts.value(name);
+        if (made > 0)
+            calls << (made == 1 ? name : QStringLiteral("%1 x%2").arg(name).arg(made));
+        m_callCounts.insert(name, count);
+    }
+    if (!calls.isEmpty())
+        log(QStringLiteral("plugin -> library: ") + calls.join(QStringLiteral(", ")));
+}
+
+// A multi-mode card reports the end of a mode change a moment after the
+// write that changed its mode.
+void DevicePanel::watchModeChange()
+{
+    const int writes = SimCard::callCount(QLatin1String(kModeWriter));
+    const int mode = card("currentMode").toInt();
+    const bool changed = writes > m_modeWrites && mode != m_lastMode;
+    m_modeWrites = writes;
+    m_lastMode = mode;
+    if (!changed || !card("multiMode").toBool() || !m_reportModeChanges->isChecked())
+        return;
+    log(QStringLiteral("card: now in mode %1").arg(cardModeName(mode)));
+    QTimer::singleShot(kModeChangeReportMs, this, [this] { sendModeChangeDone(); });
+}
+
+void DevicePanel::resetCallBaseline()
+{
+    m_callCounts.clear();
+    for (const char* function : kLibraryFunctions)
+        m_callCounts.insert(QLatin1String(function), SimCard::callCount(QLatin1String(function)));
+    m_modeWrites = SimCard::callCount(QLatin1String(kModeWriter));
+    m_lastMode = card("currentMode").toInt();
+}
+
+void DevicePanel::syncControlsFromCard()
+{
+    const QSignalBlocker blockers[] = {QSignalBlocker(m_profile), QSignalBlocker(m_simStatus),
+                                       QSignalBlocker(m_pinReady), QSignalBlocker(m_radio),
+                                       QSignalBlocker(m_multiMode), QSignalBlocker(m_language)};
+    Q_UNUSED(blockers);
+    const int profile = m_profile->findText(SimCard::profileName());
+    if (profile >= 0)
+        m_profile->setCurrentIndex(profile);
+    const int sim = m_simStatus->findData(card("simStatus").toInt());
+    m_simStatus->setCurrentIndex(sim);
+    m_pinReady->setChecked(card("pinReady").toBool());
+    const QVariantList rf = card("rfSwitch").toList();
+    m_radio->setChecked(rf.size() == 2 && rf[0].toInt() == 1 && rf[1].toInt() == 1);
+    m_searchDelay->setValue(card("searchDelayMs").toInt());
+    m_registerDelay->setValue(card("registerDelayMs").toInt());
+    m_multiMode->setChecked(card("multiMode").toBool());
+    m_modes->setText(intList(card("modes").toList()));
+    m_language->setCurrentIndex(qMax(0, m_language->findData(Change::Language())));
+}

@@ -1,0 +1,129 @@
+#include "HostApplication.h"
+
+#include "Change.h"
+#include "CommonUtils.h"
+#include "DevicePanel.h"
+#include "KorvSimControl.h"
+#include "SettingsDialog.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace
+{
+const char kTitle[] = "Connection manager";
+// Time the page gets to settle before a screenshot.
+const int kScreenshotSettleMs = 400;
+}
+
+HostApplication::HostApplication() = default;
+
+HostApplication::~HostApplication()
+{
+    // The page's widgets live in the Settings dialog: the plugin deletes
+    // them before the windows go.
+    m_host.shutdown();
+    delete m_mainWindow;
+    CommonUtils::SetMainWindow(nullptr);
+}
+
+bool HostApplication::refuse(const QString& error, bool askUser)
+{
+    m_error = error;
+    std::fprintf(stderr, "connmgr-host: %s\n", qPrintable(error));
+    if (askUser)
+        CommonUtils::ShowMessage(QMessageBox::Critical, m_mainWindow, QLatin1String(kTitle), error,
+                                 QStringLiteral("IDS_OK"), QString(), QString(), true,
+                                 Qt::Dialog | Qt::WindowCloseButtonHint, nullptr, QString(), true);
+    return false;
+}
+
+bool HostApplication::start(const HostOptions& options)
+{
+    const bool askUser = !options.wantsScreenshots();
+    if (!options.language.isEmpty() && !Change::SetLanguage(options.language))
+        return refuse(QStringLiteral("Unknown language \"%1\".").arg(options.language), askUser);
+    if (!SimCard::loadProfile(options.profile))
+        return refuse(QStringLiteral("Unknown card profile \"%1\" (one of %2, or a JSON file).")
+                          .arg(options.profile, SimCard::profileNames().join(QStringLiteral(", "))),
+                      askUser);
+    HostEnvironment::writeDemoSettingsIfEmpty();
+    QString error;
+    if (!options.configFile.isEmpty() && !m_customFolder.prepare(options.configFile, &error))
+        return refuse(error, askUser);
+
+    // The main window exists before the plugin: it parents the plugin's dialogs.
+    buildWindows();
+    if (!m_host.load(PluginHost::defaultPluginFile()))
+        return refuse(m_host.errorString(), askUser);
+    m_summary->setText(QStringLiteral("Plugin %1 loaded, Init returned %2.").arg(m_host.fileName()).arg(m_host.initResult()));
+    m_mainWindow->show();
+    m_settings->present();
+    return true;
+}
+
+void HostApplication::buildWindows()
+{
+    m_mainWindow = new QMainWindow;
+    m_mainWindow->setObjectName(QStringLiteral("HostMainWindow"));
+    m_mainWindow->setWindowTitle(QLatin1String(kTitle));
+    CommonUtils::SetMainWindow(m_mainWindow);
+
+    auto* central = new QWidget(m_mainWindow);
+    m_summary = new QLabel(central);
+    m_summary->setObjectName(QStringLiteral("HostSummary"));
+    auto* openSettings = new QPushButton(QStringLiteral("Settings..."), central);
+    openSettings->setObjectName(QStringLiteral("HostOpenSettings"));
+    m_panel = new DevicePanel(&m_host, central);
+    m_settings = new SettingsDialog(&m_host, m_mainWindow);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_summary, 1);
+    top->addWidget(openSettings);
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(m_panel, 1);
+    m_mainWindow->setCentralWidget(central);
+
+    QObject::connect(openSettings, &QPushButton::clicked, m_settings, &SettingsDialog::present);
+    QObject::connect(&m_host, &PluginHost::posted, m_settings, &SettingsDialog::onPluginPosted);
+    QObject::connect(m_panel, &DevicePanel::languageChanged, m_settings, &SettingsDialog::retranslate);
+}
+
+int HostApplication::screenshots(const HostOptions& options)
+{
+    if (!m_settings)
+        return 1;
+    settle(kScreenshotSettleMs);
+    const bool saved = (options.screenshotFile.isEmpty() || save(m_settings, options.screenshotFile))
+                       && (options.panelScreenshotFile.isEmpty() || save(m_mainWindow, options.panelScreenshotFile));
+    return saved ? 0 : 1;
+}
+
+bool HostApplication::save(QWidget* window, const QString& file)
+{
+    const QPixmap image = window->grab();
+    if (!image.isNull() && image.save(file, "PNG"))
+        return true;
+    std::fprintf(stderr, "connmgr-host: cannot write the screenshot %s\n", qPrintable(file));
+    return false;
+}
+
+void HostApplication::settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        SimCard::flushEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (clock.elapsed() < ms);
+}

@@ -1,0 +1,68 @@
+#include "HostOptions.h"
+
+#include <QCommandLineParser>
+#include <cstring>
+
+HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions* options, QString* message)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Stand-in connection manager host: loads the network-settings plugin file and shows its "
+                       "Settings page beside a panel that drives the simulated data card."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
+    const QCommandLineOption profile(QStringLiteral("profile"),
+                                     QStringLiteral("Card profile: wcdma, lte, tdscdma, cdma, multimode or a JSON file "
+                                                    "(default lte)."),
+                                     QStringLiteral("NAME"), options->profile);
+    const QCommandLineOption language(QStringLiteral("lang"), QStringLiteral("Language: en or zh_CN."),
+                                      QStringLiteral("LANG"));
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Customisation file to use instead of the shipped "
+                                                   "NetSettingConfig.xml."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Renders the Settings dialog with the network page to a PNG "
+                                                       "file offscreen and exits."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption panelScreenshot(QStringLiteral("panel-screenshot"),
+                                             QStringLiteral("Renders the main window with the device panel to a PNG "
+                                                            "file offscreen and exits."),
+                                             QStringLiteral("FILE"));
+    parser.addOptions({help, profile, language, config, screenshot, panelScreenshot});
+
+    if (!parser.parse(arguments)) {
+        *message = parser.errorText();
+        return Parse::Error;
+    }
+    if (parser.isSet(help)) {
+        *message = parser.helpText();
+        return Parse::Help;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *message = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        return Parse::Error;
+    }
+    options->profile = parser.value(profile);
+    options->language = parser.value(language);
+    options->configFile = parser.value(config);
+    options->screenshotFile = parser.value(screenshot);
+    options->panelScreenshotFile = parser.value(panelScreenshot);
+    if (!options->language.isEmpty() && options->language != QLatin1String("en")
+        && options->language != QLatin1String("zh_CN")) {
+        *message = QStringLiteral("Unknown language \"%1\" (en or zh_CN).").arg(options->language);
+        return Parse::Error;
+    }
+    return Parse::Run;
+}
+
+bool HostOptions::wantsScreenshot(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"--screenshot", "--panel-screenshot"}) {
+            const size_t length = std::strlen(option);
+            if (std::strncmp(argv[i], option, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '='))
+                return true;
+        }
+    }
+    return false;
+}

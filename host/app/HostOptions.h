@@ -1,0 +1,28 @@
+// Command line of the stand-in host.
+#ifndef HOST_APP_HOST_OPTIONS_H
+#define HOST_APP_HOST_OPTIONS_H
+
+#include <QString>
+#include <QStringList>
+
+struct HostOptions
+{
+    enum class Parse { Run, Help, Error };
+
+    QString profile = QStringLiteral("lte"); // simulated card profile (name or JSON file)
+    QString language;                        // "en" or "zh_CN"; empty: the host's initial language
+    QString configFile;                      // customisation file used instead of the shipped one
+    QString screenshotFile;                  // render the Settings dialog to this PNG and exit
+    QString panelScreenshotFile;             // render the main window with the device panel and exit
+
+    bool wantsScreenshots() const { return !screenshotFile.isEmpty() || !panelScreenshotFile.isEmpty(); }
+
+    // Parses `arguments` (the first is the program). Help: `message` holds the
+    // help text; Error: the reason.
+    static Parse parse(const QStringList& arguments, HostOptions* options, QString* message);
+    // True when the command line asks for a screenshot, before an
+    // application exists (screenshots render offscreen).
+    static bool wantsScreenshot(int argc, char** argv);
+};
+
+#endif

@@ -1,0 +1,255 @@
+#include "SettingsDialog.h"
+
+#include "Change.h"
+#include "CommonUtils.h"
+#include "PluginHost.h"
+#include "SiblingInterfaces.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+// The page frame the plugin's page is laid out for.
+const QSize kPageSize(480, 420);
+
+QString hostText(const char* key)
+{
+    return Change::tr(QLatin1String(key), "NetSettingPlugin");
+}
+
+QWidget* aboutPage()
+{
+    auto* label = new QLabel(QStringLiteral(
+        "<p><b>Connection manager</b> (stand-in host)</p>"
+        "<p>This host loads the network-settings plugin file, shows its page in this dialog and "
+        "passes it the host's notifications. The device panel beside the main window drives the "
+        "simulated data card.</p>"));
+    label->setObjectName(QStringLiteral("HostAboutPage"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+}
+
+HostGeneralPage::HostGeneralPage(QWidget* parent)
+    : QWidget(parent),
+      m_roamingCheck(new QCheckBox(QStringLiteral("Offer the roaming check"), this)),
+      m_autoDialCheck(new QCheckBox(QStringLiteral("Offer auto-dial on start"), this)),
+      m_operatorNames(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("HostGeneralPage"));
+    m_roamingCheck->setObjectName(QStringLiteral("HostGeneralRoamingCheck"));
+    m_autoDialCheck->setObjectName(QStringLiteral("HostGeneralAutoDialCheck"));
+    m_operatorNames->setObjectName(QStringLiteral("HostGeneralOperatorNames"));
+    m_operatorNames->addItem(QStringLiteral("Long names from the SIM"), QStringLiteral("long"));
+    m_operatorNames->addItem(QStringLiteral("Short names from the SIM"), QStringLiteral("short"));
+    m_operatorNames->addItem(QStringLiteral("Names the network reports"), QString());
+
+    auto* hint = new QLabel(QStringLiteral("The network page reads these host settings when it is built, "
+                                           "for example when the card is plugged in again."),
+                            this);
+    hint->setWordWrap(true);
+    auto* layout = new QFormLayout(this);
+    layout->addRow(m_roamingCheck);
+    layout->addRow(m_autoDialCheck);
+    layout->addRow(QStringLiteral("Operator names:"), m_operatorNames);
+    layout->addRow(hint);
+    load();
+}
+
+void HostGeneralPage::load()
+{
+    m_roamingCheck->setChecked(CommonUtils::GetSettings(QStringLiteral("ROAMINGCHECK"), QStringLiteral("enable")) == QLatin1String("1"));
+    m_autoDialCheck->setChecked(CommonUtils::GetSettings(QStringLiteral("AUTODIALONSTART"), QStringLiteral("checkbox")) == QLatin1String("1"));
+    const int names = m_operatorNames->findData(CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS")));
+    m_operatorNames->setCurrentIndex(names < 0 ? m_operatorNames->count() - 1 : names);
+}
+
+void HostGeneralPage::save()
+{
+    const auto flag = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    CommonUtils::SetSettings(QStringLiteral("ROAMINGCHECK"), QStringLiteral("enable"), flag(m_roamingCheck));
+    CommonUtils::SetSettings(QStringLiteral("AUTODIALONSTART"), QStringLiteral("checkbox"), flag(m_autoDialCheck));
+    CommonUtils::SetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"), m_operatorNames->currentData().toString());
+}
+
+SettingsDialog::SettingsDialog(PluginHost* host, QWidget* parent)
+    : ExtendDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint, 1),
+      m_host(host),
+      m_pageList(new QListWidget),
+      m_pageStack(new QStackedWidget),
+      m_pageArea(new QWidget),
+      m_generalPage(new HostGeneralPage),
+      m_okButton(new QPushButton),
+      m_cancelButton(new QPushButton)
+{
+    setObjectName(QStringLiteral("HostSettingsDialog"));
+    setWindowTitle(QStringLiteral("Settings"));
+    m_pageList->setObjectName(QStringLiteral("HostSettingsPageList"));
+    m_pageStack->setObjectName(QStringLiteral("HostSettingsPageStack"));
+    m_pageArea->setObjectName(QStringLiteral("HostSettingPageArea"));
+    m_okButton->setObjectName(QStringLiteral("HostSettingsOk"));
+    m_cancelButton->setObjectName(QStringLiteral("HostSettingsCancel"));
+
+    m_pageList->addItems({QStringLiteral("General"), QString(), QStringLiteral("About")});
+    m_pageList->setFixedWidth(150);
+    m_pageArea->setFixedSize(kPageSize);
+    m_pageStack->addWidget(m_generalPage);
+    m_pageStack->addWidget(m_pageArea);
+    m_pageStack->addWidget(aboutPage());
+
+    auto* content = new QWidget;
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(m_pageList);
+    pages->addWidget(m_pageStack, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    auto* layout = new QVBoxLayout(content);
+    layout->addLayout(pages, 1);
+    layout->addLayout(buttons);
+    AddMainWidget(content);
+
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &SettingsDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &SettingsDialog::reject);
+    connect(m_pageList, &QListWidget::currentRowChanged, this, &SettingsDialog::onRowChanged);
+    setCurrentRowSilently(GeneralPage);
+    retranslate();
+}
+
+void SettingsDialog::present()
+{
+    m_generalPage->load();
+    refreshPluginEntry();
+    const Page page = isPluginEntryVisible() ? PluginPage : GeneralPage;
+    show();
+    raise();
+    activateWindow();
+    if (currentPage() == page && page == PluginPage)
+        showPluginPage();
+    else
+        selectPage(page);
+}
+
+bool SettingsDialog::selectPage(Page page)
+{
+    m_pageList->setCurrentRow(page);
+    return currentPage() == page;
+}
+
+SettingsDialog::Page SettingsDialog::currentPage() const
+{
+    return Page(m_pageStack->currentIndex());
+}
+
+bool SettingsDialog::isPluginEntryVisible() const
+{
+    return !m_pageList->item(PluginPage)->isHidden();
+}
+
+QString SettingsDialog::pluginEntryText() const
+{
+    return m_pageList->item(PluginPage)->text();
+}
+
+void SettingsDialog::refreshPluginEntry()
+{
+    const QString title = m_host->moduleName();
+    m_pageList->item(PluginPage)->setText(title);
+    m_pageList->item(PluginPage)->setHidden(title.isEmpty());
+    if (title.isEmpty() && currentPage() == PluginPage)
+        selectPage(GeneralPage);
+}
+
+void SettingsDialog::retranslate()
+{
+    m_okButton->setText(hostText("IDS_OK"));
+    m_cancelButton->setText(hostText("IDS_CANCEL"));
+    refreshPluginEntry();
+}
+
+void SettingsDialog::accept()
+{
+    if (!m_host->pressOk())
+        return;
+    m_generalPage->save();
+    ExtendDialog::accept();
+}
+
+void SettingsDialog::reject()
+{
+    if (!m_host->pressCancel())
+        return;
+    m_generalPage->load();
+    ExtendDialog::reject();
+}
+
+void SettingsDialog::onPluginPosted(const QString& clsid, unsigned int id, unsigned int, unsigned int)
+{
+    if (clsid != QLatin1String(CLSID_PAGE_CONTENT_RECEIVER))
+        return;
+    switch (id) {
+    case HOST_MSG_PAGE_HAS_CONTENT:
+        // The page was built again while shown: show the new one.
+        refreshPluginEntry();
+        if (isVisible() && currentPage() == PluginPage)
+            showPluginPage();
+        break;
+    case HOST_MSG_PAGE_NO_CONTENT:
+        refreshPluginEntry();
+        break;
+    case HOST_MSG_REGISTER_FAILED_EXIT:
+        // The user confirmed leaving the page after a failed registration.
+        if (currentPage() == PluginPage)
+            selectPage(GeneralPage);
+        break;
+    default:
+        break;
+    }
+}
+
+void SettingsDialog::onRowChanged(int row)
+{
+    if (row < 0)
+        return;
+    if (currentPage() == PluginPage && row != PluginPage && !leavePluginPage()) {
+        setCurrentRowSilently(PluginPage);
+        return;
+    }
+    m_pageStack->setCurrentIndex(row);
+    if (row == PluginPage)
+        showPluginPage();
+}
+
+void SettingsDialog::showPluginPage()
+{
+    m_host->showPage(m_pageArea);
+}
+
+// The page closes itself on HideSetting; when it wants to stay (the user
+// kept unsaved changes that could not be applied) it is shown again.
+bool SettingsDialog::leavePluginPage()
+{
+    if (m_host->hidePage())
+        return true;
+    showPluginPage();
+    return false;
+}
+
+void SettingsDialog::setCurrentRowSilently(int row)
+{
+    const QSignalBlocker blocker(m_pageList);
+    m_pageList->setCurrentRow(row);
+    m_pageStack->setCurrentIndex(row);
+}
