@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -233,6 +234,7 @@ private slots:
     void registeredRowFollowsLayoutDirection();
     void lockedPageOffersNoRegistration_data();
     void lockedPageOffersNoRegistration();
+    void disabledWithoutDeviceFallsBackToAutomatic();
     void shippedConfigurationShowsSecondTab();
     void shippedOperatorCustomisationOffersAutomatic();
     void focusedCellGetsNoFrame();
@@ -731,6 +733,31 @@ void TestPageRegistration::lockedPageOffersNoRegistration()
     QVERIFY(!page.refresh()->isEnabled());
     QVERIFY(!page.registerButton()->isEnabled());
     QVERIFY(!page.manualRadio()->isEnabled());
+}
+
+// Disabled while the device manager reports no device: the tab goes back to
+// automatic registration with an empty table that shows no network.
+void TestPageRegistration::disabledWithoutDeviceFallsBackToAutomatic()
+{
+    SimCard::set("regMode", 1);
+    RegistrationPage page;
+    QVERIFY(page.opened());
+    QCOMPARE(page.names(), QStringList{"Opal Telecom (3G)"});
+    QVERIFY(Access::showsRegisteredOnly(page.service()));
+
+    SimCard::set("devStatus", KORV_DEV_STATUS_READY - 1);
+    page.table()->horizontalScrollBar()->setValue(page.table()->horizontalScrollBar()->maximum());
+    page.table()->setColumnWidth(0, 120);
+    QCOMPARE(page.harness().notify(HOST_MSG_DISABLE), 0);
+    QVERIFY(page.autoRadio()->isChecked());
+    QVERIFY(!page.manualRadio()->isChecked());
+    QCOMPARE(page.table()->rowCount(), 0);
+    QCOMPARE(page.table()->columnWidth(0), 200);
+    QCOMPARE(page.table()->horizontalScrollBar()->value(), 0);
+    QVERIFY(!Access::showsRegisteredOnly(page.service()));
+    QVERIFY(!page.table()->isEnabled());
+    QVERIFY(!page.refresh()->isEnabled());
+    QVERIFY(!page.registerButton()->isEnabled());
 }
 
 void TestPageRegistration::shippedConfigurationShowsSecondTab()

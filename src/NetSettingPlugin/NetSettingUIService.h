@@ -221,9 +221,14 @@ private:
     void dropNetworkAndRegistrationTabs();
     void dropCdmaTab();
     bool addAdvancedTab(QWidget*& page, int (CNetSettingUIService::*create)(), const QString& title);
-    // Registration tab: empties the operator table (rows, scroll position,
-    // column widths) and forgets the registered-status cell it deleted.
+    // Registration tab: empties the operator table and forgets what it showed
+    // (the registered-only row and its status cell).
+    void emptyOperatorTable();
+    // Empties the operator table and puts its scroll position and column
+    // widths back.
     void clearOperatorTable();
+    // Shows automatic registration: the operator table and both buttons disabled.
+    void showAutomaticRegistration();
     // Replaces the info dialog's text by `text` and closes it after `durationMs`.
     void showTimedInfoDlg(const QString& text, int durationMs);
 

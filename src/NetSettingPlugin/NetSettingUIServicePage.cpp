@@ -10,8 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -197,24 +195,6 @@ void CNetSettingUIService::enableUI(bool enable)
         updateWcdmaNetSearchSettings();
         resetRegistrationTab();
     }
-}
-
-// Back to automatic registration with an empty, disabled operator table.
-void CNetSettingUIService::resetRegistrationTab()
-{
-    NS_TRACE();
-    if (!m_pRadioButtonAuto || !m_pRadioButtonManual || !m_pTableWidget || !m_pButtonRefresh || !m_pButtonRegister)
-        return;
-    m_pRadioButtonAuto->setChecked(true);
-    m_pTableWidget->clearContents();
-    m_pTableWidget->setRowCount(0);
-    m_pTableWidget->horizontalScrollBar()->setValue(0);
-    m_pTableWidget->setColumnWidth(0, 200);
-    m_pTableWidget->setColumnWidth(1, 200);
-    m_pTableWidget->setEnabled(false);
-    m_pRadioButtonManual->setChecked(false);
-    m_pButtonRefresh->setEnabled(false);
-    m_pButtonRegister->setEnabled(false);
 }
 
 void CNetSettingUIService::enableNetSettingUI()

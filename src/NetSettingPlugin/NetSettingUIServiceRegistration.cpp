@@ -154,18 +154,48 @@ int CNetSettingUIService::createRegistrationTab()
     return NS_OK;
 }
 
-void CNetSettingUIService::clearOperatorTable()
+void CNetSettingUIService::emptyOperatorTable()
 {
     NS_TRACE();
+    m_bShowsRegisteredOnly = false;
+    m_pRegisteredStatusItem = nullptr;
     if (!m_pTableWidget)
         return;
     m_pTableWidget->clearContents();
     m_pTableWidget->setRowCount(0);
-    m_pRegisteredStatusItem = nullptr;
+}
+
+void CNetSettingUIService::clearOperatorTable()
+{
+    NS_TRACE();
+    emptyOperatorTable();
+    if (!m_pTableWidget)
+        return;
     if (m_pHorizontalScrollBar)
         m_pHorizontalScrollBar->setValue(0);
     m_pTableWidget->setColumnWidth(kNameColumn, kColumnWidth);
     m_pTableWidget->setColumnWidth(kStatusColumn, kColumnWidth);
+}
+
+// Callers make sure the radio buttons, the table and both buttons exist.
+void CNetSettingUIService::showAutomaticRegistration()
+{
+    NS_TRACE();
+    m_pRadioButtonAuto->setChecked(true);
+    m_pRadioButtonManual->setChecked(false);
+    m_pButtonRefresh->setEnabled(false);
+    m_pButtonRegister->setEnabled(false);
+    m_pTableWidget->setEnabled(false);
+}
+
+// Back to automatic registration with an empty operator table.
+void CNetSettingUIService::resetRegistrationTab()
+{
+    NS_TRACE();
+    if (!m_pRadioButtonAuto || !m_pRadioButtonManual || !m_pTableWidget || !m_pButtonRefresh || !m_pButtonRegister)
+        return;
+    clearOperatorTable();
+    showAutomaticRegistration();
 }
 
 void CNetSettingUIService::showTimedInfoDlg(const QString& text, int durationMs)
@@ -193,13 +223,8 @@ int CNetSettingUIService::updateWcdmaNetSearchSettings()
         NS_WARN("%s : %s : %s : GetRegistrationData failed");
 
     clearOperatorTable();
-    m_bShowsRegisteredOnly = false;
     if (mode == EN_REGMODE_AUTO || !m_pUILogicObject->IsSimStatusReady() || !m_pUILogicObject->IsPinStatusReady()) {
-        m_pRadioButtonAuto->setChecked(true);
-        m_pRadioButtonManual->setChecked(false);
-        m_pButtonRefresh->setEnabled(false);
-        m_pButtonRegister->setEnabled(false);
-        m_pTableWidget->setEnabled(false);
+        showAutomaticRegistration();
         return NS_OK;
     }
 
@@ -265,7 +290,6 @@ void CNetSettingUIService::onWcdmaAutoRadioButtonClicked()
     m_pButtonRefresh->setEnabled(false);
     m_pButtonRegister->setEnabled(false);
     clearOperatorTable();
-    m_bShowsRegisteredOnly = false;
     m_pTableWidget->setEnabled(false);
 
     if (m_pUILogicObject->AutoReg() == NS_OK)
@@ -303,10 +327,7 @@ void CNetSettingUIService::onOperatorList()
     hideInfoDlg();
 
     const int count = qBound(0, list.nCount, int(OPERATOR_LIST_MAX));
-    m_pTableWidget->clearContents();
-    m_pTableWidget->setRowCount(0);
-    m_pRegisteredStatusItem = nullptr;
-    m_bShowsRegisteredOnly = false;
+    emptyOperatorTable();
     m_pTableWidget->setRowCount(count);
     for (int row = 0; row < count; ++row) {
         m_pTableWidget->setRowHeight(row, kRowHeight);
