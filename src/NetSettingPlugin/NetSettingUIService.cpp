@@ -124,11 +124,7 @@ CNetSettingUIService::~CNetSettingUIService()
 int CNetSettingUIService::Init()
 {
     NS_TRACE();
-    m_pPluginContainer = Startup::GetPluginContainer();
-    if (m_pPluginContainer)
-        m_pNotifyServicePlugin =
-            m_pPluginContainer->GetPlugin(QStringLiteral(CLSID_NOTIFY_SERVICE), HOST_INTERFACE_NOTIFY_SERVICE);
-    m_pNotifyService = qobject_cast<INotifyService*>(m_pNotifyServicePlugin);
+    findNotifyService();
     getDeviceMgrPlugin();
     if (!m_pDeviceMgr)
         return 0;
@@ -137,6 +133,16 @@ int CNetSettingUIService::Init()
     const int result = Init_OnDeviceAvailable();
     m_bDeviceInitDone = true;
     return result;
+}
+
+void CNetSettingUIService::findNotifyService()
+{
+    NS_TRACE();
+    m_pPluginContainer = Startup::GetPluginContainer();
+    if (m_pPluginContainer)
+        m_pNotifyServicePlugin =
+            m_pPluginContainer->GetPlugin(QStringLiteral(CLSID_NOTIFY_SERVICE), HOST_INTERFACE_NOTIFY_SERVICE);
+    m_pNotifyService = qobject_cast<INotifyService*>(m_pNotifyServicePlugin);
 }
 
 void CNetSettingUIService::getDeviceMgrPlugin()
@@ -182,11 +188,7 @@ QString CNetSettingUIService::GetModuleName()
 int CNetSettingUIService::ShowWindow(QWidget* parent, QRect& rect)
 {
     NS_TRACE();
-    m_pPluginContainer = Startup::GetPluginContainer();
-    if (m_pPluginContainer)
-        m_pNotifyServicePlugin =
-            m_pPluginContainer->GetPlugin(QStringLiteral(CLSID_NOTIFY_SERVICE), HOST_INTERFACE_NOTIFY_SERVICE);
-    m_pNotifyService = qobject_cast<INotifyService*>(m_pNotifyServicePlugin);
+    findNotifyService();
     if (m_pNotifyService) {
         for (unsigned int id : {HOST_MSG_CALL_STARTED, HOST_MSG_CALL_785, HOST_MSG_VIDEO_CALL_STARTED, HOST_MSG_CALL_ENDED})
             m_pNotifyService->RegisterNotify(QStringLiteral(CLSID_NETSETTING_PLUGIN), id);

@@ -203,6 +203,8 @@ private:
     ~CNetSettingUIService() override;
 
     void postNotify(const char* targetClsid, unsigned int id, unsigned int wParam, unsigned int lParam);
+    // Looks the notification service up again in the host's plugin container.
+    void findNotifyService();
     int onDeviceArrival();
     int onDialupState(unsigned int state, unsigned int lParam);
     int onMultiModeStatus();
