@@ -10,6 +10,7 @@
 #include <QItemDelegate>
 #include <QList>
 #include <QMap>
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QTableWidget>
@@ -205,6 +206,14 @@ private:
     void postNotify(const char* targetClsid, unsigned int id, unsigned int wParam, unsigned int lParam);
     // Looks the notification service up again in the host's plugin container.
     void findNotifyService();
+    // The host's message box titled tr("IDS_PROMPT"), with a close button;
+    // the button labels are text keys, empty for none.
+    int showPrompt(QMessageBox::Icon icon, QWidget* parent, const QString& textKey, const QString& firstButton,
+                   const QString& secondButton, bool defaultFirst);
+    // "IDS_SAVE_FAILED" with an OK button.
+    void showSaveFailed();
+    // Asks whether to save the pending choice; HOST_MSGBOX_FIRST for yes.
+    int askToSave();
     int onDeviceArrival();
     int onDialupState(unsigned int state, unsigned int lParam);
     int onMultiModeStatus();

@@ -2,7 +2,6 @@
 // EVDO only, hybrid), read from the card and written back with Apply.
 #include "NetSettingUIService.h"
 
-#include "CommonUtils.h"
 #include "NetSettingLog.h"
 
 #include <QGroupBox>
@@ -231,8 +230,6 @@ bool CNetSettingUIService::onCdmaApplyButtonClicked()
         m_pCdmaApplyButton->setEnabled(false);
         return true;
     }
-    CommonUtils::ShowMessage(QMessageBox::NoIcon, m_pMainWindow, tr(QStringLiteral("IDS_PROMPT")),
-                             tr(QStringLiteral("IDS_SAVE_FAILED")), QStringLiteral("IDS_OK"), QString(), QString(), true,
-                             Qt::WindowCloseButtonHint, nullptr, QString(), true);
+    showSaveFailed();
     return false;
 }

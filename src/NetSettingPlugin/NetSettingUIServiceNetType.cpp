@@ -310,8 +310,6 @@ void CNetSettingUIService::enableApplyButton()
 bool CNetSettingUIService::onWcdmaApplyButtonClicked()
 {
     NS_TRACE();
-    const QString title = tr(QStringLiteral("IDS_PROMPT"));
-    const QString failed = tr(QStringLiteral("IDS_SAVE_FAILED"));
     if (!m_pButtonApply || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
         !m_pUILogicObject)
         return false;
@@ -342,8 +340,7 @@ bool CNetSettingUIService::onWcdmaApplyButtonClicked()
         written = true;
     } else {
         NS_WARN("%s : %s : %s : SaveSettings failed");
-        CommonUtils::ShowMessage(QMessageBox::NoIcon, m_pMainWindow, title, failed, QStringLiteral("IDS_OK"),
-                                 QString(), QString(), true, Qt::WindowCloseButtonHint, nullptr, QString(), true);
+        showSaveFailed();
     }
 
     postNotify(CLSID_NETSETTING_NOTIFY, HOST_MSG_NETSETTING_CHANGED, 0, 0);
@@ -389,14 +386,9 @@ bool CNetSettingUIService::showMsgToSaveForWCDMA()
     NS_TRACE();
     if (!m_pWidgetMain || !m_pButtonApply)
         return false;
-    const QString title = tr(QStringLiteral("IDS_PROMPT"));
-    const QString question = tr(QStringLiteral("IDS_SETTING_QUERY_USER_TO_SAVE"));
     if (!m_pButtonApply->isEnabled())
         return true;
-    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, m_pMainWindow, title, question,
-                                                QStringLiteral("IDS_YES"), QStringLiteral("IDS_NO"), QString(), true,
-                                                Qt::WindowCloseButtonHint, nullptr, QString(), false);
-    if (answer == HOST_MSGBOX_FIRST) {
+    if (askToSave() == HOST_MSGBOX_FIRST) {
         if (onWcdmaApplyButtonClicked())
             return true;
         if (m_bCancelPressed) {

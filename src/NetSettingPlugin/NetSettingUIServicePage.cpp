@@ -349,11 +349,7 @@ bool CNetSettingUIService::SaveForLeave()
         if (!m_bClosedByOkCancel)
             m_bRefreshOnEnable = false;
         if (m_pCdmaApplyButton->isEnabled()) {
-            const int answer = CommonUtils::ShowMessage(
-                QMessageBox::Question, m_pMainWindow, tr(QStringLiteral("IDS_PROMPT")),
-                tr(QStringLiteral("IDS_SETTING_QUERY_USER_TO_SAVE")), QStringLiteral("IDS_YES"),
-                QStringLiteral("IDS_NO"), QString(), true, Qt::WindowCloseButtonHint, nullptr, QString(), false);
-            if (answer == HOST_MSGBOX_FIRST) {
+            if (askToSave() == HOST_MSGBOX_FIRST) {
                 if (!onCdmaApplyButtonClicked())
                     return false;
             } else {
@@ -384,6 +380,29 @@ QWidget* CNetSettingUIService::getMainWidget()
     }
     NS_LOG("%s : %s : %s : return netsetting ui");
     return m_pWidgetMain;
+}
+
+int CNetSettingUIService::showPrompt(QMessageBox::Icon icon, QWidget* parent, const QString& textKey,
+                                     const QString& firstButton, const QString& secondButton, bool defaultFirst)
+{
+    NS_TRACE();
+    return CommonUtils::ShowMessage(icon, parent, tr(QStringLiteral("IDS_PROMPT")), tr(textKey), firstButton,
+                                    secondButton, QString(), true, Qt::WindowCloseButtonHint, nullptr, QString(),
+                                    defaultFirst);
+}
+
+void CNetSettingUIService::showSaveFailed()
+{
+    NS_TRACE();
+    showPrompt(QMessageBox::NoIcon, m_pMainWindow, QStringLiteral("IDS_SAVE_FAILED"), QStringLiteral("IDS_OK"),
+               QString(), true);
+}
+
+int CNetSettingUIService::askToSave()
+{
+    NS_TRACE();
+    return showPrompt(QMessageBox::Question, m_pMainWindow, QStringLiteral("IDS_SETTING_QUERY_USER_TO_SAVE"),
+                      QStringLiteral("IDS_YES"), QStringLiteral("IDS_NO"), false);
 }
 
 // Shows `text` in the info dialog, creating the dialog when it is not open;

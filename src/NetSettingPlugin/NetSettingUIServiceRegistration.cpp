@@ -32,15 +32,8 @@ enum RegFailReaction
     REGFAIL_OFFER_EXIT = 4
 };
 
-// The host's message box with the page's usual arguments: title "IDS_PROMPT",
-// an OK button and, when asked, a Cancel button.
-int showPrompt(QMessageBox::Icon icon, QWidget* parent, const QString& textKey, bool withCancel)
-{
-    return CommonUtils::ShowMessage(icon, parent, CNetSettingUIService::tr(QStringLiteral("IDS_PROMPT")),
-                                    CNetSettingUIService::tr(textKey), QStringLiteral("IDS_OK"),
-                                    withCancel ? QStringLiteral("IDS_CANCEL") : QString(), QString(), true,
-                                    Qt::WindowCloseButtonHint, nullptr, QString(), true);
-}
+const QString kOkButton = QStringLiteral("IDS_OK");
+const QString kCancelButton = QStringLiteral("IDS_CANCEL");
 
 // A network name that is only a technology suffix names no network.
 bool isBareTechnologySuffix(const QString& name)
@@ -295,7 +288,7 @@ void CNetSettingUIService::onWcdmaAutoRadioButtonClicked()
     if (m_pUILogicObject->AutoReg() == NS_OK)
         postNotify(CLSID_NETSETTING_NOTIFY, HOST_MSG_NETSETTING_CHANGED, 0, 0);
     else
-        showPrompt(QMessageBox::NoIcon, m_pMainWindow, QStringLiteral("IDS_SAVE_FAILED"), false);
+        showSaveFailed();
 }
 
 void CNetSettingUIService::onWcdmaRefreshButtonClicked()
@@ -433,12 +426,14 @@ void CNetSettingUIService::onRegisterResult(bool ok)
     switch (reaction) {
     case REGFAIL_OFFER_PREVIOUS:
         if (m_bAskOnRegFailure)
-            processOkClicked(showPrompt(QMessageBox::Question, m_pWidgetMain, QStringLiteral("IDS_REGISTER_FAILED"), true));
+            processOkClicked(showPrompt(QMessageBox::Question, m_pWidgetMain, QStringLiteral("IDS_REGISTER_FAILED"),
+                                        kOkButton, kCancelButton, true));
         else
             registerFailedToPrevNetwork();
         break;
     case REGFAIL_OFFER_EXIT:
-        if (showPrompt(QMessageBox::Question, m_pMainWindow, QStringLiteral("IDS_REGISTER_FAILED_TO_EXIT"), true)
+        if (showPrompt(QMessageBox::Question, m_pMainWindow, QStringLiteral("IDS_REGISTER_FAILED_TO_EXIT"), kOkButton,
+                       kCancelButton, true)
             == HOST_MSGBOX_FIRST) {
             NS_LOG("%s: %s: %s: clicked Ok button");
             postNotify(CLSID_PAGE_CONTENT_RECEIVER, HOST_MSG_REGISTER_FAILED_EXIT, 0, 0);
@@ -477,7 +472,8 @@ void CNetSettingUIService::registerFailedToPrevNetwork()
 void CNetSettingUIService::processRegFailureToAuto()
 {
     NS_TRACE();
-    if (showPrompt(QMessageBox::Question, m_pMainWindow, QStringLiteral("IDS_REGISTER_FAILED_TO_AUTO"), true)
+    if (showPrompt(QMessageBox::Question, m_pMainWindow, QStringLiteral("IDS_REGISTER_FAILED_TO_AUTO"), kOkButton,
+                   kCancelButton, true)
         != HOST_MSGBOX_FIRST)
         return;
     NS_LOG("%s: %s: %s: clicked OK button");
