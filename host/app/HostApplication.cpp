@@ -95,6 +95,7 @@ void HostApplication::buildWindows()
 
     QObject::connect(openSettings, &QPushButton::clicked, m_settings, &SettingsDialog::present);
     QObject::connect(&m_host, &PluginHost::posted, m_settings, &SettingsDialog::onPluginPosted);
+    QObject::connect(&m_host, &PluginHost::notified, m_settings, &SettingsDialog::onHostNotified);
     QObject::connect(m_panel, &DevicePanel::languageChanged, m_settings, &SettingsDialog::retranslate);
 }
 

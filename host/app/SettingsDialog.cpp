@@ -201,11 +201,6 @@ void SettingsDialog::onPluginPosted(const QString& clsid, unsigned int id, unsig
         return;
     switch (id) {
     case HOST_MSG_PAGE_HAS_CONTENT:
-        // The page was built again while shown: show the new one.
-        refreshPluginEntry();
-        if (isVisible() && currentPage() == PluginPage)
-            showPluginPage();
-        break;
     case HOST_MSG_PAGE_NO_CONTENT:
         refreshPluginEntry();
         break;
@@ -217,6 +212,15 @@ void SettingsDialog::onPluginPosted(const QString& clsid, unsigned int id, unsig
     default:
         break;
     }
+}
+
+void SettingsDialog::onHostNotified(unsigned int id)
+{
+    if (id != HOST_MSG_DEVICE_ARRIVAL && id != HOST_MSG_MULTIMODE_STATUS)
+        return;
+    refreshPluginEntry();
+    if (isVisible() && currentPage() == PluginPage)
+        showPluginPage();
 }
 
 void SettingsDialog::onRowChanged(int row)

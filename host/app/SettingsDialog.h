@@ -68,6 +68,9 @@ public slots:
     void reject() override;
     // Messages the plugin posted to the host's page-content receiver.
     void onPluginPosted(const QString& clsid, unsigned int id, unsigned int wParam, unsigned int lParam);
+    // Notifications the host sent the plugin: after those that rebuild the
+    // page (585, 4102) the page shown is the new one.
+    void onHostNotified(unsigned int id);
 
 private:
     void onRowChanged(int row);

@@ -1,0 +1,565 @@
+// The stand-in host application's own behaviour: its command line, the
+// check of the plugin file's verification record, the settings store and
+// customisation file it prepares, its Settings dialog (pages, OK, Cancel,
+// leaving the plugin's page), its device panel and its shut-down.
+#include "host_app_fixture.h"
+
+#include "Change.h"
+#include "PluginHost.h"
+#include "StandInSiblings.h"
+#include "Startup.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTabWidget>
+
+using namespace HostAppFixture;
+
+namespace
+{
+QString textOf(const char* key)
+{
+    return Change::tr(QLatin1String(key), "NetSettingPlugin");
+}
+
+QObject* receiverFor(const char* clsid)
+{
+    return Startup::GetPluginContainer()->GetPlugin(QLatin1String(clsid), StandInSiblings::RECEIVER_INTERFACE);
+}
+
+const QString kRefusedRecord = QStringLiteral("version=4.7.0");
+}
+
+class TestHostApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandLine_data();
+    void commandLine();
+    void screenshotRequestSeenBeforeTheApplication();
+
+    void verificationRecordOfTheBuiltPlugin();
+    void libraryWithAnotherRecordIsRefused();
+    void libraryWithoutRecordIsRefused_data();
+    void libraryWithoutRecordIsRefused();
+    void hostTellsTheUserWhyItRefused();
+    void unknownProfileIsRefused();
+
+    void demoSettingsOnlyInAnEmptyStore();
+    void customisationFolder();
+    void customisationFileShapesThePage();
+    void pageWithoutContentIsNotListed();
+
+    void dialogListsThePages();
+    void leavingThePageWithoutSaving();
+    void leavingRefusedWhenTheSaveFails();
+    void okKeepsTheDialogWhenTheApplyFails();
+    void cancelDiscardsTheChange();
+    void generalPageStoresHostSettings();
+    void registrationFailureExitLeavesThePage();
+
+    void panelLogsLibraryCallsAndPosts();
+    void radioSwitchLocksThePage();
+    void shutDownEndsThePlugin();
+    void screenshotsOfEveryCard_data();
+    void screenshotsOfEveryCard();
+};
+
+void TestHostApp::init()
+{
+    TestSupport::resetEnvironment();
+}
+
+void TestHostApp::cleanup()
+{
+    QCOMPARE(CommonUtils::ThreadCount(), 0);
+    QCOMPARE(SimCard::registeredCallbackCount(), 0);
+    QVERIFY(!CommonUtils::GetMainWindow());
+}
+
+// ---- command line -----------------------------------------------------------
+
+void TestHostApp::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("screenshot");
+
+    const int run = int(HostOptions::Parse::Run);
+    const int error = int(HostOptions::Parse::Error);
+    QTest::newRow("defaults") << QStringList{} << run << "lte" << "" << "" << "";
+    QTest::newRow("every option") << QStringList{"--profile", "cdma", "--lang", "zh_CN", "--config", "/tmp/c.xml",
+                                                 "--screenshot", "/tmp/s.png"}
+                                  << run << "cdma" << "zh_CN" << "/tmp/c.xml" << "/tmp/s.png";
+    QTest::newRow("option=value") << QStringList{"--profile=multimode", "--lang=en"} << run << "multimode" << "en" << ""
+                                  << "";
+    QTest::newRow("help") << QStringList{"--help"} << int(HostOptions::Parse::Help) << "lte" << "" << "" << "";
+    QTest::newRow("unknown language") << QStringList{"--lang", "fr"} << error << "lte" << "" << "" << "";
+    QTest::newRow("unknown option") << QStringList{"--colour"} << error << "lte" << "" << "" << "";
+    QTest::newRow("missing value") << QStringList{"--profile"} << error << "lte" << "" << "" << "";
+    QTest::newRow("stray argument") << QStringList{"lte"} << error << "lte" << "" << "" << "";
+}
+
+void TestHostApp::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, result);
+    QFETCH(QString, profile);
+    QFETCH(QString, language);
+    QFETCH(QString, config);
+    QFETCH(QString, screenshot);
+
+    HostOptions options;
+    QString message;
+    QCOMPARE(int(HostOptions::parse(QStringList{"connmgr-host"} + arguments, &options, &message)), result);
+    QCOMPARE(message.isEmpty(), result == int(HostOptions::Parse::Run));
+    if (result == int(HostOptions::Parse::Help))
+        QVERIFY(message.contains(QLatin1String("--screenshot")));
+    if (result != int(HostOptions::Parse::Run))
+        return;
+    QCOMPARE(options.profile, profile);
+    QCOMPARE(options.language, language);
+    QCOMPARE(options.configFile, config);
+    QCOMPARE(options.screenshotFile, screenshot);
+}
+
+void TestHostApp::screenshotRequestSeenBeforeTheApplication()
+{
+    const auto wants = [](QList<QByteArray> arguments) {
+        arguments.prepend("connmgr-host");
+        QVector<char*> argv;
+        for (QByteArray& argument : arguments)
+            argv.append(argument.data());
+        return HostOptions::wantsScreenshot(argv.size(), argv.data());
+    };
+    QVERIFY(wants({"--screenshot", "a.png"}));
+    QVERIFY(wants({"--profile", "cdma", "--screenshot=a.png"}));
+    QVERIFY(wants({"--panel-screenshot", "p.png"}));
+    QVERIFY(!wants({"--profile", "cdma"}));
+    QVERIFY(!wants({"--screenshots"}));
+}
+
+// ---- the plugin file ----------------------------------------------------------
+
+void TestHostApp::verificationRecordOfTheBuiltPlugin()
+{
+    QString error;
+    QVERIFY2(PluginHost::verify(pluginFile(), &error), qPrintable(error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(QByteArray(PluginHost::expectedVerificationData()),
+             QByteArray("pattern=QT_PLUGIN_VERIFICATION_DATA\nversion=4.6.2\ndebug=false\n"
+                        "buildkey=i386 linux g++-4 full-config"));
+}
+
+void TestHostApp::libraryWithAnotherRecordIsRefused()
+{
+    QTemporaryDir dir;
+    const QString patched = pluginWithOtherVersion(dir);
+    QVERIFY(!patched.isEmpty());
+    QString error;
+    QVERIFY(!PluginHost::verify(patched, &error));
+    QVERIFY2(error.contains(kRefusedRecord), qPrintable(error));
+
+    PluginHost host;
+    QVERIFY(!host.load(patched));
+    QVERIFY(!host.isLoaded());
+    QVERIFY(host.errorString().contains(QLatin1String("refused")));
+    QVERIFY(host.errorString().contains(patched));
+    // Refused before anything of it ran.
+    QCOMPARE(SimCard::callCount("KORV_DevSrv_GetDevStatus"), 0);
+    QCOMPARE(SimCard::registeredCallbackCount(), 0);
+    QVERIFY(!receiverFor(CLSID_PAGE_CONTENT_RECEIVER));
+    QCOMPARE(host.notify(HOST_MSG_LANGUAGE_CHANGED), 13);
+}
+
+void TestHostApp::libraryWithoutRecordIsRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a library without record")
+        << QStringLiteral(NETSETTING_BUILD_DIR "/libcore.so.1") << QStringLiteral("no verification record");
+    QTest::newRow("no file") << QStringLiteral(NETSETTING_BUILD_DIR "/plugins/none.so")
+                             << QStringLiteral("cannot be loaded");
+}
+
+void TestHostApp::libraryWithoutRecordIsRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    PluginHost host;
+    QVERIFY(!host.load(file));
+    QVERIFY2(host.errorString().contains(reason), qPrintable(host.errorString()));
+    QVERIFY(!host.page());
+}
+
+void TestHostApp::hostTellsTheUserWhyItRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(!pluginWithOtherVersion(dir).isEmpty());
+    qputenv("CONNMGR_PLUGIN_PATH", dir.path().toUtf8());
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+    {
+        HostRun host(QStringLiteral("lte"));
+        QVERIFY(!host.started());
+        QVERIFY(host.app().errorString().contains(kRefusedRecord));
+    }
+    const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, int(QMessageBox::Critical));
+    QVERIFY(asked[0].text.contains(kRefusedRecord));
+    QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_OK", "", ""}));
+
+    // A screenshot run says it on stderr only.
+    HostTestHooks::clearAskedMessageBoxes();
+    HostApplication app;
+    HostOptions options;
+    options.screenshotFile = dir.path() + QStringLiteral("/never.png");
+    QVERIFY(!app.start(options));
+    QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+    QVERIFY(!QFileInfo::exists(options.screenshotFile));
+}
+
+void TestHostApp::unknownProfileIsRefused()
+{
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+    HostRun host(QStringLiteral("no-such-card"));
+    QVERIFY(!host.started());
+    QVERIFY(host.app().errorString().contains(QLatin1String("no-such-card")));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
+    QCOMPARE(SimCard::profileName(), QStringLiteral("lte"));
+}
+
+// ---- what the host prepares ---------------------------------------------------------
+
+void TestHostApp::demoSettingsOnlyInAnEmptyStore()
+{
+    QVERIFY(!QFileInfo::exists(CommonUtils::SettingsFilePath()));
+    QVERIFY(HostEnvironment::writeDemoSettingsIfEmpty());
+    QCOMPARE(CommonUtils::GetSettings("ROAMINGCHECK", "enable"), QStringLiteral("1"));
+    QCOMPARE(CommonUtils::GetSettings("AUTODIALONSTART", "checkbox"), QStringLiteral("1"));
+    QCOMPARE(CommonUtils::GetSettings("PLMNDISPLAY", "COPS"), QStringLiteral("long"));
+    QCOMPARE(CommonUtils::GetSettings("IMSIROAM", "enable"), QStringLiteral("true"));
+
+    // A store the user has is left alone.
+    CommonUtils::SetSettings("ROAMINGCHECK", "enable", "0");
+    QVERIFY(!HostEnvironment::writeDemoSettingsIfEmpty());
+    QCOMPARE(CommonUtils::GetSettings("ROAMINGCHECK", "enable"), QStringLiteral("0"));
+}
+
+void TestHostApp::customisationFolder()
+{
+    QTemporaryDir source;
+    const QString config = shippedConfigWith(source, "<NetSettingConfig", "<NetSettingConfig");
+    QVERIFY(!config.isEmpty());
+    const QByteArray before = qgetenv("CONNMGR_PLUGIN_PATH");
+    QString folder;
+    {
+        CustomPluginFolder custom;
+        QString error;
+        QVERIFY2(custom.prepare(config, &error), qPrintable(error));
+        folder = custom.path();
+        QCOMPARE(CommonUtils::GetPluginLibraryPath(), folder);
+        const QFileInfo library(folder + "/plugins/NetSettingPlugin/libNetSettingPlugin.so");
+        QVERIFY(library.exists());
+        QCOMPARE(library.canonicalFilePath(), QFileInfo(QStringLiteral(NETSETTING_BUILD_DIR "/plugins/NetSettingPlugin/libNetSettingPlugin.so")).canonicalFilePath());
+        QFile copied(folder + "/plugins/NetSettingPlugin/NetSettingConfig.xml");
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QFile original(config);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), original.readAll());
+        QVERIFY(QFileInfo(folder + "/translations").isDir());
+    }
+    QCOMPARE(qgetenv("CONNMGR_PLUGIN_PATH"), before);
+    QVERIFY(!QFileInfo::exists(folder));
+
+    CustomPluginFolder missing;
+    QString error;
+    QVERIFY(!missing.prepare(source.path() + "/none.xml", &error));
+    QVERIFY(error.contains(QLatin1String("none.xml")));
+    QCOMPARE(qgetenv("CONNMGR_PLUGIN_PATH"), before);
+}
+
+void TestHostApp::customisationFileShapesThePage()
+{
+    QTemporaryDir dir;
+    // The LTE card without the registration page.
+    const QString config = shippedConfigWith(dir, "<item name=\"NetSearch\" value=\"1\"/>",
+                                             "<item name=\"NetSearch\" value=\"0\"/>");
+    QVERIFY(!config.isEmpty());
+    HostRun host(QStringLiteral("lte"), config);
+    QVERIFY(host.started());
+    auto* tabs = host.find<QTabWidget>("NetSettingUI_TabWidget");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->tabText(0), textOf("IDS_NET_SELECT"));
+    QVERIFY(!host.find<QTableWidget>("NetSettingUI_TableWidget"));
+}
+
+void TestHostApp::pageWithoutContentIsNotListed()
+{
+    QTemporaryDir dir;
+    const QString config = shippedConfigWith(dir, "<item name=\"NetSelect\" value=\"1\"/>",
+                                             "<item name=\"NetSelect\" value=\"0\"/>");
+    HostRun host(QStringLiteral("cdma"), config);
+    QVERIFY(host.started());
+    QVERIFY(!host.dialog()->isPluginEntryVisible());
+    QCOMPARE(host.dialog()->currentPage(), SettingsDialog::GeneralPage);
+    QVERIFY(host.dialog()->isVisible());
+
+    // Another card with content: the page comes back.
+    host.panel()->plugIn(QStringLiteral("wcdma"));
+    HostRun::settle();
+    QVERIFY(host.dialog()->isPluginEntryVisible());
+    QCOMPARE(host.dialog()->pluginEntryText(), textOf("IDS_SETTING_NAME"));
+}
+
+// ---- the Settings dialog ----------------------------------------------------------
+
+void TestHostApp::dialogListsThePages()
+{
+    HostRun host(QStringLiteral("lte"));
+    QVERIFY(host.started());
+    auto* list = host.find<QListWidget>("HostSettingsPageList");
+    QVERIFY(list);
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("General"));
+    QCOMPARE(list->item(1)->text(), textOf("IDS_SETTING_NAME"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("About"));
+    QCOMPARE(list->currentRow(), int(SettingsDialog::PluginPage));
+
+    // The page fills the frame the host gave it.
+    auto* tabs = host.find<QTabWidget>("NetSettingUI_TabWidget");
+    QWidget* page = tabs->window() == host.dialog() ? tabs->parentWidget() : nullptr;
+    while (page && page->parentWidget() != host.dialog()->pageArea())
+        page = page->parentWidget();
+    QVERIFY(page);
+    QCOMPARE(page->geometry(), host.dialog()->pageArea()->rect());
+    QVERIFY(page->isVisible());
+    QCOMPARE(CommonUtils::GetMainWindow(), static_cast<QWidget*>(host.app().mainWindow()));
+}
+
+void TestHostApp::leavingThePageWithoutSaving()
+{
+    HostRun host(QStringLiteral("wcdma"));
+    QVERIFY(host.started());
+    auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+    const QString before = order->currentText();
+    QVERIFY(choose(order, textOf("IDS_ORDER_2G_ONLY")));
+
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_SECOND});
+    QVERIFY(host.dialog()->selectPage(SettingsDialog::GeneralPage));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
+    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, textOf("IDS_SETTING_QUERY_USER_TO_SAVE"));
+    QCOMPARE(SimCard::get("acqOrderCode").toString(), QStringLiteral("0201"));
+    QVERIFY(!order->isVisible());
+    QVERIFY(host.logContains(QStringLiteral("HideSetting -> true")));
+
+    QVERIFY(host.dialog()->selectPage(SettingsDialog::PluginPage));
+    QVERIFY(order->isVisible());
+    QCOMPARE(order->currentText(), before);
+}
+
+void TestHostApp::leavingRefusedWhenTheSaveFails()
+{
+    HostRun host(QStringLiteral("cdma"));
+    QVERIFY(host.started());
+    auto* evdo = host.find<QRadioButton>("NetSettingUI_RadioBtnEvdo");
+    click(evdo);
+    SimCard::failNext("KORV_NetSrv_SetCDMAPrefMod");
+    // Yes, save; then the failure is shown.
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST, HOST_MSGBOX_FIRST});
+    QVERIFY(!host.dialog()->selectPage(SettingsDialog::GeneralPage));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 2);
+    QCOMPARE(HostTestHooks::askedMessageBoxes().last().text, textOf("IDS_SAVE_FAILED"));
+    QCOMPARE(host.dialog()->currentPage(), SettingsDialog::PluginPage);
+    QCOMPARE(host.find<QListWidget>("HostSettingsPageList")->currentRow(), int(SettingsDialog::PluginPage));
+    QVERIFY(evdo->isVisible());
+    QVERIFY(evdo->isChecked());
+    QCOMPARE(SimCard::get("cdmaPrefMode").toInt(), 8);
+    QVERIFY(host.logContains(QStringLiteral("HideSetting -> false")));
+}
+
+void TestHostApp::okKeepsTheDialogWhenTheApplyFails()
+{
+    HostRun host(QStringLiteral("wcdma"));
+    QVERIFY(host.started());
+    QVERIFY(choose(host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect"), textOf("IDS_ORDER_2G_ONLY")));
+    SimCard::failNext("KORV_NetSrv_SetNetConfigurationEx");
+    HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+    auto* ok = host.find<QPushButton>("HostSettingsOk");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    HostRun::settle();
+    QVERIFY(host.dialog()->isVisible());
+    QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
+    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, textOf("IDS_SAVE_FAILED"));
+    QCOMPARE(SimCard::get("acqOrderCode").toString(), QStringLiteral("0201"));
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    HostRun::settle();
+    QVERIFY(!host.dialog()->isVisible());
+    QCOMPARE(SimCard::get("acqOrderCode").toString(), QStringLiteral("01"));
+    QCOMPARE(host.dialog()->result(), int(QDialog::Accepted));
+}
+
+void TestHostApp::cancelDiscardsTheChange()
+{
+    HostRun host(QStringLiteral("wcdma"));
+    QVERIFY(host.started());
+    auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+    const QString before = order->currentText();
+    QVERIFY(choose(order, textOf("IDS_ORDER_2G_ONLY")));
+    QTest::mouseClick(host.find<QPushButton>("HostSettingsCancel"), Qt::LeftButton);
+    HostRun::settle();
+    QVERIFY(!host.dialog()->isVisible());
+    QCOMPARE(SimCard::get("acqOrderCode").toString(), QStringLiteral("0201"));
+    QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+
+    // Opened again: the card's values, in the page frame.
+    QTest::mouseClick(host.find<QPushButton>("HostOpenSettings"), Qt::LeftButton);
+    HostRun::settle();
+    QVERIFY(host.dialog()->isVisible());
+    QVERIFY(order->isVisible());
+    QCOMPARE(order->window(), host.dialog());
+    QCOMPARE(order->currentText(), before);
+    QVERIFY(!host.find<QPushButton>("NetSettingUI_ButtonApply")->isEnabled());
+}
+
+void TestHostApp::generalPageStoresHostSettings()
+{
+    HostRun host(QStringLiteral("lte"));
+    QVERIFY(host.started());
+    QVERIFY(host.find<QCheckBox>("NetSettingUI_CheckBoxRoaming"));
+    QVERIFY(host.dialog()->selectPage(SettingsDialog::GeneralPage));
+    auto* offerRoaming = host.find<QCheckBox>("HostGeneralRoamingCheck");
+    QVERIFY(offerRoaming->isChecked());
+    click(offerRoaming);
+    QTest::mouseClick(host.find<QPushButton>("HostSettingsOk"), Qt::LeftButton);
+    HostRun::settle();
+    QCOMPARE(CommonUtils::GetSettings("ROAMINGCHECK", "enable"), QStringLiteral("0"));
+
+    // The page is built without the roaming box the next time.
+    host.panel()->plugIn(QStringLiteral("lte"));
+    host.dialog()->present();
+    HostRun::settle();
+    QCOMPARE(host.dialog()->currentPage(), SettingsDialog::PluginPage);
+    auto* roaming = host.find<QCheckBox>("NetSettingUI_CheckBoxRoaming");
+    QVERIFY(!roaming || !roaming->isVisible());
+}
+
+void TestHostApp::registrationFailureExitLeavesThePage()
+{
+    HostRun host(QStringLiteral("lte"));
+    QVERIFY(host.started());
+    auto* service = qobject_cast<INotifyService*>(
+        Startup::GetPluginContainer()->GetPlugin(CLSID_NOTIFY_SERVICE, HOST_INTERFACE_NOTIFY_SERVICE));
+    QVERIFY(service);
+    service->PostNotify(CLSID_PAGE_CONTENT_RECEIVER, HOST_MSG_REGISTER_FAILED_EXIT, 0, 0);
+    HostRun::settle();
+    QCOMPARE(host.dialog()->currentPage(), SettingsDialog::GeneralPage);
+    QVERIFY(host.logContains(QStringLiteral("544 registration failed, leave the page")));
+}
+
+// ---- device panel and shut-down -------------------------------------------------
+
+void TestHostApp::panelLogsLibraryCallsAndPosts()
+{
+    HostRun host(QStringLiteral("lte"));
+    QVERIFY(host.started());
+    host.panel()->poll();
+    QVERIFY(host.logContains(QStringLiteral("host -> plugin: Init -> 1")));
+    QVERIFY(host.logContains(QStringLiteral("host -> plugin: QueryInterface(4098) -> 1")));
+    QVERIFY(host.logContains(QStringLiteral("host -> plugin: ShowSettingDialog -> true")));
+    QVERIFY(host.logContains(QStringLiteral("plugin -> library: ")));
+    QVERIFY(host.logContains(QStringLiteral("KORV_DevSrv_RegisterDevInitEventCallback")));
+
+    // Only new calls are logged.
+    const int lines = host.panel()->logLines().size();
+    host.panel()->poll();
+    QCOMPARE(host.panel()->logLines().size(), lines);
+    host.panel()->setPageEnabled(true);
+    host.panel()->poll();
+    QVERIFY(host.panel()->logLines().size() > lines);
+    QVERIFY(host.panel()->logLines().last().contains(QLatin1String("plugin -> library: ")));
+
+    QCOMPARE(host.panel()->stateText("device"), QStringLiteral("KV-L520 / KV_OPALTEL"));
+    QCOMPARE(host.panel()->stateText("band"), QStringLiteral("3fffffff (All Bands)"));
+    QCOMPARE(host.panel()->stateText("registeredCode"), QStringLiteral("00101 on LTE, automatic"));
+}
+
+void TestHostApp::radioSwitchLocksThePage()
+{
+    HostRun host(QStringLiteral("lte"));
+    QVERIFY(host.started());
+    auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+    click(host.find<QCheckBox>("HostPanelRadio"));
+    QCOMPARE(SimCard::get("rfSwitch").toList(), (QVariantList{0, 1}));
+    QVERIFY(!order->isEnabled());
+    QVERIFY(host.logContains(QStringLiteral("576 disable (0, 0) returned 0")));
+    click(host.find<QCheckBox>("HostPanelRadio"));
+    QVERIFY(order->isEnabled());
+}
+
+void TestHostApp::shutDownEndsThePlugin()
+{
+    {
+        HostRun host(QStringLiteral("multimode"));
+        QVERIFY(host.started());
+        QVERIFY(SimCard::registeredCallbackCount() > 0);
+        QVERIFY(receiverFor(CLSID_PAGE_CONTENT_RECEIVER));
+        QVERIFY(receiverFor(CLSID_NETSETTING_NOTIFY));
+        QVERIFY(receiverFor(CLSID_NETSETTING_PLUGIN));
+    }
+    QCOMPARE(SimCard::registeredCallbackCount(), 0);
+    QVERIFY(!receiverFor(CLSID_PAGE_CONTENT_RECEIVER));
+    QVERIFY(!receiverFor(CLSID_NETSETTING_NOTIFY));
+    QVERIFY(!receiverFor(CLSID_NETSETTING_PLUGIN));
+    QCOMPARE(SimCard::liveStorageCount(), 0);
+}
+
+void TestHostApp::screenshotsOfEveryCard_data()
+{
+    QTest::addColumn<QString>("profile");
+    for (const char* profile : {"wcdma", "lte", "tdscdma", "cdma", "multimode"})
+        QTest::newRow(profile) << QString::fromLatin1(profile);
+}
+
+void TestHostApp::screenshotsOfEveryCard()
+{
+    QFETCH(QString, profile);
+    const QString folder = QStringLiteral(NETSETTING_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    HostOptions options;
+    options.profile = profile;
+    options.screenshotFile = folder + QStringLiteral("/host_%1.png").arg(profile);
+    options.panelScreenshotFile = folder + QStringLiteral("/host_panel_%1.png").arg(profile);
+    QFile::remove(options.screenshotFile);
+    HostApplication app;
+    QVERIFY(app.start(options));
+    QCOMPARE(app.screenshots(options), 0);
+
+    const QImage image(options.screenshotFile);
+    QCOMPARE(image.size(), app.settingsDialog()->size());
+    QVERIFY(!QImage(options.panelScreenshotFile).isNull());
+    // The page was drawn: its area is not one flat colour.
+    const QRect area(app.settingsDialog()->pageArea()->mapTo(app.settingsDialog(), QPoint(0, 0)),
+                     app.settingsDialog()->pageArea()->size());
+    const QImage page = image.copy(area);
+    bool varied = false;
+    for (int y = 0; y < page.height() && !varied; y += 4)
+        for (int x = 0; x < page.width() && !varied; x += 4)
+            varied = page.pixel(x, y) != page.pixel(0, 0);
+    QVERIFY(varied);
+}
+
+QTEST_MAIN(TestHostApp)
+#include "tst_host_app.moc"
