@@ -222,6 +222,15 @@ private:
     void enableApplyButton();
     bool enableNetworkTab(bool enable);
     void connectLogicSignals(bool connectThem);
+    // Whether a multi-mode card's configuration offers `page` in the
+    // advanced dialog.
+    bool isDualModePageVisible(_EN_PAGE page);
+    // Whether `page` is shown: on the page, or in a multi-mode card's
+    // advanced dialog.
+    bool isTabVisible(_EN_PAGE page);
+    // Registration tab: radio buttons and table enabled as asked, Refresh and
+    // Register disabled; false (logged) when its widgets are missing.
+    bool enableRegistrationWidgets(bool enable);
     void nullNetworkTabPointers();
     void nullRegistrationTabPointers();
     void nullCdmaTabPointers();

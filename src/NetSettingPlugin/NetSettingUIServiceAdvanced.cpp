@@ -13,13 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace
-{
-const QString kShowDualModeNetSearch = QStringLiteral("ShowDualModeNetSearch");
-const QString kShowDualModeNetType = QStringLiteral("ShowDualModeNetType");
-const QString kShowDualModeNetSelect = QStringLiteral("ShowDualModeNetSelect");
-}
-
 bool CNetSettingUIService::IsEnableAdvancedButton(_CARDMODE mode)
 {
     NS_TRACE();
@@ -29,10 +22,9 @@ bool CNetSettingUIService::IsEnableAdvancedButton(_CARDMODE mode)
     case CARDMODE_GSM:
     case CARDMODE_WCDMA:
     case CARDMODE_LTE:
-        return m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetType)
-               || m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetSearch);
+        return isDualModePageVisible(EN_PAGE_NETTYPE) || isDualModePageVisible(EN_PAGE_NETSEARCH);
     case CARDMODE_CDMA:
-        return m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_CDMA, kShowDualModeNetSelect);
+        return isDualModePageVisible(EN_PAGE_NETSELECT);
     default:
         return false;
     }
@@ -150,20 +142,20 @@ int CNetSettingUIService::createAdvancedDlg(_CARDMODE mode)
     const bool sim = m_pUILogicObject->IsSimAvailable();
     NS_LOG("%s: %s: %s: the Sim status is :%d ", int(sim));
     if (mode == CARDMODE_CDMA) {
-        if (m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_CDMA, kShowDualModeNetSelect)) {
+        if (isDualModePageVisible(EN_PAGE_NETSELECT)) {
             if (!addAdvancedTab(m_pCdmaTab, &CNetSettingUIService::createCDMATab, tr("IDS_GROUP_NETSELECT")))
                 return NS_ERR_DEVICE_QUERY;
             enableCdmaUI(sim);
             updateCDMASettings();
         }
     } else if (mode != CARDMODE_GLOBAL) {
-        if (m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetType)) {
+        if (isDualModePageVisible(EN_PAGE_NETTYPE)) {
             if (!addAdvancedTab(m_pWidgetNetworkTab, &CNetSettingUIService::createNetworkTab, tr("IDS_NET_SELECT")))
                 return NS_ERR_DEVICE_QUERY;
             enableNetTypeUI(sim);
             updateWcdmaNetTypeSettings();
         }
-        if (m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetSearch)) {
+        if (isDualModePageVisible(EN_PAGE_NETSEARCH)) {
             if (!addAdvancedTab(m_pWidgetRegistrationTab, &CNetSettingUIService::createRegistrationTab,
                                 tr("IDS_SETTING_STATIC_GROUP_SEARCH")))
                 return NS_ERR_DEVICE_QUERY;
@@ -209,7 +201,7 @@ void CNetSettingUIService::enableNetTypeUI(bool enable)
 {
     NS_TRACE();
     m_pUILogicObject = NetSettingUILogic::GetInstance();
-    if (!m_pUILogicObject || !m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetType))
+    if (!m_pUILogicObject || !isDualModePageVisible(EN_PAGE_NETTYPE))
         return;
     if (!m_pComboBoxNetworkSelect || !m_pButtonApply || !m_pCheckBoxRoaming || !m_pCheckBoxDialup
         || !m_pComboBoxLteBandSelect || !m_pLabelLteBand || !m_pWidgetNetworkTab) {

@@ -111,9 +111,8 @@ int CNetSettingUIService::updateCDMASettings()
         NS_WARN("%s : %s : %s : pre-condition validation failed");
         return NS_ERR_PRECONDITION;
     }
-    const bool visible = m_bMultiModeCard
-                             ? m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_CDMA, QStringLiteral("ShowDualModeNetSelect"))
-                             : m_pUILogicObject->IsPageVisible(EN_PAGE_NETSELECT);
+    const bool visible = m_bMultiModeCard ? isDualModePageVisible(EN_PAGE_NETSELECT)
+                                          : m_pUILogicObject->IsPageVisible(EN_PAGE_NETSELECT);
     if (!visible) {
         NS_LOG("%s : %s : %s : CDMA pref mode page is not visible");
         return NS_OK;
@@ -166,10 +165,7 @@ int CNetSettingUIService::enableCdmaUI(bool enable)
         NS_WARN("%s : %s : %s : pre condition failed");
         return NS_ERR_PRECONDITION;
     }
-    const bool visible =
-        m_pUILogicObject->IsPageVisible(EN_PAGE_NETSELECT)
-        || (m_bMultiModeCard && m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_CDMA, QStringLiteral("ShowDualModeNetSelect")));
-    if (!visible)
+    if (!isTabVisible(EN_PAGE_NETSELECT))
         return NS_OK;
     if (!m_pCdmaApplyButton || !m_pRadioBtnCdma || !m_pRadioBtnEvdo || !m_pRadioBtnHybrid) {
         NS_WARN("%s : %s : %s : Net seting select widgets not initialized");

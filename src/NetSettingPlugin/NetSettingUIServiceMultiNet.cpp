@@ -28,10 +28,6 @@ bool hasModeName(_CARDMODE mode)
 {
     return mode >= CARDMODE_GLOBAL && mode <= CARDMODE_LTE;
 }
-
-const QString kShowDualModeNetSearch = QStringLiteral("ShowDualModeNetSearch");
-const QString kShowDualModeNetType = QStringLiteral("ShowDualModeNetType");
-const QString kShowDualModeNetSelect = QStringLiteral("ShowDualModeNetSelect");
 }
 
 int CNetSettingUIService::createMultiNetTab()
@@ -74,9 +70,8 @@ int CNetSettingUIService::createMultiNetTab()
     m_pMultiNetRadioLayout->addLayout(m_pAdvanceLayout);
     m_pMultiNetRadioLayout->setAlignment(Qt::AlignTop);
     m_pAdvanceButton->setText(tr("IDS_ADVANCED"));
-    m_pAdvanceButton->setVisible(m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetSearch)
-                                 || m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetType)
-                                 || m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_CDMA, kShowDualModeNetSelect));
+    m_pAdvanceButton->setVisible(isDualModePageVisible(EN_PAGE_NETSEARCH) || isDualModePageVisible(EN_PAGE_NETTYPE)
+                                 || isDualModePageVisible(EN_PAGE_NETSELECT));
 
     m_pMultiApplyButton->setEnabled(false);
     m_pMultiApplyButton->setFixedSize(120, 25);
@@ -403,19 +398,19 @@ int CNetSettingUIService::enableMultiNetUI(bool enable)
     }
     // Each tab of the advanced dialog is enabled on its own: a mode without
     // the network tabs still has its CDMA tab locked during a call.
-    if (m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetSearch)) {
+    if (isDualModePageVisible(EN_PAGE_NETSEARCH)) {
         if (m_pAdvancedDlg && m_pWidgetRegistrationTab)
             enableRegistrationUI(enable);
         else
             NS_WARN("%s : %s : %s : Net seting search Dialog not initialized");
     }
-    if (m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, kShowDualModeNetType)) {
+    if (isDualModePageVisible(EN_PAGE_NETTYPE)) {
         if (m_pAdvancedDlg && m_pWidgetNetworkTab)
             enableNetTypeUI(enable);
         else
             NS_WARN("%s : %s : %s : Net seting type Dialog not initialized");
     }
-    if (m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_CDMA, kShowDualModeNetSelect)) {
+    if (isDualModePageVisible(EN_PAGE_NETSELECT)) {
         if (m_pAdvancedDlg && m_pCdmaTab)
             enableCdmaUI(enable);
         else

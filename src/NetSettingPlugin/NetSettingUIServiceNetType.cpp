@@ -407,25 +407,10 @@ int CNetSettingUIService::enableWcdmaUI(bool enable)
     NS_TRACE();
     if (!m_pUILogicObject)
         return NS_ERR_PRECONDITION;
-    if (m_pUILogicObject->IsPageVisible(EN_PAGE_NETTYPE) ||
-        (m_bMultiModeCard &&
-         m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("ShowDualModeNetType")))) {
-        if (!enableNetworkTab(enable))
-            return NS_OK;
-    }
-    if (m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH) ||
-        (m_bMultiModeCard &&
-         m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("ShowDualModeNetSearch")))) {
-        if (m_pRadioButtonAuto && m_pRadioButtonManual && m_pTableWidget && m_pButtonRefresh && m_pButtonRegister) {
-            m_pRadioButtonAuto->setEnabled(enable);
-            m_pRadioButtonManual->setEnabled(enable);
-            m_pTableWidget->setEnabled(enable);
-            m_pButtonRefresh->setEnabled(false);
-            m_pButtonRegister->setEnabled(false);
-        } else {
-            NS_WARN("%s : %s : %s : Net seting search widgets not initialized");
-        }
-    }
+    if (isTabVisible(EN_PAGE_NETTYPE) && !enableNetworkTab(enable))
+        return NS_OK;
+    if (isTabVisible(EN_PAGE_NETSEARCH))
+        enableRegistrationWidgets(enable);
     return NS_OK;
 }
 

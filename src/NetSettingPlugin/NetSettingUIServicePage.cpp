@@ -197,6 +197,29 @@ void CNetSettingUIService::enableUI(bool enable)
     }
 }
 
+bool CNetSettingUIService::isDualModePageVisible(_EN_PAGE page)
+{
+    NS_TRACE();
+    if (!m_pUILogicObject)
+        return false;
+    switch (page) {
+    case EN_PAGE_NETTYPE:
+        return m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("ShowDualModeNetType"));
+    case EN_PAGE_NETSEARCH:
+        return m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("ShowDualModeNetSearch"));
+    case EN_PAGE_NETSELECT:
+        return m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_CDMA, QStringLiteral("ShowDualModeNetSelect"));
+    }
+    return false;
+}
+
+bool CNetSettingUIService::isTabVisible(_EN_PAGE page)
+{
+    NS_TRACE();
+    return m_pUILogicObject
+           && (m_pUILogicObject->IsPageVisible(page) || (m_bMultiModeCard && isDualModePageVisible(page)));
+}
+
 void CNetSettingUIService::enableNetSettingUI()
 {
     NS_TRACE();

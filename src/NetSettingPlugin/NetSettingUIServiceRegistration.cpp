@@ -250,18 +250,24 @@ void CNetSettingUIService::enableRegistrationUI(bool enable)
     m_pUILogicObject = NetSettingUILogic::GetInstance();
     if (!m_pUILogicObject)
         return;
-    if (!m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("ShowDualModeNetSearch")))
-        return;
+    if (isDualModePageVisible(EN_PAGE_NETSEARCH))
+        enableRegistrationWidgets(enable);
+}
+
+bool CNetSettingUIService::enableRegistrationWidgets(bool enable)
+{
+    NS_TRACE();
     if (!m_pRadioButtonAuto || !m_pRadioButtonManual || !m_pTableWidget || !m_pButtonRefresh || !m_pButtonRegister
         || !m_pWidgetRegistrationTab) {
         NS_WARN("%s : %s : %s : Net seting search widgets not initialized");
-        return;
+        return false;
     }
     m_pRadioButtonAuto->setEnabled(enable);
     m_pRadioButtonManual->setEnabled(enable);
     m_pTableWidget->setEnabled(enable);
     m_pButtonRefresh->setEnabled(false);
     m_pButtonRegister->setEnabled(false);
+    return true;
 }
 
 void CNetSettingUIService::onWcdmaManualRadioButtonClicked()
