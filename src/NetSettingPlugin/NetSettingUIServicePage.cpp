@@ -117,27 +117,21 @@ void CNetSettingUIService::initializeUI()
 
     const bool unlocked = m_pDeviceMgr->IsDeviceAvailable() && !m_bRFSwitchOff && !m_bDialupBusy && !m_bInCall &&
                           !m_pUILogicObject->IsVideoCalling();
-    if (unlocked) {
-        if (m_pUILogicObject->IsSimAvailable() && m_pUILogicObject->IsPinStatusReady()) {
-            NS_LOG("%s : %s : %s : Enable UI");
-            if (m_bRefreshOnEnable)
-                enableUI(true);
-        } else {
-            NS_WARN("%s : %s : %s : Disable UI");
-            if (m_productType != PRODUCT_TYPE_CDMA)
-                updateCheckBoxSettings();
-            enableUI(false);
-            if (!m_pDeviceMgr->IsDeviceAvailable())
-                return;
-        }
-        if (multiMode)
-            enableMultiNetUI(true);
-        return;
+    const bool ready = unlocked && m_pUILogicObject->IsSimAvailable() && m_pUILogicObject->IsPinStatusReady();
+    if (ready) {
+        NS_LOG("%s : %s : %s : Enable UI");
+        if (m_bRefreshOnEnable)
+            enableUI(true);
+    } else {
+        NS_WARN("%s : %s : %s : Disable UI");
+        if (m_productType != PRODUCT_TYPE_CDMA)
+            updateCheckBoxSettings();
+        enableUI(false);
     }
-    NS_WARN("%s : %s : %s : Disable UI");
-    if (m_productType != PRODUCT_TYPE_CDMA)
-        updateCheckBoxSettings();
-    enableUI(false);
+    // A locked page, or a card that has gone meanwhile, keeps its mode
+    // buttons as enableUI left them.
+    if (multiMode && unlocked && (ready || m_pDeviceMgr->IsDeviceAvailable()))
+        enableMultiNetUI(true);
 }
 
 void CNetSettingUIService::enableUI(bool enable)
