@@ -5,8 +5,6 @@
 #include "NetSettingLog.h"
 #include "NetSettingUIService.h"
 
-#include <new>
-
 // Qt 4's verification record, checked by the host before it instantiates the plugin.
 extern "C" Q_DECL_EXPORT const char* qt_plugin_query_verification_data()
 {
@@ -16,24 +14,11 @@ extern "C" Q_DECL_EXPORT const char* qt_plugin_query_verification_data()
            "buildkey=i386 linux g++-4 full-config";
 }
 
-namespace
-{
-// The service singleton, or null when it cannot be allocated.
-CNetSettingUIService* serviceInstance()
-{
-    try {
-        return CNetSettingUIService::instance();
-    } catch (const std::bad_alloc&) {
-        NS_WARN("%s : %s : %s : out of memory creating the settings page service");
-        return nullptr;
-    }
-}
-}
-
 CNetSettingUIPlugin::CNetSettingUIPlugin() : m_pService(nullptr)
 {
     NS_LOG("%s: %s called");
-    m_pService = serviceInstance();
+    // Null when the service cannot be allocated; every forwarding checks it.
+    m_pService = CNetSettingUIService::instance();
 }
 
 // The service outlives the plugin object; only OnDestroy ends it.
@@ -62,7 +47,7 @@ void CNetSettingUIPlugin::OnDestroy()
 void CNetSettingUIPlugin::UnSDKRegisterEvent()
 {
     NS_LOG("%s: %s called");
-    if (CNetSettingUIService* service = serviceInstance())
+    if (CNetSettingUIService* service = CNetSettingUIService::instance())
         service->unSDKRegisterEvent();
     NS_LOG("%s: %s exit");
 }
@@ -108,7 +93,7 @@ int CNetSettingUIPlugin::QueryInterface(int id, QObject** ppObject)
     NS_LOG("%s: %s called");
     if (id != HOST_INTERFACE_SETTING_PAGE)
         return 0;
-    CNetSettingUIService* service = serviceInstance();
+    CNetSettingUIService* service = CNetSettingUIService::instance();
     if (!service)
         return 0;
     m_pService = service;

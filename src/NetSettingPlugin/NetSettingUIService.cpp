@@ -26,7 +26,6 @@ CNetSettingUIService* CNetSettingUIService::instance()
             m_pInstance = new CNetSettingUIService();
         } catch (const std::bad_alloc&) {
             NS_WARN("%s : %s : %s : allocation of the service failed");
-            m_pInstance = nullptr;
         }
     }
     return m_pInstance;
