@@ -171,8 +171,8 @@ int NetSettingUILogic::populatePNNInfo()
         const _KORV_ST_SPNNINFO& record = list.pstPnnInfo[i];
         table.insert(fieldText(record.szNumeric, sizeof record.szNumeric), record);
     }
-    if (NS_SDK(KORV_NetSrv_ReleasePnnList(&list)) != 0)
-        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_ReleasePnnList returned error");
+    // A failed release is already logged by NS_SDK; the names are copied.
+    NS_SDK(KORV_NetSrv_ReleasePnnList(&list));
 
     std::lock_guard<std::mutex> lock(m_opListMutex);
     m_hashPnnInfo = table;
