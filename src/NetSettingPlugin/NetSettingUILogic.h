@@ -6,6 +6,8 @@
 #include "NetSettingConfigParse.h"
 #include "korv_sdk.h"
 
+#include <atomic>
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -325,7 +327,9 @@ private:
     SetNetModeThread();
     QMutex m_mutex;
     QWaitCondition m_waitCondition;
-    bool m_bStopRequested = false; // set by Destroy; guarded by m_mutex
+    // Set by Destroy under m_mutex; atomic as well, because the thread
+    // checker cannot see QMutex.
+    std::atomic<bool> m_bStopRequested{false};
     static SetNetModeThread* m_pSetNetModeThread;
 };
 
