@@ -125,10 +125,12 @@ NetSettingConfigParse::NetSettingConfigParse()
       m_bReadTDCDMA(false),
       m_bMultiModeCard(false)
 {
+    NS_TRACE();
 }
 
 NetSettingConfigParse::~NetSettingConfigParse()
 {
+    NS_TRACE();
     releaseData();
     delete m_pFunctionsList;
     m_pFunctionsList = nullptr;
@@ -191,6 +193,7 @@ bool NetSettingConfigParse::LoadFile(QString fileName)
 // its field neutral (empty name) or as it was (product type).
 void NetSettingConfigParse::readDeviceIdentity()
 {
+    NS_TRACE();
     char deviceName[25] = {0};
     if (NS_SDK(KORV_DevSrv_GetDeviceName(deviceName)) == 0) {
         m_strDeviceName = deviceText(deviceName);
@@ -237,6 +240,8 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
     return true;
 }
 
+// checkError, isBreakFromLoop, walk and the table lookups run for every
+// token of the file and are not traced: the trace would drown the log.
 bool NetSettingConfigParse::checkError(QXmlStreamReader& reader)
 {
     if (!reader.hasError())
@@ -253,6 +258,7 @@ bool NetSettingConfigParse::isBreakFromLoop(QXmlStreamReader& reader, const char
 
 void NetSettingConfigParse::releaseData()
 {
+    NS_TRACE();
     m_pFunctionsList->clear();
 }
 
@@ -430,21 +436,25 @@ bool NetSettingConfigParse::readCMDAInfo(QXmlStreamReader& reader)
 
 bool NetSettingConfigParse::readBandInfo(QXmlStreamReader& reader, QString& scope)
 {
+    NS_TRACE();
     return readItemList(reader, "band", &m_eBandType, scope);
 }
 
 bool NetSettingConfigParse::readLteBandInfo(QXmlStreamReader& reader, QString& scope)
 {
+    NS_TRACE();
     return readItemList(reader, "lteband", &m_eLteBandType, scope);
 }
 
 bool NetSettingConfigParse::readOrderInfo(QXmlStreamReader& reader, QString& scope)
 {
+    NS_TRACE();
     return readItemList(reader, "order", &m_eOrderType, scope);
 }
 
 bool NetSettingConfigParse::readSyscfgexOrderInfo(QXmlStreamReader& reader, QString& scope)
 {
+    NS_TRACE();
     return readItemList(reader, "lteorder", &m_eLteOrderType, scope);
 }
 
@@ -480,16 +490,19 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
 
 bool NetSettingConfigParse::readVisible(QXmlStreamReader& reader)
 {
+    NS_TRACE();
     return readIntegerList(reader, "visible", visibleTables());
 }
 
 bool NetSettingConfigParse::readFunctions(QXmlStreamReader& reader)
 {
+    NS_TRACE();
     return readIntegerList(reader, "function", functionTables());
 }
 
 bool NetSettingConfigParse::readNetSearch(QXmlStreamReader& reader)
 {
+    NS_TRACE();
     return readIntegerList(reader, "netsearch", {m_pNetSearchList});
 }
 

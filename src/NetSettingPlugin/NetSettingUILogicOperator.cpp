@@ -129,6 +129,7 @@ void addRow(QVector<ST_PLMN_INFO>& rows, const ST_PLMN_INFO& row, bool merge)
 
 bool NetSettingUILogic::isValidOpCode(const QString& code)
 {
+    NS_TRACE();
     if (code.size() != 5 && code.size() != 6)
         return false;
     bool ok = false;
@@ -138,6 +139,7 @@ bool NetSettingUILogic::isValidOpCode(const QString& code)
 
 int NetSettingUILogic::divideOpCodetoMCCandMNC(const QString& code, QString& mcc, QString& mnc)
 {
+    NS_TRACE();
     mcc = code.left(3);
     mnc = code.mid(3);
     return NS_OK;

@@ -279,10 +279,12 @@ int NetSettingUILogic::startRegistration()
 
 RegisterThread::RegisterThread()
 {
+    NS_TRACE();
 }
 
 RegisterThread* RegisterThread::GetInstance()
 {
+    NS_TRACE();
     if (!m_pRegisterThread)
         m_pRegisterThread = new RegisterThread;
     return m_pRegisterThread;
@@ -290,6 +292,7 @@ RegisterThread* RegisterThread::GetInstance()
 
 bool RegisterThread::IsAttemptRunning()
 {
+    NS_TRACE();
     return m_pRegisterThread && m_pRegisterThread->m_attemptRunning.loadAcquire() != 0;
 }
 

@@ -52,6 +52,7 @@ void CNetSettingUIService::onAdvanceButtonClicked()
 // operator table's delegate and the CDMA tab widget are owned outside.
 void CNetSettingUIService::dropNetworkAndRegistrationTabs()
 {
+    NS_TRACE();
     delete m_pWidgetNetworkTab;
     nullNetworkTabPointers();
     delete m_pGridDelegate;
@@ -61,6 +62,7 @@ void CNetSettingUIService::dropNetworkAndRegistrationTabs()
 
 void CNetSettingUIService::dropCdmaTab()
 {
+    NS_TRACE();
     delete m_pCdmaTab;
     delete m_pCdmaTabWidget;
     nullCdmaTabPointers();
@@ -91,6 +93,7 @@ int CNetSettingUIService::ShowAdvancedDlg()
 bool CNetSettingUIService::addAdvancedTab(QWidget*& page, int (CNetSettingUIService::*create)(),
                                           const QString& title)
 {
+    NS_TRACE();
     if (!page && ((this->*create)() != 0 || !page)) {
         NS_WARN("%s : %s : %s : Tab Widget Creation failed");
         return false;

@@ -115,6 +115,7 @@ int CNetSettingUIService::createMultiNetTab()
 // WCDMA and LTE the card offers), then the other modes in the library's order.
 QList<_CARDMODE> CNetSettingUIService::multiNetDisplayList(const QList<_CARDMODE>& modes)
 {
+    NS_TRACE();
     QList<_CARDMODE> shown{CARDMODE_GLOBAL};
     _CARDMODE highestGsm = CARDMODE_UNKNOWN;
     for (_CARDMODE mode : modes) {
@@ -235,6 +236,7 @@ void CNetSettingUIService::onMultiNetRadioBtnsClicked()
 
 bool CNetSettingUIService::isNetModeChangeRunning() const
 {
+    NS_TRACE();
     return m_pSetNetModeThreadObject && m_pSetNetModeThreadObject->isRunning();
 }
 
@@ -422,6 +424,7 @@ int CNetSettingUIService::enableMultiNetUI(bool enable)
 
 void CNetSettingUIService::setMultiApplyText()
 {
+    NS_TRACE();
     if (m_pMultiApplyButton)
         CommonUtils::AbstractButtonElidedText(m_pMultiApplyButton, tr("IDS_APPLY"), Qt::ElideRight);
 }
