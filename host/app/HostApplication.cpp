@@ -7,6 +7,7 @@
 #include "SettingsDialog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,8 @@ bool HostApplication::start(const HostOptions& options)
     buildWindows();
     if (!m_host.load(PluginHost::defaultPluginFile()))
         return refuse(m_host.errorString(), askUser);
-    m_summary->setText(QStringLiteral("Plugin %1 loaded, Init returned %2.").arg(m_host.fileName()).arg(m_host.initResult()));
+    const QString plugin = QDir(CommonUtils::GetPluginLibraryPath()).relativeFilePath(m_host.fileName());
+    m_summary->setText(QStringLiteral("Plugin %1 loaded, Init returned %2.").arg(plugin).arg(m_host.initResult()));
     m_mainWindow->show();
     m_settings->present();
     return true;

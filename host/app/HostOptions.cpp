@@ -1,7 +1,6 @@
 #include "HostOptions.h"
 
 #include <QCommandLineParser>
-#include <cstring>
 
 HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions* options, QString* message)
 {
@@ -53,16 +52,4 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
         return Parse::Error;
     }
     return Parse::Run;
-}
-
-bool HostOptions::wantsScreenshot(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"--screenshot", "--panel-screenshot"}) {
-            const size_t length = std::strlen(option);
-            if (std::strncmp(argv[i], option, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '='))
-                return true;
-        }
-    }
-    return false;
 }

@@ -17,12 +17,10 @@ struct HostOptions
 
     bool wantsScreenshots() const { return !screenshotFile.isEmpty() || !panelScreenshotFile.isEmpty(); }
 
-    // Parses `arguments` (the first is the program). Help: `message` holds the
-    // help text; Error: the reason.
+    // Parses `arguments` (the first is the program; the help text needs an
+    // application object). Help: `message` holds the help text; Error: the
+    // reason.
     static Parse parse(const QStringList& arguments, HostOptions* options, QString* message);
-    // True when the command line asks for a screenshot, before an
-    // application exists (screenshots render offscreen).
-    static bool wantsScreenshot(int argc, char** argv);
 };
 
 #endif

@@ -4,20 +4,27 @@
 #include "HostOptions.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
+namespace
+{
+// The command line is read before the GUI starts, so that --help and
+// mistakes are answered without a display.
+HostOptions::Parse readCommandLine(int argc, char** argv, HostOptions* options, QString* message)
+{
+    QCoreApplication commandLine(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("connmgr-host"));
+    return HostOptions::parse(QCoreApplication::arguments(), options, message);
+}
+}
+
 int main(int argc, char** argv)
 {
-    // A screenshot needs no display.
-    if (HostOptions::wantsScreenshot(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("connmgr-host"));
-
     HostOptions options;
     QString message;
-    switch (HostOptions::parse(QApplication::arguments(), &options, &message)) {
+    switch (readCommandLine(argc, argv, &options, &message)) {
     case HostOptions::Parse::Help:
         std::fprintf(stdout, "%s", qPrintable(message));
         return 0;
@@ -28,6 +35,10 @@ int main(int argc, char** argv)
         break;
     }
 
+    // A screenshot needs no display.
+    if (options.wantsScreenshots() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     HostApplication host;
     if (!host.start(options))
         return 1;
