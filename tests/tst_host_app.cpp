@@ -43,7 +43,6 @@ private slots:
 
     void commandLine_data();
     void commandLine();
-    void screenshotRequestSeenBeforeTheApplication();
 
     void verificationRecordOfTheBuiltPlugin();
     void libraryWithAnotherRecordIsRefused();
@@ -94,20 +93,21 @@ void TestHostApp::commandLine_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("screenshot");
+    QTest::addColumn<QString>("panel");
 
     const int run = int(HostOptions::Parse::Run);
     const int error = int(HostOptions::Parse::Error);
-    QTest::newRow("defaults") << QStringList{} << run << "lte" << "" << "" << "";
+    QTest::newRow("defaults") << QStringList{} << run << "lte" << "" << "" << "" << "";
     QTest::newRow("every option") << QStringList{"--profile", "cdma", "--lang", "zh_CN", "--config", "/tmp/c.xml",
-                                                 "--screenshot", "/tmp/s.png"}
-                                  << run << "cdma" << "zh_CN" << "/tmp/c.xml" << "/tmp/s.png";
+                                                 "--screenshot", "/tmp/s.png", "--panel-screenshot", "/tmp/p.png"}
+                                  << run << "cdma" << "zh_CN" << "/tmp/c.xml" << "/tmp/s.png" << "/tmp/p.png";
     QTest::newRow("option=value") << QStringList{"--profile=multimode", "--lang=en"} << run << "multimode" << "en" << ""
-                                  << "";
-    QTest::newRow("help") << QStringList{"--help"} << int(HostOptions::Parse::Help) << "lte" << "" << "" << "";
-    QTest::newRow("unknown language") << QStringList{"--lang", "fr"} << error << "lte" << "" << "" << "";
-    QTest::newRow("unknown option") << QStringList{"--colour"} << error << "lte" << "" << "" << "";
-    QTest::newRow("missing value") << QStringList{"--profile"} << error << "lte" << "" << "" << "";
-    QTest::newRow("stray argument") << QStringList{"lte"} << error << "lte" << "" << "" << "";
+                                  << "" << "";
+    QTest::newRow("help") << QStringList{"--help"} << int(HostOptions::Parse::Help) << "lte" << "" << "" << "" << "";
+    QTest::newRow("unknown language") << QStringList{"--lang", "fr"} << error << "lte" << "" << "" << "" << "";
+    QTest::newRow("unknown option") << QStringList{"--colour"} << error << "lte" << "" << "" << "" << "";
+    QTest::newRow("missing value") << QStringList{"--profile"} << error << "lte" << "" << "" << "" << "";
+    QTest::newRow("stray argument") << QStringList{"lte"} << error << "lte" << "" << "" << "" << "";
 }
 
 void TestHostApp::commandLine()
@@ -118,6 +118,7 @@ void TestHostApp::commandLine()
     QFETCH(QString, language);
     QFETCH(QString, config);
     QFETCH(QString, screenshot);
+    QFETCH(QString, panel);
 
     HostOptions options;
     QString message;
@@ -131,22 +132,8 @@ void TestHostApp::commandLine()
     QCOMPARE(options.language, language);
     QCOMPARE(options.configFile, config);
     QCOMPARE(options.screenshotFile, screenshot);
-}
-
-void TestHostApp::screenshotRequestSeenBeforeTheApplication()
-{
-    const auto wants = [](QList<QByteArray> arguments) {
-        arguments.prepend("connmgr-host");
-        QVector<char*> argv;
-        for (QByteArray& argument : arguments)
-            argv.append(argument.data());
-        return HostOptions::wantsScreenshot(argv.size(), argv.data());
-    };
-    QVERIFY(wants({"--screenshot", "a.png"}));
-    QVERIFY(wants({"--profile", "cdma", "--screenshot=a.png"}));
-    QVERIFY(wants({"--panel-screenshot", "p.png"}));
-    QVERIFY(!wants({"--profile", "cdma"}));
-    QVERIFY(!wants({"--screenshots"}));
+    QCOMPARE(options.panelScreenshotFile, panel);
+    QCOMPARE(options.wantsScreenshots(), !screenshot.isEmpty());
 }
 
 // ---- the plugin file ----------------------------------------------------------
