@@ -234,6 +234,13 @@ private:
     void nullNetworkTabPointers();
     void nullRegistrationTabPointers();
     void nullCdmaTabPointers();
+    // Steps of building the network type tab.
+    void layOutNetworkTab();
+    void connectNetworkTab();
+    // Steps of building the registration tab.
+    void setUpOperatorTable();
+    void layOutRegistrationTab();
+    void connectRegistrationTab();
     // Multi-mode tab and advanced dialog.
     QList<_CARDMODE> multiNetDisplayList(const QList<_CARDMODE>& modes);
     void setMultiApplyText();

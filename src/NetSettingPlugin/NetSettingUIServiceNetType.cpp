@@ -120,7 +120,16 @@ int CNetSettingUIService::createNetworkTab()
                          ? m_pUILogicObject->IsPageVisibleEx(PRODUCT_TYPE_WCDMA, QStringLiteral("BandVisible"))
                          : m_pUILogicObject->IsBandVisible();
 
-    const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    layOutNetworkTab();
+    connectNetworkTab();
+    return NS_OK;
+}
+
+// Order, then (not on a TD-SCDMA card) band and LTE band, then the check
+// boxes; Apply at the bottom right.
+void CNetSettingUIService::layOutNetworkTab()
+{
+    NS_TRACE();
     m_pLayoutNetworkTop->addWidget(m_pLabelNetworkType);
     m_pLayoutNetworkTop->addWidget(m_pComboBoxNetworkSelect);
     m_pLayoutNetworkTop->addSpacing(10);
@@ -131,14 +140,11 @@ int CNetSettingUIService::createNetworkTab()
         m_pLabelBand->setVisible(m_bBandVisible);
         m_pComboBoxBandSelect->setVisible(m_bBandVisible);
         m_pLayoutNetworkTop->addSpacing(10);
-        connect(m_pComboBoxBandSelect, indexChanged, this, &CNetSettingUIService::onNetworkIndexChanged);
 
         m_pLayoutNetworkTop->addWidget(m_pLabelLteBand);
         m_pLayoutNetworkTop->addWidget(m_pComboBoxLteBandSelect);
         m_pComboBoxLteBandSelect->setObjectName(QStringLiteral("NetSettingUI_ComboBoxBandSelect"));
         m_pLayoutNetworkTop->addSpacing(10);
-        connect(m_pComboBoxLteBandSelect, indexChanged, this, &CNetSettingUIService::onLteNetworkIndexChanged);
-        connect(m_pComboBoxNetworkSelect, indexChanged, this, &CNetSettingUIService::onNetworkOrderIndexChanged);
     }
     m_pLayoutNetworkTop->addWidget(m_pCheckBoxRoaming);
     m_pLayoutNetworkTop->addSpacing(10);
@@ -151,12 +157,21 @@ int CNetSettingUIService::createNetworkTab()
     m_pLayoutNetworkTop->addSpacing(200);
     m_pLayoutNetworkTop->addLayout(m_pLayoutNetworkBottom);
     m_pWidgetNetworkTab->setLayout(m_pLayoutNetworkTop);
+}
 
+void CNetSettingUIService::connectNetworkTab()
+{
+    NS_TRACE();
+    const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    if (m_productType != PRODUCT_TYPE_TDSCDMA) {
+        connect(m_pComboBoxBandSelect, indexChanged, this, &CNetSettingUIService::onNetworkIndexChanged);
+        connect(m_pComboBoxLteBandSelect, indexChanged, this, &CNetSettingUIService::onLteNetworkIndexChanged);
+        connect(m_pComboBoxNetworkSelect, indexChanged, this, &CNetSettingUIService::onNetworkOrderIndexChanged);
+    }
     connect(m_pComboBoxNetworkSelect, indexChanged, this, &CNetSettingUIService::onNetworkIndexChanged);
     connect(m_pButtonApply, &QPushButton::clicked, this, &CNetSettingUIService::onWcdmaApplyButtonClicked);
     connect(m_pCheckBoxDialup, &QCheckBox::clicked, this, &CNetSettingUIService::onWcdmaDialupCheckBoxClicked);
     connect(m_pCheckBoxRoaming, &QCheckBox::clicked, this, &CNetSettingUIService::onWcdmaRoamingCheckBoxClicked);
-    return NS_OK;
 }
 
 // Reloads the tab from the modem: the lists it offers, the configuration it

@@ -93,7 +93,15 @@ int CNetSettingUIService::createRegistrationTab()
 
     m_pRadioButtonAuto->setText(tr(QStringLiteral("IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO")));
     m_pRadioButtonManual->setText(tr(QStringLiteral("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND")));
+    setUpOperatorTable();
+    layOutRegistrationTab();
+    connectRegistrationTab();
+    return NS_OK;
+}
 
+void CNetSettingUIService::setUpOperatorTable()
+{
+    NS_TRACE();
     if (m_pTableWidget->columnCount() != 2)
         m_pTableWidget->setColumnCount(2);
     m_pTableWidget->setColumnWidth(kNameColumn, kColumnWidth);
@@ -116,7 +124,12 @@ int CNetSettingUIService::createRegistrationTab()
     m_pTableWidget->setShowGrid(false);
     m_pTableWidget->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pHeaderItemStatus->setFlags(m_pHeaderItemStatus->flags() & ~Qt::ItemIsSelectable);
+}
 
+// Radio buttons above the table, the button row below it.
+void CNetSettingUIService::layOutRegistrationTab()
+{
+    NS_TRACE();
     m_pLayoutRegTop->addWidget(m_pRadioButtonAuto);
     m_pLayoutRegTop->addWidget(m_pRadioButtonManual);
     m_pLayoutRegTop->addSpacing(11);
@@ -132,7 +145,11 @@ int CNetSettingUIService::createRegistrationTab()
     m_pButtonRegister->setText(tr(QStringLiteral("IDS_SETTING_BUTTON_REGISTER")));
     m_pButtonRefresh->setEnabled(false);
     m_pButtonRegister->setEnabled(false);
+}
 
+void CNetSettingUIService::connectRegistrationTab()
+{
+    NS_TRACE();
     connect(m_pRadioButtonManual, SIGNAL(clicked()), this, SLOT(onWcdmaManualRadioButtonClicked()));
     connect(m_pRadioButtonAuto, SIGNAL(clicked()), this, SLOT(onWcdmaAutoRadioButtonClicked()));
     connect(m_pButtonRefresh, SIGNAL(clicked()), this, SLOT(onWcdmaRefreshButtonClicked()));
@@ -144,7 +161,6 @@ int CNetSettingUIService::createRegistrationTab()
     if (m_pRegisterThreadObject)
         connect(m_pRegisterThreadObject, SIGNAL(registerResult(bool)), this, SLOT(onRegisterResult(bool)),
                 Qt::UniqueConnection);
-    return NS_OK;
 }
 
 void CNetSettingUIService::emptyOperatorTable()
