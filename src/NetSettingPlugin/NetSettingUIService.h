@@ -248,6 +248,8 @@ private:
     void dropNetworkAndRegistrationTabs();
     void dropCdmaTab();
     bool addAdvancedTab(QWidget*& page, int (CNetSettingUIService::*create)(), const QString& title);
+    void createAdvancedFrame();
+    int addAdvancedModeTabs(_CARDMODE mode);
     // Registration tab: empties the operator table and forgets what it showed
     // (the registered-only row and its status cell).
     void emptyOperatorTable();

@@ -109,39 +109,51 @@ int CNetSettingUIService::createAdvancedDlg(_CARDMODE mode)
         NS_LOG("%s : %s : %s : the current NetMode is unkonw return ");
         return NS_ERR_PRECONDITION;
     }
-    if (!m_pAdvancedDlg) {
-        m_pAdvancedDlg = new ExtendDialog(CommonUtils::GetMainWindow(), Qt::WindowCloseButtonHint, 1);
-        m_pAdvancedTabWidget = new QTabWidget(m_pAdvancedDlg);
-        m_pAdvancedWidget = new QWidget(m_pAdvancedDlg);
-        m_pAdvancedLayout = new QVBoxLayout(m_pAdvancedWidget);
-        m_pAdvancedButtonLayout = new QHBoxLayout();
-        m_pAdvancedOkButton = new QPushButton(m_pAdvancedDlg);
-        m_pAdvancedCancelButton = new QPushButton(m_pAdvancedDlg);
-        m_pAdvancedTabWidget->setObjectName("NetSettingUI_TabWidgetAdvanced");
-        m_pAdvancedOkButton->setObjectName("NetSettingUI_ButtonAdvancedOk");
-        m_pAdvancedCancelButton->setObjectName("NetSettingUI_ButtonAdvancedCancel");
-
-        m_pAdvancedLayout->addWidget(m_pAdvancedTabWidget);
-        m_pAdvancedButtonLayout->setAlignment(Qt::AlignRight);
-        m_pAdvancedButtonLayout->setSpacing(25);
-        m_pAdvancedButtonLayout->addWidget(m_pAdvancedOkButton);
-        m_pAdvancedButtonLayout->addWidget(m_pAdvancedCancelButton);
-        m_pAdvancedOkButton->setText(tr("IDS_OK"));
-        m_pAdvancedCancelButton->setText(tr("IDS_CANCEL"));
-        m_pAdvancedLayout->addLayout(m_pAdvancedButtonLayout);
-        m_pAdvancedDlg->AddMainWidget(m_pAdvancedWidget);
-        m_pAdvancedDlg->setObjectName("NetSettingAdvancedSettingDlg_DialogAdvanceSetting");
-        m_pAdvancedDlg->setFixedSize(430, 460);
-        m_pAdvancedDlg->setWindowTitle(tr("IDS_ADVANCED"));
-        connect(m_pAdvancedOkButton, SIGNAL(clicked()), this, SLOT(onButtonOkAdvanceclicked()));
-        connect(m_pAdvancedCancelButton, SIGNAL(clicked()), this, SLOT(onButtonCancelAdvanceclicked()));
-    }
+    if (!m_pAdvancedDlg)
+        createAdvancedFrame();
     m_pAdvancedTabWidget->clear();
-    if (!m_pUILogicObject) {
+    const int result = m_pUILogicObject ? addAdvancedModeTabs(mode) : NS_OK;
+    if (result == NS_OK)
         NS_LOG("%s : %s : %s : Leave ");
-        return NS_OK;
-    }
+    return result;
+}
 
+// The dialog with its empty tab widget and the OK and Cancel buttons.
+void CNetSettingUIService::createAdvancedFrame()
+{
+    NS_TRACE();
+    m_pAdvancedDlg = new ExtendDialog(CommonUtils::GetMainWindow(), Qt::WindowCloseButtonHint, 1);
+    m_pAdvancedTabWidget = new QTabWidget(m_pAdvancedDlg);
+    m_pAdvancedWidget = new QWidget(m_pAdvancedDlg);
+    m_pAdvancedLayout = new QVBoxLayout(m_pAdvancedWidget);
+    m_pAdvancedButtonLayout = new QHBoxLayout();
+    m_pAdvancedOkButton = new QPushButton(m_pAdvancedDlg);
+    m_pAdvancedCancelButton = new QPushButton(m_pAdvancedDlg);
+    m_pAdvancedTabWidget->setObjectName("NetSettingUI_TabWidgetAdvanced");
+    m_pAdvancedOkButton->setObjectName("NetSettingUI_ButtonAdvancedOk");
+    m_pAdvancedCancelButton->setObjectName("NetSettingUI_ButtonAdvancedCancel");
+
+    m_pAdvancedLayout->addWidget(m_pAdvancedTabWidget);
+    m_pAdvancedButtonLayout->setAlignment(Qt::AlignRight);
+    m_pAdvancedButtonLayout->setSpacing(25);
+    m_pAdvancedButtonLayout->addWidget(m_pAdvancedOkButton);
+    m_pAdvancedButtonLayout->addWidget(m_pAdvancedCancelButton);
+    m_pAdvancedOkButton->setText(tr("IDS_OK"));
+    m_pAdvancedCancelButton->setText(tr("IDS_CANCEL"));
+    m_pAdvancedLayout->addLayout(m_pAdvancedButtonLayout);
+    m_pAdvancedDlg->AddMainWidget(m_pAdvancedWidget);
+    m_pAdvancedDlg->setObjectName("NetSettingAdvancedSettingDlg_DialogAdvanceSetting");
+    m_pAdvancedDlg->setFixedSize(430, 460);
+    m_pAdvancedDlg->setWindowTitle(tr("IDS_ADVANCED"));
+    connect(m_pAdvancedOkButton, SIGNAL(clicked()), this, SLOT(onButtonOkAdvanceclicked()));
+    connect(m_pAdvancedCancelButton, SIGNAL(clicked()), this, SLOT(onButtonCancelAdvanceclicked()));
+}
+
+// The tabs of `mode` that the configuration offers, enabled while a SIM is
+// there and filled from the card.
+int CNetSettingUIService::addAdvancedModeTabs(_CARDMODE mode)
+{
+    NS_TRACE();
     const bool sim = m_pUILogicObject->IsSimAvailable();
     NS_LOG("%s: %s: %s: the Sim status is :%d ", int(sim));
     if (mode == CARDMODE_CDMA) {
@@ -151,22 +163,23 @@ int CNetSettingUIService::createAdvancedDlg(_CARDMODE mode)
             enableCdmaUI(sim);
             updateCDMASettings();
         }
-    } else if (mode != CARDMODE_GLOBAL) {
-        if (isDualModePageVisible(EN_PAGE_NETTYPE)) {
-            if (!addAdvancedTab(m_pWidgetNetworkTab, &CNetSettingUIService::createNetworkTab, tr("IDS_NET_SELECT")))
-                return NS_ERR_DEVICE_QUERY;
-            enableNetTypeUI(sim);
-            updateWcdmaNetTypeSettings();
-        }
-        if (isDualModePageVisible(EN_PAGE_NETSEARCH)) {
-            if (!addAdvancedTab(m_pWidgetRegistrationTab, &CNetSettingUIService::createRegistrationTab,
-                                tr("IDS_SETTING_STATIC_GROUP_SEARCH")))
-                return NS_ERR_DEVICE_QUERY;
-            enableRegistrationUI(sim);
-            updateWcdmaNetSearchSettings();
-        }
+        return NS_OK;
     }
-    NS_LOG("%s : %s : %s : Leave ");
+    if (mode == CARDMODE_GLOBAL)
+        return NS_OK;
+    if (isDualModePageVisible(EN_PAGE_NETTYPE)) {
+        if (!addAdvancedTab(m_pWidgetNetworkTab, &CNetSettingUIService::createNetworkTab, tr("IDS_NET_SELECT")))
+            return NS_ERR_DEVICE_QUERY;
+        enableNetTypeUI(sim);
+        updateWcdmaNetTypeSettings();
+    }
+    if (isDualModePageVisible(EN_PAGE_NETSEARCH)) {
+        if (!addAdvancedTab(m_pWidgetRegistrationTab, &CNetSettingUIService::createRegistrationTab,
+                            tr("IDS_SETTING_STATIC_GROUP_SEARCH")))
+            return NS_ERR_DEVICE_QUERY;
+        enableRegistrationUI(sim);
+        updateWcdmaNetSearchSettings();
+    }
     return NS_OK;
 }
 
