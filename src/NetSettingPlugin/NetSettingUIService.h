@@ -237,6 +237,9 @@ private:
     // Steps of building the network type tab.
     void layOutNetworkTab();
     void connectNetworkTab();
+    // Steps of building the CDMA tab.
+    void layOutCdmaTab();
+    void connectCdmaTab();
     // Steps of building the registration tab.
     void setUpOperatorTable();
     void layOutRegistrationTab();

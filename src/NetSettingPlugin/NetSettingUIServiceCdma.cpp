@@ -63,6 +63,18 @@ int CNetSettingUIService::createCDMATab()
     m_pCdmaGroupBox->setTitle(tr(QStringLiteral("IDS_GROUP_NETSELECT")));
     m_pCdmaGroupBox->setFixedSize(360, 130);
 
+    layOutCdmaTab();
+    // A multi-mode card shows the page in its advanced dialog instead.
+    if (!m_bMultiModeCard)
+        m_pTopLayout->addWidget(m_pCdmaTabWidget);
+    connectCdmaTab();
+    return NS_OK;
+}
+
+// Radio buttons in the group box, Apply below it at the right.
+void CNetSettingUIService::layOutCdmaTab()
+{
+    NS_TRACE();
     // The group box's layout re-parents the buttons into the box; all three
     // keep one parent and so stay mutually exclusive. The 11-pixel spacings
     // are the only gaps: with the style's own spacing on top, the three
@@ -93,15 +105,15 @@ int CNetSettingUIService::createCDMATab()
     // Holds nothing; nesting it gives it an owner and changes no geometry.
     m_pCdmaTabLayout->addLayout(m_pCdmaWidgetLayout);
     m_pCdmaTab->setLayout(m_pCdmaTabLayout);
+}
 
-    if (!m_bMultiModeCard)
-        m_pTopLayout->addWidget(m_pCdmaTabWidget);
-
+void CNetSettingUIService::connectCdmaTab()
+{
+    NS_TRACE();
     connect(m_pRadioBtnCdma, SIGNAL(clicked()), this, SLOT(onCdmaRadioButtonClicked()));
     connect(m_pRadioBtnEvdo, SIGNAL(clicked()), this, SLOT(onEvdoRadioButtonClicked()));
     connect(m_pRadioBtnHybrid, SIGNAL(clicked()), this, SLOT(onHybridRadioButtonClicked()));
     connect(m_pCdmaApplyButton, SIGNAL(clicked()), this, SLOT(onCdmaApplyButtonClicked()));
-    return NS_OK;
 }
 
 int CNetSettingUIService::updateCDMASettings()
