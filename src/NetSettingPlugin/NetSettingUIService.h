@@ -246,6 +246,8 @@ private:
     void connectRegistrationTab();
     // Multi-mode tab and advanced dialog.
     QList<_CARDMODE> multiNetDisplayList(const QList<_CARDMODE>& modes);
+    void layOutMultiNetTab();
+    void connectMultiNetTab();
     void setMultiApplyText();
     bool isNetModeChangeRunning() const;
     void dropNetworkAndRegistrationTabs();

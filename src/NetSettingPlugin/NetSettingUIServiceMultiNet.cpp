@@ -62,7 +62,23 @@ int CNetSettingUIService::createMultiNetTab()
         return NS_ERR_PRECONDITION;
     }
     m_bMultiNetRadiosCreated = true;
+    layOutMultiNetTab();
 
+    if (!m_pSetNetModeThreadObject)
+        m_pSetNetModeThreadObject = SetNetModeThread::GetInstance();
+    if (!m_pSetNetModeThreadObject) {
+        NS_WARN("%s : %s : %s : m_pSetNetModeThreadObject::GetInstance returned NULL");
+        return NS_ERR_PRECONDITION;
+    }
+    connectMultiNetTab();
+    return NS_OK;
+}
+
+// Advanced below the mode buttons in the group box, Apply below the box;
+// the tab goes into its own tab widget on the page.
+void CNetSettingUIService::layOutMultiNetTab()
+{
+    NS_TRACE();
     m_pAdvanceLayout = new QHBoxLayout();
     m_pAdvanceLayout->setObjectName("NetSettingUI_HLayoutButtonAdvance");
     m_pAdvanceLayout->addWidget(m_pAdvanceButton);
@@ -91,14 +107,11 @@ int CNetSettingUIService::createMultiNetTab()
     m_pMultiNetLayout->addLayout(m_pMultiApplyLayout);
     m_pMultiNetLayout->setAlignment(Qt::AlignTop);
     m_pTopLayout->addWidget(m_pMultiNetTabWidget);
+}
 
-    if (!m_pSetNetModeThreadObject)
-        m_pSetNetModeThreadObject = SetNetModeThread::GetInstance();
-    if (!m_pSetNetModeThreadObject) {
-        NS_WARN("%s : %s : %s : m_pSetNetModeThreadObject::GetInstance returned NULL");
-        return NS_ERR_PRECONDITION;
-    }
-
+void CNetSettingUIService::connectMultiNetTab()
+{
+    NS_TRACE();
     // The service and the worker outlive a rebuild of the tab: connecting
     // them twice would run every mode change twice.
     const auto once = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
@@ -108,7 +121,6 @@ int CNetSettingUIService::createMultiNetTab()
     connect(m_pSetNetModeThreadObject, SIGNAL(SetCurrentNetModeResult(bool)), this,
             SLOT(onSetCurrentNetModeResult(bool)), once);
     connect(m_pMultiCardTimer, SIGNAL(timeout()), this, SLOT(onTimerOutforMultiCard()));
-    return NS_OK;
 }
 
 // Global first, then one button for the GSM family (the highest of GSM,
