@@ -10,6 +10,7 @@
 #include "HostApplication.h"
 #include "HostTestHooks.h"
 #include "KorvSimControl.h"
+#include "PluginHost.h"
 #include "SettingsDialog.h"
 #include "SiblingInterfaces.h"
 #include "TestSupport.h"
@@ -106,7 +107,7 @@ inline bool choose(QComboBox* combo, const QString& text)
 
 inline QString pluginFile()
 {
-    return CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/NetSettingPlugin/libNetSettingPlugin.so");
+    return PluginHost::defaultPluginFile();
 }
 
 // A plugin folder under `dir` holding a copy of the plugin file whose

@@ -249,6 +249,7 @@ void TestHostApp::customisationFolder()
     const QString config = shippedConfigWith(source, "<NetSettingConfig", "<NetSettingConfig");
     QVERIFY(!config.isEmpty());
     const QByteArray before = qgetenv("CONNMGR_PLUGIN_PATH");
+    const QString builtPlugin = QFileInfo(pluginFile()).canonicalFilePath();
     QString folder;
     {
         CustomPluginFolder custom;
@@ -258,7 +259,7 @@ void TestHostApp::customisationFolder()
         QCOMPARE(CommonUtils::GetPluginLibraryPath(), folder);
         const QFileInfo library(folder + "/plugins/NetSettingPlugin/libNetSettingPlugin.so");
         QVERIFY(library.exists());
-        QCOMPARE(library.canonicalFilePath(), QFileInfo(QStringLiteral(NETSETTING_BUILD_DIR "/plugins/NetSettingPlugin/libNetSettingPlugin.so")).canonicalFilePath());
+        QCOMPARE(library.canonicalFilePath(), builtPlugin);
         QFile copied(folder + "/plugins/NetSettingPlugin/NetSettingConfig.xml");
         QVERIFY(copied.open(QIODevice::ReadOnly));
         QFile original(config);

@@ -117,6 +117,50 @@ QString intList(const QVariantList& values)
     return texts.join(QLatin1Char(','));
 }
 
+bool radioOn()
+{
+    const QVariantList rf = card("rfSwitch").toList();
+    return rf.size() == 2 && rf[0].toInt() == 1 && rf[1].toInt() == 1;
+}
+
+QString deviceText()
+{
+    if (!card("present").toBool())
+        return QStringLiteral("unplugged");
+    return QStringLiteral("%1 / %2").arg(card("deviceName").toString(), card("customizeName").toString());
+}
+
+QString simAndRadioText()
+{
+    return QStringLiteral("SIM %1, PIN %2, radio %3")
+        .arg(card("simStatus").toInt())
+        .arg(card("pinReady").toBool() ? QStringLiteral("ready") : QStringLiteral("not ready"),
+             radioOn() ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+QString registrationText()
+{
+    const QString code = card("registeredCode").toString();
+    if (code.isEmpty())
+        return QStringLiteral("none");
+    const QString mode = card("regMode").toInt() == 1 ? QStringLiteral("manual") : QStringLiteral("automatic");
+    return QStringLiteral("%1 on %2, %3").arg(code, accessTechName(card("registeredAct").toInt()), mode);
+}
+
+QString serviceText()
+{
+    const int status = card("srvStatus").toInt();
+    return status == 2 ? QStringLiteral("2 registered") : QString::number(status);
+}
+
+QString modeText()
+{
+    if (!card("multiMode").toBool())
+        return QStringLiteral("single-mode card");
+    const QString modes = intList(card("modes").toList());
+    return QStringLiteral("%1 (modes %2)").arg(cardModeName(card("currentMode").toInt()), modes);
+}
+
 QString receiverName(const QString& clsid)
 {
     if (clsid == QLatin1String(CLSID_PAGE_CONTENT_RECEIVER))
@@ -161,7 +205,8 @@ DevicePanel::DevicePanel(PluginHost* host, QWidget* parent)
     connect(m_host, &PluginHost::posted, this, &DevicePanel::logPost);
     connect(m_host, &PluginHost::notified, this, &DevicePanel::logNotification);
     connect(m_host, &PluginHost::called, this, [this](const QString& operation, const QString& result) {
-        log(QStringLiteral("host -> plugin: %1%2").arg(operation, result.isEmpty() ? QString() : QStringLiteral(" -> ") + result));
+        const QString answer = result.isEmpty() ? QString() : QStringLiteral(" -> ") + result;
+        log(QStringLiteral("host -> plugin: %1%2").arg(operation, answer));
     });
     connect(m_pollTimer, &QTimer::timeout, this, &DevicePanel::poll);
     syncControlsFromCard();
@@ -198,7 +243,8 @@ QWidget* DevicePanel::buildCardGroup()
     auto* plugging = new QHBoxLayout;
     plugging->addWidget(button(QStringLiteral("HostPanelPlug"), QStringLiteral("Plug in (585)"), this,
                                [this] { plugIn(m_profile->currentText()); }));
-    plugging->addWidget(button(QStringLiteral("HostPanelUnplug"), QStringLiteral("Unplug"), this, [this] { unplug(); }));
+    plugging->addWidget(
+        button(QStringLiteral("HostPanelUnplug"), QStringLiteral("Unplug"), this, [this] { unplug(); }));
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("Profile:"), m_profile);
     form->addRow(plugging);
@@ -224,9 +270,8 @@ QWidget* DevicePanel::buildHostGroup()
     m_dialupState = new QComboBox(group);
     m_dialupState->setObjectName(QStringLiteral("HostPanelDialupState"));
     for (unsigned int state = 0; state <= 10; ++state) {
-        const bool locks = !(state == 0 || state == 5 || state == 9);
-        m_dialupState->addItem(QStringLiteral("%1 (%2)").arg(state).arg(locks ? QStringLiteral("busy") : QStringLiteral("idle")),
-                               state);
+        const bool idle = state == 0 || state == 5 || state == 9;
+        m_dialupState->addItem(QStringLiteral("%1 (%2)").arg(state).arg(QLatin1String(idle ? "idle" : "busy")), state);
     }
     m_dialupParam = new QSpinBox(group);
     m_dialupParam->setObjectName(QStringLiteral("HostPanelDialupParam"));
@@ -487,38 +532,22 @@ void DevicePanel::logNotification(unsigned int id, unsigned int wParam, unsigned
 
 void DevicePanel::pollState()
 {
-    const bool present = card("present").toBool();
-    const QVariantList rf = card("rfSwitch").toList();
-    const bool radioOn = rf.size() == 2 && rf[0].toInt() == 1 && rf[1].toInt() == 1;
-    const QString registered = card("registeredCode").toString();
-    const QHash<QString, QString> texts = {
+    const QList<QPair<QString, QString>> texts = {
         {QStringLiteral("profile"), SimCard::profileName()},
-        {QStringLiteral("device"), present ? QStringLiteral("%1 / %2").arg(card("deviceName").toString(), card("customizeName").toString())
-                                           : QStringLiteral("unplugged")},
+        {QStringLiteral("device"), deviceText()},
         {QStringLiteral("productType"), productTypeName(card("productType").toInt())},
-        {QStringLiteral("simStatus"), QStringLiteral("SIM %1, PIN %2, radio %3")
-                                          .arg(card("simStatus").toInt())
-                                          .arg(card("pinReady").toBool() ? QStringLiteral("ready") : QStringLiteral("not ready"),
-                                               radioOn ? QStringLiteral("on") : QStringLiteral("off"))},
+        {QStringLiteral("simStatus"), simAndRadioText()},
         {QStringLiteral("acqOrderCode"), card("acqOrderCode").toString()},
         {QStringLiteral("band"), bandText("band", "bands")},
         {QStringLiteral("lteBand"), bandText("lteBand", "lteBands")},
-        {QStringLiteral("registeredCode"), registered.isEmpty() ? QStringLiteral("none")
-                                                                 : QStringLiteral("%1 on %2, %3")
-                                                                       .arg(registered, accessTechName(card("registeredAct").toInt()),
-                                                                            card("regMode").toInt() == 1 ? QStringLiteral("manual")
-                                                                                                         : QStringLiteral("automatic"))},
-        {QStringLiteral("srvStatus"), card("srvStatus").toInt() == 2 ? QStringLiteral("2 registered")
-                                                                      : QString::number(card("srvStatus").toInt())},
+        {QStringLiteral("registeredCode"), registrationText()},
+        {QStringLiteral("srvStatus"), serviceText()},
         {QStringLiteral("cdmaPrefMode"), cdmaModeName(card("cdmaPrefMode").toInt())},
-        {QStringLiteral("currentMode"), card("multiMode").toBool()
-                                            ? QStringLiteral("%1 (modes %2)").arg(cardModeName(card("currentMode").toInt()),
-                                                                                   intList(card("modes").toList()))
-                                            : QStringLiteral("single-mode card")},
+        {QStringLiteral("currentMode"), modeText()},
     };
-    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
-        if (QLabel* label = m_stateLabels.value(it.key()))
-            label->setText(it.value());
+    for (const auto& text : texts) {
+        if (QLabel* label = m_stateLabels.value(text.first))
+            label->setText(text.second);
     }
 }
 
@@ -574,8 +603,7 @@ void DevicePanel::syncControlsFromCard()
     const int sim = m_simStatus->findData(card("simStatus").toInt());
     m_simStatus->setCurrentIndex(sim);
     m_pinReady->setChecked(card("pinReady").toBool());
-    const QVariantList rf = card("rfSwitch").toList();
-    m_radio->setChecked(rf.size() == 2 && rf[0].toInt() == 1 && rf[1].toInt() == 1);
+    m_radio->setChecked(radioOn());
     m_searchDelay->setValue(card("searchDelayMs").toInt());
     m_registerDelay->setValue(card("registerDelayMs").toInt());
     m_multiMode->setChecked(card("multiMode").toBool());

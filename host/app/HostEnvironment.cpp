@@ -74,8 +74,9 @@ bool CustomPluginFolder::prepare(const QString& configFile, QString* error)
     auto dir = std::make_unique<QTemporaryDir>();
     const QString folder = dir->path() + QStringLiteral("/plugins/NetSettingPlugin");
     const QString translations = base + QStringLiteral("/translations");
+    const QString target = QFileInfo(library).canonicalFilePath();
     const bool built = dir->isValid() && QDir().mkpath(folder)
-                       && linkOrCopy(QFileInfo(library).canonicalFilePath(), folder + QStringLiteral("/libNetSettingPlugin.so"))
+                       && linkOrCopy(target, folder + QStringLiteral("/libNetSettingPlugin.so"))
                        && QFile::copy(configFile, folder + QStringLiteral("/NetSettingConfig.xml"));
     if (!built) {
         *error = QStringLiteral("Cannot prepare a plugin folder for %1.").arg(configFile);

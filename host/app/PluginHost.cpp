@@ -66,7 +66,7 @@ bool PluginHost::verify(const QString& file, QString* error)
     } else {
         using Query = const char* (*)();
         const auto query = reinterpret_cast<Query>(library.resolve("qt_plugin_query_verification_data"));
-        const QByteArray record = query && query() ? QByteArray(query()) : QByteArray();
+        const QByteArray record(query ? query() : nullptr);
         if (!query)
             reason = QStringLiteral("it has no verification record (qt_plugin_query_verification_data)");
         else if (record != kVerificationData)
@@ -137,9 +137,10 @@ bool PluginHost::load(const QString& file)
     m_root = m_loader->instance();
     m_plugin = qobject_cast<IUIPlugin*>(m_root);
     m_notify = qobject_cast<INotify*>(m_root);
-    if (!m_plugin)
-        return fail(QStringLiteral("The plugin %1 was refused: %2.")
-                        .arg(file, m_root ? QStringLiteral("it is not a UI plugin of this host") : m_loader->errorString()));
+    if (!m_plugin) {
+        const QString reason = m_root ? QStringLiteral("it is not a UI plugin of this host") : m_loader->errorString();
+        return fail(QStringLiteral("The plugin %1 was refused: %2.").arg(file, reason));
+    }
     // Broadcasts to the plugin's subscriptions reach it under its CLSID.
     registerReceiver(QStringLiteral(CLSID_NETSETTING_PLUGIN), m_root);
 

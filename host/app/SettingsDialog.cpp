@@ -26,6 +26,16 @@ QString hostText(const char* key)
     return Change::tr(QLatin1String(key), "NetSettingPlugin");
 }
 
+QString hostSetting(const char* section, const char* key)
+{
+    return CommonUtils::GetSettings(QLatin1String(section), QLatin1String(key));
+}
+
+void storeHostSetting(const char* section, const char* key, const QString& value)
+{
+    CommonUtils::SetSettings(QLatin1String(section), QLatin1String(key), value);
+}
+
 QWidget* aboutPage()
 {
     auto* label = new QLabel(QStringLiteral(
@@ -68,18 +78,18 @@ HostGeneralPage::HostGeneralPage(QWidget* parent)
 
 void HostGeneralPage::load()
 {
-    m_roamingCheck->setChecked(CommonUtils::GetSettings(QStringLiteral("ROAMINGCHECK"), QStringLiteral("enable")) == QLatin1String("1"));
-    m_autoDialCheck->setChecked(CommonUtils::GetSettings(QStringLiteral("AUTODIALONSTART"), QStringLiteral("checkbox")) == QLatin1String("1"));
-    const int names = m_operatorNames->findData(CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS")));
+    m_roamingCheck->setChecked(hostSetting("ROAMINGCHECK", "enable") == QLatin1String("1"));
+    m_autoDialCheck->setChecked(hostSetting("AUTODIALONSTART", "checkbox") == QLatin1String("1"));
+    const int names = m_operatorNames->findData(hostSetting("PLMNDISPLAY", "COPS"));
     m_operatorNames->setCurrentIndex(names < 0 ? m_operatorNames->count() - 1 : names);
 }
 
 void HostGeneralPage::save()
 {
-    const auto flag = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-    CommonUtils::SetSettings(QStringLiteral("ROAMINGCHECK"), QStringLiteral("enable"), flag(m_roamingCheck));
-    CommonUtils::SetSettings(QStringLiteral("AUTODIALONSTART"), QStringLiteral("checkbox"), flag(m_autoDialCheck));
-    CommonUtils::SetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"), m_operatorNames->currentData().toString());
+    const auto flag = [](const QCheckBox* box) { return QLatin1String(box->isChecked() ? "1" : "0"); };
+    storeHostSetting("ROAMINGCHECK", "enable", flag(m_roamingCheck));
+    storeHostSetting("AUTODIALONSTART", "checkbox", flag(m_autoDialCheck));
+    storeHostSetting("PLMNDISPLAY", "COPS", m_operatorNames->currentData().toString());
 }
 
 SettingsDialog::SettingsDialog(PluginHost* host, QWidget* parent)
