@@ -234,9 +234,11 @@ private:
     void nullNetworkTabPointers();
     void nullRegistrationTabPointers();
     void nullCdmaTabPointers();
-    // Steps of building the network type tab.
+    // Steps of building and refreshing the network type tab.
     void layOutNetworkTab();
     void connectNetworkTab();
+    void fillNetworkTypeCombos();
+    void showCurrentNetworkType();
     // Steps of building the CDMA tab.
     void layOutCdmaTab();
     void connectCdmaTab();

@@ -182,9 +182,18 @@ int CNetSettingUIService::updateWcdmaNetTypeSettings()
     if (!m_pUILogicObject || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
         !m_pButtonApply || !m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect)
         return NS_ERR_PRECONDITION;
-    const bool tdscdma = m_productType == PRODUCT_TYPE_TDSCDMA;
-
     m_pUILogicObject->GetBandListAndOrderEx(m_lteCapacity);
+    fillNetworkTypeCombos();
+    showCurrentNetworkType();
+    m_pButtonApply->setEnabled(false);
+    updateCheckBoxSettings();
+    return NS_OK;
+}
+
+// The band, LTE band and order lists the card and the configuration offer.
+void CNetSettingUIService::fillNetworkTypeCombos()
+{
+    NS_TRACE();
     m_bandMap.clear();
     m_lteOrderCodeMap.clear();
     m_lteBandMap.clear();
@@ -201,7 +210,7 @@ int CNetSettingUIService::updateWcdmaNetTypeSettings()
 
     if (m_pLabelLteBand)
         m_pLabelLteBand->setText(tr(QStringLiteral("IDS_SETTING_STATIC_LTEBAND")));
-    if (!tdscdma) {
+    if (m_productType != PRODUCT_TYPE_TDSCDMA) {
         fillCombo(m_pComboBoxBandSelect, m_bandMap);
         fillCombo(m_pComboBoxLteBandSelect, m_lteBandMap);
     }
@@ -215,7 +224,13 @@ int CNetSettingUIService::updateWcdmaNetTypeSettings()
         fillCombo(m_pComboBoxNetworkSelect, m_orderMap);
     }
     m_lteOrderTableCopy = m_pUILogicObject->GetLteOrderTable();
+}
 
+// Selects the order and bands the card uses now.
+void CNetSettingUIService::showCurrentNetworkType()
+{
+    NS_TRACE();
+    const bool tdscdma = m_productType == PRODUCT_TYPE_TDSCDMA;
     if (m_lteCapacity.bLteOrder) {
         if (m_pUILogicObject->GetCurrentNetworkExAcorderandBand(m_orderIndex, m_bandIndex, m_lteBandIndex) != NS_OK)
             NS_WARN("%s : %s : %s : GetCurrentNetworkExAcorderandBand returned error");
@@ -232,10 +247,6 @@ int CNetSettingUIService::updateWcdmaNetTypeSettings()
             m_pComboBoxBandSelect->setCurrentIndex(m_bandIndex);
         selectCurrentOrder(-1);
     }
-
-    m_pButtonApply->setEnabled(false);
-    updateCheckBoxSettings();
-    return NS_OK;
 }
 
 // Selects the modem's order. An order the table does not know is replaced
