@@ -7,22 +7,6 @@ using namespace SimInternal;
 
 namespace
 {
-// The card answers only while it is plugged in.
-bool unavailable(const ApiCall& call)
-{
-    return call.refused() || !call.card.present;
-}
-
-template <typename T>
-int answer(const char* function, T* out, T (*value)(const CardState&))
-{
-    ApiCall call(function);
-    if (!out || unavailable(call))
-        return SIM_ERROR;
-    *out = value(call.card);
-    return SIM_OK;
-}
-
 int registerCallback(const char* function, CallbackKind kind, KORV_EVENT_CALLBACK callback)
 {
     ApiCall call(function);

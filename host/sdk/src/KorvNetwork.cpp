@@ -7,11 +7,6 @@ using namespace SimInternal;
 
 namespace
 {
-bool unavailable(const ApiCall& call)
-{
-    return call.refused() || !call.card.present;
-}
-
 bool withoutNetwork(const ApiCall& call)
 {
     return unavailable(call) || call.card.simStatus != KORV_SIM_STATUS_READY;
@@ -113,11 +108,8 @@ extern "C" {
 
 KORV_API int KORV_NetSrv_GetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX* config)
 {
-    ApiCall call("GetNetConfigurationEx");
-    if (!config || unavailable(call))
-        return SIM_ERROR;
-    *config = call.card.config;
-    return SIM_OK;
+    return answer<_KORV_ST_NETCONFIGURATIONEX>("GetNetConfigurationEx", config,
+                                               [](const CardState& c) { return c.config; });
 }
 
 KORV_API int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config)
@@ -175,11 +167,9 @@ KORV_API int KORV_NetSrv_ReleaseBandListEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BA
 
 KORV_API int KORV_NetSrv_GetCDMAPrefMod(_KORV_EN_CDMAPREFMODE* mode)
 {
-    ApiCall call("GetCDMAPrefMod");
-    if (!mode || unavailable(call))
-        return SIM_ERROR;
-    *mode = static_cast<_KORV_EN_CDMAPREFMODE>(call.card.cdmaPrefMode);
-    return SIM_OK;
+    return answer<_KORV_EN_CDMAPREFMODE>("GetCDMAPrefMod", mode, [](const CardState& c) {
+        return static_cast<_KORV_EN_CDMAPREFMODE>(c.cdmaPrefMode);
+    });
 }
 
 KORV_API int KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE mode)
@@ -273,11 +263,7 @@ KORV_API int KORV_NetSrv_ReleasePnnList(_KORV_ST_PNNLIST* list)
 
 KORV_API int KORV_NetSrv_GetSrvStatus(int* status)
 {
-    ApiCall call("GetSrvStatus");
-    if (!status || unavailable(call))
-        return SIM_ERROR;
-    *status = call.card.srvStatus;
-    return SIM_OK;
+    return answer<int>("GetSrvStatus", status, [](const CardState& c) { return c.srvStatus; });
 }
 
 } // extern "C"

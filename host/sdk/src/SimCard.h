@@ -138,6 +138,23 @@ private:
     bool m_refused = false;
 };
 
+// The card answers only while it is plugged in.
+inline bool unavailable(const ApiCall& call)
+{
+    return call.refused() || !call.card.present;
+}
+
+// A query that copies one value of the card's state to `out`.
+template <typename T>
+int answer(const char* function, T* out, T (*value)(const CardState&))
+{
+    ApiCall call(function);
+    if (!out || unavailable(call))
+        return SIM_ERROR;
+    *out = value(call.card);
+    return SIM_OK;
+}
+
 // Runs the callbacks of `kind` for `event` on the event thread (payload
 // empty: null data). Must be called without the state lock.
 void deliver(CallbackKind kind, int event, const QByteArray& payload);
