@@ -9,7 +9,6 @@ using namespace OperatorTest;
 
 namespace
 {
-const QString kProviders = QStringLiteral(NETSETTING_TEST_DATA "/providers-logic.xml");
 const QString kSeparate = QStringLiteral("2G3GSEPARATE");
 const QString kPnn = QStringLiteral("PNN");
 
@@ -59,18 +58,9 @@ class TestLogicOperator : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("CONNMGR_PROVIDER_DB", kProviders.toUtf8());
-        QVERIFY(StatusBarOpListParse::GetInstance()->Load(kProviders));
-    }
+    void initTestCase() { QVERIFY(useTestProviders()); }
 
-    void init()
-    {
-        TestSupport::resetEnvironment(QStringLiteral("lte"));
-        SimCard::set(QStringLiteral("searchDelayMs"), 50);
-        SimCard::set(QStringLiteral("registerDelayMs"), 50);
-    }
+    void init() { resetQuickCard(); }
 
     void cleanup()
     {

@@ -67,9 +67,7 @@ class TestLogicOutcome : public QObject
 private slots:
     void init()
     {
-        TestSupport::resetEnvironment(QStringLiteral("lte"));
-        SimCard::set(QStringLiteral("searchDelayMs"), 50);
-        SimCard::set(QStringLiteral("registerDelayMs"), 50);
+        resetQuickCard();
         SimCard::set(QStringLiteral("supportedOrders"), QStringList{kCardOrder, "0201", "01", "02", "03"});
         SimCard::set(QStringLiteral("acqOrderCode"), kCardOrder);
         CommonUtils::SetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"), QStringLiteral("short"));

@@ -16,8 +16,6 @@ using NetSettingRecords::zeroed;
 
 namespace
 {
-const QString kProviders = QStringLiteral(NETSETTING_TEST_DATA "/providers-logic.xml");
-
 QMap<QString, int> separationSwitches(int cops4)
 {
     QMap<QString, int> switches{{QStringLiteral("2G3GSEPARATE"), 1}};
@@ -42,19 +40,13 @@ class TestLogicRegister : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("CONNMGR_PROVIDER_DB", kProviders.toUtf8());
-        QVERIFY(StatusBarOpListParse::GetInstance()->Load(kProviders));
-    }
+    void initTestCase() { QVERIFY(useTestProviders()); }
 
     // The card is registered on Opal (00101, GSM) and sees Brightnet (00102)
     // on all three technologies and a forbidden Northwind (99901).
     void init()
     {
-        TestSupport::resetEnvironment(QStringLiteral("lte"));
-        SimCard::set(QStringLiteral("searchDelayMs"), 50);
-        SimCard::set(QStringLiteral("registerDelayMs"), 50);
+        resetQuickCard();
         SimCard::set(QStringLiteral("supportedOrders"), QStringList{"030201", "0201", "0102", "01", "02", "03"});
         SimCard::set(QStringLiteral("acqOrderCode"), QStringLiteral("030201"));
         SimCard::set(QStringLiteral("networks"),

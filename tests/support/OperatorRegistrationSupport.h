@@ -81,6 +81,23 @@ inline QString pluginConfig(const QMap<QString, int>& functions, const QMap<QStr
         .arg(items, search);
 }
 
+// The LTE card answering a search and a registration within 50 ms.
+inline void resetQuickCard()
+{
+    TestSupport::resetEnvironment(QStringLiteral("lte"));
+    SimCard::set(QStringLiteral("searchDelayMs"), 50);
+    SimCard::set(QStringLiteral("registerDelayMs"), 50);
+}
+
+// The host's operator-name table read from the tests' providers file, also
+// for a table created later.
+inline bool useTestProviders()
+{
+    const QString path = QStringLiteral(NETSETTING_TEST_DATA "/providers-logic.xml");
+    qputenv("CONNMGR_PROVIDER_DB", path.toUtf8());
+    return StatusBarOpListParse::GetInstance()->Load(path);
+}
+
 inline QVariantMap network(const QString& code, const QString& shortName, const QString& longName, int act,
                            int status = KORV_PLMN_STATUS_AVAILABLE)
 {
