@@ -81,11 +81,7 @@ public:
     QList<bool> checked() const { return {cdma()->isChecked(), evdo()->isChecked(), hybrid()->isChecked()}; }
     QList<bool> enabled() const { return {cdma()->isEnabled(), evdo()->isEnabled(), hybrid()->isEnabled()}; }
 
-    // Near the left edge: a radio button reacts on its indicator and text only.
-    void click(QWidget* widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
-    }
+    void click(QWidget* widget) { PageHarness::click(widget); }
 
 private:
     PageHarness m_harness;

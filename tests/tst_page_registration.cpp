@@ -151,11 +151,7 @@ public:
     QStringList names() const { return column(0); }
     QStringList statuses() const { return column(1); }
 
-    // Near the left edge: a radio button reacts on its indicator and text only.
-    void click(QWidget* widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
-    }
+    void click(QWidget* widget) { PageHarness::click(widget); }
     void clickCell(int row, int column)
     {
         const QRect rect = table()->visualItemRect(table()->item(row, column));

@@ -143,6 +143,11 @@ void PageHarness::settle()
     QCoreApplication::processEvents();
 }
 
+void PageHarness::click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
+}
+
 QWidget* PageHarness::mainWidget() const
 {
     return m_service ? NetSettingPageTestAccess::mainWidget(m_service) : nullptr;

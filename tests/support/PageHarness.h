@@ -122,6 +122,9 @@ public:
     int notify(unsigned int id, unsigned int wParam = 0, unsigned int lParam = 0);
     // Processes pending events and the simulated card's event thread.
     static void settle();
+    // Clicks near the left edge: a radio button reacts on its indicator and
+    // text only.
+    static void click(QWidget* widget);
 
     // Results of open().
     int initResult() const { return m_initResult; }
