@@ -200,7 +200,7 @@ int NetSettingUILogic::constructOpList(void* payload)
 {
     NS_TRACE();
     if (!payload || !m_pNetSettingConfigParse) {
-        NS_LOG("%s : %s : %s : Invalid input param");
+        NS_WARN("%s : %s : %s : Invalid input param");
         return NS_ERR_INVALID_INPUT;
     }
     const _KORV_ST_PLMNLIST* list = static_cast<const _KORV_ST_PLMNLIST*>(payload);
@@ -254,7 +254,7 @@ QString NetSettingUILogic::getOperatorNameFromID(const QString& code)
     if (!m_pNetSettingConfigParse)
         return QString();
     if (code.isEmpty()) {
-        NS_LOG("%s : %s : %s : opCode is invalid");
+        NS_WARN("%s : %s : %s : opCode is invalid");
         return QString();
     }
     NameSources sources;

@@ -119,7 +119,7 @@ void NetSettingUILogic::restoreNetworkTypeConfig()
 {
     NS_TRACE();
     if (!m_pNetSettingConfigParse) {
-        NS_LOG("%s : %s : %s : m_pNetSettingConfigParse is NULL");
+        NS_WARN("%s : %s : %s : m_pNetSettingConfigParse is NULL");
         return;
     }
     if (!isSeparationInForce())

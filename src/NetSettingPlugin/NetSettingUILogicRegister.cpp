@@ -122,7 +122,7 @@ int NetSettingUILogic::ManualReg(int index)
             row = m_vecOperatorList.at(index);
     }
     if (!listed) {
-        NS_LOG("%s : %s : %s : invalid input");
+        NS_WARN("%s : %s : %s : invalid input");
         return NS_ERR_INVALID_INPUT;
     }
 

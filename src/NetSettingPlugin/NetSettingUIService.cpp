@@ -149,7 +149,7 @@ void CNetSettingUIService::getDeviceMgrPlugin()
     NS_TRACE();
     IPluginContainer* container = Startup::GetPluginContainer();
     if (!container) {
-        NS_LOG("%s: %s: %s:Get plugin container error");
+        NS_WARN("%s: %s: %s:Get plugin container error");
         return;
     }
     NS_LOG("%s: %s: %s: Get plugin container success");
@@ -160,7 +160,7 @@ void CNetSettingUIService::getDeviceMgrPlugin()
     }
     // A device manager that left the container is absent: never keep a
     // pointer to it.
-    NS_LOG("%s: %s: %s: fail to get plugin");
+    NS_WARN("%s: %s: %s: fail to get plugin");
     m_pDeviceMgr = nullptr;
 }
 
@@ -263,12 +263,12 @@ bool CNetSettingUIService::checkCallStatus()
     NS_TRACE();
     IPluginContainer* container = Startup::GetPluginContainer();
     if (!container) {
-        NS_LOG("Null pointer returning from : %s: %s: %s %d", __LINE__);
+        NS_WARN("Null pointer returning from : %s: %s: %s %d", __LINE__);
         return false;
     }
     QObject* plugin = container->GetPlugin(QStringLiteral(CLSID_CALL_UI), HOST_INTERFACE_CALL_UI);
     if (!plugin) {
-        NS_LOG("Null pointer returning from : %s: %s: %s %d", __LINE__);
+        NS_WARN("Null pointer returning from : %s: %s: %s %d", __LINE__);
         return false;
     }
     ICallUIPlugin* callUi = qobject_cast<ICallUIPlugin*>(plugin);
@@ -380,7 +380,7 @@ int CNetSettingUIService::onMultiModeStatus()
         m_pAdvancedDlg->close();
     m_pUILogicObject = NetSettingUILogic::GetInstance();
     if (!m_pUILogicObject) {
-        NS_LOG("%s : %s : %s : m_pUILogicObject is null");
+        NS_WARN("%s : %s : %s : m_pUILogicObject is null");
         return NS_OK;
     }
     if (!m_bLogicCreated)

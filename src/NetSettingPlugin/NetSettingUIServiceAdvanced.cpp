@@ -34,7 +34,7 @@ void CNetSettingUIService::onAdvanceButtonClicked()
 {
     NS_TRACE();
     if (!m_pMultiApplyButton) {
-        NS_LOG("Arg is NULL: %s: %s: %s %d", __LINE__);
+        NS_WARN("Arg is NULL: %s: %s: %s %d", __LINE__);
         return;
     }
     m_bAdvancedPending = false;
@@ -77,7 +77,7 @@ int CNetSettingUIService::ShowAdvancedDlg()
     else if (mode != CARDMODE_GLOBAL && mode != CARDMODE_UNKNOWN)
         dropCdmaTab();
     if (createAdvancedDlg(mode) != 0) {
-        NS_LOG("%s : %s : %s : createAdvancedDlg  failed");
+        NS_WARN("%s : %s : %s : createAdvancedDlg  failed");
         return 1;
     }
     m_pAdvancedDlg->setWindowModality(Qt::WindowModal);
@@ -106,7 +106,7 @@ int CNetSettingUIService::createAdvancedDlg(_CARDMODE mode)
 {
     NS_TRACE();
     if (mode == CARDMODE_UNKNOWN) {
-        NS_LOG("%s : %s : %s : the current NetMode is unkonw return ");
+        NS_WARN("%s : %s : %s : the current NetMode is unkonw return ");
         return NS_ERR_PRECONDITION;
     }
     if (!m_pAdvancedDlg)
@@ -187,7 +187,7 @@ void CNetSettingUIService::onButtonOkAdvanceclicked()
 {
     NS_TRACE();
     if (!m_pAdvancedTabWidget) {
-        NS_LOG("Arg is NULL: %s: %s: %s %d", __LINE__);
+        NS_WARN("Arg is NULL: %s: %s: %s %d", __LINE__);
         return;
     }
     const QWidget* page = m_pAdvancedTabWidget->currentWidget();

@@ -56,8 +56,8 @@ int CNetSettingUIService::createMultiNetTab()
     m_pMultiCardTimer->setObjectName("NetSettingUI_TimerMultiCard");
 
     if (!createMultiNetRadios(m_cardModes)) {
-        NS_LOG("%s : %s : %s : create Multi NetRadios failed");
-        NS_LOG("%s : %s : %s : create Multi MultiNetTab failed");
+        NS_WARN("%s : %s : %s : create Multi NetRadios failed");
+        NS_WARN("%s : %s : %s : create Multi MultiNetTab failed");
         m_pMultiNetTab->hide(); // not laid out: it must not cover the page
         return NS_ERR_PRECONDITION;
     }
@@ -154,8 +154,8 @@ bool CNetSettingUIService::createMultiNetRadios(QList<_CARDMODE> modes)
 {
     NS_TRACE();
     if (modes.isEmpty()) {
-        NS_LOG("%s : %s : %s : the count of CurrentModeList is Empty ");
-        NS_LOG("%s : %s : %s : CreateMultiNetRadios false ! ");
+        NS_WARN("%s : %s : %s : the count of CurrentModeList is Empty ");
+        NS_WARN("%s : %s : %s : CreateMultiNetRadios false ! ");
         return false;
     }
     const QList<_CARDMODE> shown = multiNetDisplayList(modes);
@@ -223,7 +223,7 @@ _CARDMODE CNetSettingUIService::GetCurrentRadioChecked()
 {
     NS_TRACE();
     if (m_modeRadioButtons.isEmpty()) {
-        NS_LOG("%s : %s : %s : The of  content of Map is empty ");
+        NS_WARN("%s : %s : %s : The of  content of Map is empty ");
         return CARDMODE_UNKNOWN;
     }
     for (auto it = m_modeRadioButtons.cbegin(); it != m_modeRadioButtons.cend(); ++it) {
@@ -237,7 +237,7 @@ void CNetSettingUIService::onMultiNetRadioBtnsClicked()
 {
     NS_TRACE();
     if (!m_pAdvanceButton || !m_pMultiApplyButton) {
-        NS_LOG("Arg is NULL: %s: %s: %s %d", __LINE__);
+        NS_WARN("Arg is NULL: %s: %s: %s %d", __LINE__);
         return;
     }
     const _CARDMODE clicked = m_modeRadioButtons.key(qobject_cast<QRadioButton*>(sender()), CARDMODE_UNKNOWN);
@@ -259,12 +259,12 @@ bool CNetSettingUIService::onMultiNetApplyButtonClicked()
         m_pMultiApplyButton->setEnabled(false);
     const _CARDMODE checked = GetCurrentRadioChecked();
     if (checked == CARDMODE_UNKNOWN) {
-        NS_LOG("%s : %s : %s : Get CurrentRadio message failed");
+        NS_WARN("%s : %s : %s : Get CurrentRadio message failed");
         return false;
     }
     _CARDMODE readable = CARDMODE_UNKNOWN;
     if (GetCurrentNetMode(readable) != 0) {
-        NS_LOG("%s : %s : %s : Get Current Net Mode  failed");
+        NS_WARN("%s : %s : %s : Get Current Net Mode  failed");
         return false;
     }
     if (checked == m_currentNetMode)
@@ -359,19 +359,19 @@ int CNetSettingUIService::updateMultiNetSettings()
         return NS_ERR_INVALID_INPUT;
     }
     if (GetMultiModeCardStatus() != 0)
-        NS_LOG("%s : %s : %s :Get MultiNet Card Status failed ");
+        NS_WARN("%s : %s : %s :Get MultiNet Card Status failed ");
     m_currentNetMode = CARDMODE_UNKNOWN;
     if (GetCurrentNetMode(m_currentNetMode) != 0) {
-        NS_LOG("%s : %s : %s : Get Current Net Mode failed");
+        NS_WARN("%s : %s : %s : Get Current Net Mode failed");
         return NS_ERR_DEVICE_QUERY;
     }
     if (m_modeRadioButtons.isEmpty() || !m_bMultiNetRadiosCreated) {
-        NS_LOG("%s : %s : %s : RadioButtonsUI  don't Update");
+        NS_WARN("%s : %s : %s : RadioButtonsUI  don't Update");
         return NS_ERR_DEVICE_QUERY;
     }
     QRadioButton* current = m_modeRadioButtons.value(m_currentNetMode, nullptr);
     if (!current) {
-        NS_LOG("%s : %s : %s : RadioButtons didn't find current Netmode");
+        NS_WARN("%s : %s : %s : RadioButtons didn't find current Netmode");
         if (m_pAdvanceButton)
             m_pAdvanceButton->setEnabled(false);
         return NS_ERR_DEVICE_QUERY;
@@ -392,7 +392,7 @@ int CNetSettingUIService::enableMultiNetUI(bool enable)
 {
     NS_TRACE();
     if (!m_pUILogicObject) {
-        NS_LOG("%s : %s : %s : pre condition failed");
+        NS_WARN("%s : %s : %s : pre condition failed");
         return NS_ERR_PRECONDITION;
     }
     if (m_bMultiNetTabCreated && m_pMultiNetTab) {

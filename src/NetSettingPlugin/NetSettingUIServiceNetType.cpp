@@ -268,7 +268,7 @@ void CNetSettingUIService::onNetworkOrderIndexChanged(int index)
 {
     NS_TRACE();
     if (!m_pUILogicObject) {
-        NS_LOG("Arg is NULL: %s: %s: %s %d", __LINE__);
+        NS_WARN("Arg is NULL: %s: %s: %s %d", __LINE__);
         return;
     }
     if (!m_pUILogicObject->IsSimAvailable())
@@ -290,7 +290,7 @@ void CNetSettingUIService::onNetworkOrderIndexChanged(int index)
         return;
     const int position = index < 0 ? 0 : index;
     if (position >= m_lteOrderTableCopy.size()) {
-        NS_LOG("%s : %s : %s : Inavlid input");
+        NS_WARN("%s : %s : %s : Inavlid input");
         return;
     }
     const QString code = (m_lteOrderTableCopy.cbegin() + position).value().strValue;

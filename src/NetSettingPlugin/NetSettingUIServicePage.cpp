@@ -31,7 +31,7 @@ int CNetSettingUIService::Init_OnDeviceAvailable()
         }
     }
     if (m_pUILogicObject->Init() != NS_OK) {
-        NS_LOG("%s : %s : %s : UI Object Init returner error");
+        NS_WARN("%s : %s : %s : UI Object Init returner error");
         return 0;
     }
     if (!createMainWidget())
@@ -73,7 +73,7 @@ int CNetSettingUIService::createNetworkWidget()
 
     int result = NS_OK;
     if (GetMultiModeCardStatus() != NS_OK) {
-        NS_LOG("%s : %s : %s :Get MultiNet Card Status failed ");
+        NS_WARN("%s : %s : %s :Get MultiNet Card Status failed ");
         m_bMultiModeCard = 0;
     }
     if (m_bMultiModeCard) {
@@ -111,7 +111,7 @@ void CNetSettingUIService::initializeUI()
 
     unsigned char multiMode = 0;
     if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr)) != 0) {
-        NS_LOG("%s : %s: %s: KORV_DevSrv_GetMultiModeCardStatus returned Failed");
+        NS_WARN("%s : %s: %s: KORV_DevSrv_GetMultiModeCardStatus returned Failed");
         multiMode = 0;
     }
 
@@ -219,7 +219,7 @@ void CNetSettingUIService::enableNetSettingUI()
     NS_TRACE();
     m_bRefreshOnEnable = true;
     if (m_pUILogicObject && m_pUILogicObject->Init() != NS_OK)
-        NS_LOG("%s : %s : %s : UI Object Init returner error");
+        NS_WARN("%s : %s : %s : UI Object Init returner error");
     enableUI(true);
 }
 
@@ -257,7 +257,7 @@ int CNetSettingUIService::updateSettings()
             updateMultiNetSettings();
             return NS_OK;
         }
-        NS_LOG("%s : %s : %s : pre-condition validation failed");
+        NS_WARN("%s : %s : %s : pre-condition validation failed");
         return NS_ERR_PRECONDITION;
     }
     if (m_productType == PRODUCT_TYPE_CDMA)
@@ -270,7 +270,7 @@ int CNetSettingUIService::updateSettings()
         updateWcdmaNetTypeSettings();
         return NS_OK;
     }
-    NS_LOG("%s : %s : %s : pre-condition validation failed");
+    NS_WARN("%s : %s : %s : pre-condition validation failed");
     return NS_ERR_PRECONDITION;
 }
 
@@ -305,7 +305,7 @@ bool CNetSettingUIService::OnClickSettingOkButton()
 {
     NS_TRACE();
     if (!m_pWidgetMain) {
-        NS_LOG("%s : %s : %s : m_pWidgetMain IS NULL");
+        NS_WARN("%s : %s : %s : m_pWidgetMain IS NULL");
         return false;
     }
     bool result = true;
@@ -352,7 +352,7 @@ bool CNetSettingUIService::SaveForLeave()
 {
     NS_TRACE();
     if (!m_pWidgetMain) {
-        NS_LOG("%s : %s : %s : pre condition failed");
+        NS_WARN("%s : %s : %s : pre condition failed");
         return true;
     }
     if (m_bCancelPressed) {
