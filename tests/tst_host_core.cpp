@@ -105,6 +105,7 @@ private slots:
     void shownBoxAnswersByButton_data();
     void shownBoxAnswersByButton();
     void emptyKeyMeansNoButton();
+    void boxGoneWithItsParentCountsAsClosed();
     void boxOffTheGuiThreadIsNotShown();
 
     void threadCountFollowsIncAndDec();
@@ -470,6 +471,31 @@ void TestHostCore::emptyKeyMeansNoButton()
                                                 Qt::WindowCloseButtonHint, &running, QString(), true);
     QCOMPARE(result, int(HOST_MSGBOX_FIRST));
     QCOMPARE(shownButtons, QStringList({QString::fromUtf8("确定")}));
+}
+
+// Events handled while the box runs may delete its parent (a page torn down
+// by a device message): the box goes with it and the answer is "closed".
+void TestHostCore::boxGoneWithItsParentCountsAsClosed()
+{
+    auto* parent = new QWidget;
+    QDialog* running = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(running);
+        delete parent;
+    });
+    // Never leave a box open should the deletion above miss.
+    QTimer::singleShot(5000, this, [&] {
+        if (running)
+            running->done(0);
+    });
+    const int result = CommonUtils::ShowMessage(QMessageBox::Question, parent, QStringLiteral("Prompt"),
+                                                QStringLiteral("Save?"), QStringLiteral("IDS_YES"),
+                                                QStringLiteral("IDS_NO"), QString(), true, Qt::WindowCloseButtonHint,
+                                                &running, QString(), false);
+    QCOMPARE(result, int(HOST_MSGBOX_CLOSED));
+    QCOMPARE(running, nullptr);
+    QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
+    QCOMPARE(HostTestHooks::askedMessageBoxes().first().answer, int(HOST_MSGBOX_CLOSED));
 }
 
 void TestHostCore::boxOffTheGuiThreadIsNotShown()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
@@ -53,32 +54,38 @@ bool canShowWidgets()
 
 const int kAnswers[3] = {HOST_MSGBOX_FIRST, HOST_MSGBOX_SECOND, HOST_MSGBOX_THIRD};
 
-// Runs the box modally; the answer of the pressed button, or
-// HOST_MSGBOX_CLOSED when it was closed without one.
-int runBox(QMessageBox& box, const QStringList& keys, bool defaultFirst, QDialog** ppDialog)
+// Runs the box modally and deletes it; the answer of the pressed button, or
+// HOST_MSGBOX_CLOSED when it was closed without one. The box lives on the
+// heap: events handled while it runs may delete its parent, and with it the
+// box, which then counts as closed.
+int runBox(QMessageBox* box, const QStringList& keys, bool defaultFirst, QDialog** ppDialog)
 {
     QList<QAbstractButton*> buttons;
     for (const QString& key : keys) {
         buttons.append(key.isEmpty() ? nullptr
-                                     : box.addButton(Change::tr(key, "NetSettingPlugin"),
-                                                     buttons.isEmpty() ? QMessageBox::AcceptRole
-                                                                       : QMessageBox::RejectRole));
+                                     : box->addButton(Change::tr(key, "NetSettingPlugin"),
+                                                      buttons.isEmpty() ? QMessageBox::AcceptRole
+                                                                        : QMessageBox::RejectRole));
     }
     // Closing the box or pressing Escape presses this invisible button, so a
     // closed box is told apart from any real button.
-    QPushButton* closed = box.addButton(QString(), QMessageBox::RejectRole);
+    QPushButton* closed = box->addButton(QString(), QMessageBox::RejectRole);
     closed->hide();
-    box.setEscapeButton(closed);
+    box->setEscapeButton(closed);
     if (defaultFirst && buttons.first())
-        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+        box->setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
 
+    const QPointer<QMessageBox> guard(box);
     if (ppDialog)
-        *ppDialog = &box;
-    box.exec();
+        *ppDialog = box;
+    box->exec();
     if (ppDialog)
         *ppDialog = nullptr;
+    if (!guard)
+        return HOST_MSGBOX_CLOSED;
 
-    const int pressed = buttons.indexOf(box.clickedButton());
+    const int pressed = buttons.indexOf(box->clickedButton());
+    delete box;
     return pressed < 0 ? HOST_MSGBOX_CLOSED : kAnswers[pressed];
 }
 }
@@ -94,11 +101,11 @@ int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QStr
     if (ppDialog)
         *ppDialog = nullptr;
     if (!takeQueuedAnswer(asked.answer) && canShowWidgets()) {
-        QMessageBox box(icon, title, text, QMessageBox::NoButton, parent ? parent : GetMainWindow());
+        auto* box = new QMessageBox(icon, title, text, QMessageBox::NoButton, parent ? parent : GetMainWindow());
         if (flags)
-            box.setWindowFlags(flags | Qt::Dialog);
+            box->setWindowFlags(flags | Qt::Dialog);
         if (!detail.isEmpty())
-            box.setDetailedText(detail);
+            box->setDetailedText(detail);
         asked.answer = runBox(box, keys, defaultFirst, ppDialog);
     }
     record(asked);
