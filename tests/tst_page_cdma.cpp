@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -111,6 +112,7 @@ private slots:
     void languageChangeShowsDefaultLabels();
     void labelsFollowReloadedConfiguration();
     void shippedConfigurationLabels();
+    void pageGoneWhileAskingToSave();
 };
 
 void TestPageCdma::init()
@@ -319,6 +321,30 @@ void TestPageCdma::shippedConfigurationLabels()
                                          textOf("IDS_CDMA_MODE_HYBRID")}));
     QCOMPARE(page.checked(), (QList<bool>{false, false, true}));
     page.harness().screenshot("cdma_shipped");
+}
+
+
+// The save question runs an event loop; the card is unplugged and the page
+// torn down meanwhile. Answering "no" then leaves without touching the page.
+void TestPageCdma::pageGoneWhileAskingToSave()
+{
+    CdmaPage page;
+    QVERIFY(page.opened());
+    page.click(page.evdo());
+    QVERIFY(page.apply()->isEnabled());
+
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        SimCard::plug(false);
+        page.harness().notify(HOST_MSG_DEVICE_ARRIVAL);
+        answered = PageHarness::answerRunningMessageBox(QStringLiteral("IDS_NO"));
+    });
+    QVERIFY(page.harness().leavePage());
+    QVERIFY(answered);
+    QVERIFY(!page.apply());
+    QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
+    QCOMPARE(HostTestHooks::askedMessageBoxes().first().answer, int(HOST_MSGBOX_SECOND));
+    QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), 0);
 }
 
 QTEST_MAIN(TestPageCdma)

@@ -345,15 +345,17 @@ bool CNetSettingUIService::onWcdmaApplyButtonClicked()
                             : -1;
     const int order = m_pComboBoxNetworkSelect->currentIndex();
     const int band = !tdscdma && m_pComboBoxBandSelect ? m_pComboBoxBandSelect->currentIndex() : -1;
+    // Read now: the failure message runs an event loop that may tear the page down.
+    const bool roamingChecked = m_pCheckBoxRoaming->isChecked();
 
     if (!m_pCheckBoxDialup->isHidden())
         m_pUILogicObject->SaveDialupCheckSetting(m_pCheckBoxDialup->isChecked());
     if (m_pUILogicObject->IsRoamCheckFeatureEnabled()) {
-        if (m_pCheckBoxRoaming->isChecked())
+        if (roamingChecked)
             NS_LOG("%s : %s : %s : start to save RoamCheck Value : true");
         else
             NS_LOG("%s : %s : %s : start to save RoamCheck Value : false");
-        m_pUILogicObject->SaveRoamCheckSetting(m_pCheckBoxRoaming->isChecked());
+        m_pUILogicObject->SaveRoamCheckSetting(roamingChecked);
     }
 
     bool written = false;
@@ -372,7 +374,7 @@ bool CNetSettingUIService::onWcdmaApplyButtonClicked()
     postNotify(CLSID_NETSETTING_NOTIFY, HOST_MSG_NETSETTING_CHANGED, 0, 0);
     if (m_bRoamChanged) {
         m_bRoamChanged = false;
-        postNotify(CLSID_NETSETTING_NOTIFY, HOST_MSG_ROAMING_CHECK_CHANGED, m_pCheckBoxRoaming->isChecked() ? 1 : 0, 0);
+        postNotify(CLSID_NETSETTING_NOTIFY, HOST_MSG_ROAMING_CHECK_CHANGED, roamingChecked ? 1 : 0, 0);
     }
     return written;
 }
@@ -414,17 +416,21 @@ bool CNetSettingUIService::showMsgToSaveForWCDMA()
         return false;
     if (!m_pButtonApply->isEnabled())
         return true;
-    if (askToSave() == HOST_MSGBOX_FIRST) {
+    const int answer = askToSave();
+    // The question ran an event loop: the page may be gone since.
+    if (answer == HOST_MSGBOX_FIRST) {
         if (onWcdmaApplyButtonClicked())
             return true;
         if (m_bCancelPressed) {
             m_bCancelPressed = false;
-            m_pWidgetMain->close();
+            if (m_pWidgetMain)
+                m_pWidgetMain->close();
         }
         return false;
     }
     updateSettings();
-    m_pButtonApply->setEnabled(false);
+    if (m_pButtonApply)
+        m_pButtonApply->setEnabled(false);
     return true;
 }
 

@@ -371,7 +371,9 @@ bool CNetSettingUIService::SaveForLeave()
                     return false;
             } else {
                 updateSettings();
-                m_pCdmaApplyButton->setEnabled(false);
+                // The question ran an event loop: the page may be gone.
+                if (m_pCdmaApplyButton)
+                    m_pCdmaApplyButton->setEnabled(false);
             }
         }
     } else if (m_pButtonApply && !m_bMultiNetTabCreated) {

@@ -467,8 +467,11 @@ void CNetSettingUIService::onRegisterResult(bool ok)
     default:
         break;
     }
-    m_pTableWidget->setCurrentCell(-1, -1);
-    m_pUILogicObject->restoreNetworkTypeConfig();
+    // The reactions' questions ran an event loop: the page may be gone.
+    if (m_pTableWidget)
+        m_pTableWidget->setCurrentCell(-1, -1);
+    if (m_pUILogicObject)
+        m_pUILogicObject->restoreNetworkTypeConfig();
 }
 
 void CNetSettingUIService::processOkClicked(int button)

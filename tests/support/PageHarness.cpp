@@ -3,7 +3,10 @@
 #include "CommonUtils.h"
 #include "KorvSimControl.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QDir>
 #include <QTest>
 
@@ -146,6 +149,23 @@ void PageHarness::settle()
 void PageHarness::click(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
+}
+
+bool PageHarness::answerRunningMessageBox(const QString& buttonKey)
+{
+    const QString label = CNetSettingUIService::tr(buttonKey);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box || !box->isVisible())
+            continue;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == label) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 QWidget* PageHarness::mainWidget() const

@@ -125,6 +125,10 @@ public:
     // Clicks near the left edge: a radio button reacts on its indicator and
     // text only.
     static void click(QWidget* widget);
+    // Presses the button labelled with the text key `buttonKey` in the
+    // message box that runs now (none queued an answer for it); false when
+    // no such box or button is shown.
+    static bool answerRunningMessageBox(const QString& buttonKey);
 
     // Results of open().
     int initResult() const { return m_initResult; }
