@@ -224,7 +224,8 @@ private:
     // Refills the three lists from the library; 0, or 1 when the call failed.
     int fetchBandLists();
     bool isSeparationInForce();
-    int startRegistration();
+    int refuseRegistrationRequest();
+    int startRegistration(const _KORV_ST_PLMNTYPE& network);
 
     NetSettingConfigParse* m_pNetSettingConfigParse;
     StatusBarOpListParse* m_pOpListParse;

@@ -49,12 +49,8 @@ int NetSettingUILogic::GetRegFailHandle()
 int NetSettingUILogic::processRegFailureToPrevNetwork()
 {
     NS_TRACE();
-    if (!m_pNetSettingConfigParse)
-        return NS_ERR_PRECONDITION;
-    if (RegisterThread::IsAttemptRunning()) {
-        NS_WARN("%s : %s : %s : a registration is still running, request refused");
-        return NS_ERR_PRECONDITION;
-    }
+    if (const int refused = refuseRegistrationRequest())
+        return refused;
 
     if (isSeparationInForce()) {
         // Force the technology the previous network was registered with.
@@ -81,8 +77,7 @@ int NetSettingUILogic::processRegFailureToPrevNetwork()
     }
 
     const int result = getFunctionEnabled();
-    m_stPlmnToRegister = m_stCurrentPlmn;
-    startRegistration();
+    startRegistration(m_stCurrentPlmn);
     return result;
 }
 

@@ -105,10 +105,8 @@ int NetSettingUILogic::ManualReg(int index)
         return NS_ERR_PRECONDITION;
     if (index < 0)
         return NS_ERR_INVALID_INPUT;
-    if (RegisterThread::IsAttemptRunning()) {
-        NS_WARN("%s : %s : %s : a registration is still running, request refused");
-        return NS_ERR_PRECONDITION;
-    }
+    if (const int refused = refuseRegistrationRequest())
+        return refused;
 
     if (!readCurrentNetwork(m_stCurrentPlmn))
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCurPlmn failed");
@@ -138,8 +136,7 @@ int NetSettingUILogic::ManualReg(int index)
         else
             NS_WARN("%s : %s : %s : separate2G3G failed");
     }
-    m_stPlmnToRegister = network;
-    startRegistration();
+    startRegistration(network);
     return result;
 }
 
@@ -215,19 +212,14 @@ int NetSettingUILogic::separate2G3G(_KORV_ST_NETCONFIGURATIONTYPE& configuration
 int NetSettingUILogic::ProcessWithRegistered()
 {
     NS_TRACE();
-    if (!m_pNetSettingConfigParse)
-        return NS_ERR_PRECONDITION;
-    if (RegisterThread::IsAttemptRunning()) {
-        NS_WARN("%s : %s : %s : a registration is still running, request refused");
-        return NS_ERR_PRECONDITION;
-    }
+    if (const int refused = refuseRegistrationRequest())
+        return refused;
     if (!readCurrentNetwork(m_stCurrentPlmn))
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCurPlmn failed");
     rememberNames(m_hashShortName, m_hashLongName, m_opListMutex, m_stCurrentPlmn);
 
     const int result = getFunctionEnabled();
-    m_stPlmnToRegister = m_stCurrentPlmn;
-    startRegistration();
+    startRegistration(m_stCurrentPlmn);
     return result;
 }
 
@@ -262,9 +254,23 @@ int NetSettingUILogic::GetRegistrationData(_EN_REGMODE& mode, QString& name)
     return NS_OK;
 }
 
-int NetSettingUILogic::startRegistration()
+// 13 while there is no configuration or an attempt still runs: a new request
+// would overwrite the network under the running worker.
+int NetSettingUILogic::refuseRegistrationRequest()
+{
+    if (!m_pNetSettingConfigParse)
+        return NS_ERR_PRECONDITION;
+    if (RegisterThread::IsAttemptRunning()) {
+        NS_WARN("%s : %s : %s : a registration is still running, request refused");
+        return NS_ERR_PRECONDITION;
+    }
+    return NS_OK;
+}
+
+int NetSettingUILogic::startRegistration(const _KORV_ST_PLMNTYPE& network)
 {
     NS_TRACE();
+    m_stPlmnToRegister = network;
     const QHash<QString, int> switches = GetWCDMAFunctionValueList();
     if (switches.value(QLatin1String(kSwitchCops4)) == 0)
         m_stPlmnToRegister.ucAccessTech = kNoAccessTech;

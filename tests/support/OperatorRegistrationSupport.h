@@ -56,7 +56,6 @@ public:
     bool regNetConfigExRead() const { return m_logic->m_bRegNetConfigExRead; }
     bool savedNetConfigExRead() const { return m_logic->m_bSavedNetConfigExRead; }
     bool hasConfigReader() const { return m_logic->m_pNetSettingConfigParse != nullptr; }
-    int startRegistration() { return m_logic->startRegistration(); }
 
 private:
     NetSettingUILogic* m_logic;
