@@ -591,6 +591,19 @@ private slots:
         Access::hideInfoDlg(service); // nothing open: nothing to do
     }
 
+    void infoDialogGoneWithTheMainWindow()
+    {
+        PageHarness page;
+        QVERIFY(page.open());
+        CNetSettingUIService* service = page.service();
+        Access::showInfoDlg(service, "wait");
+        QVERIFY(Access::infoDlg(service));
+        delete page.mainWindow(); // takes the dialog, its content and label along
+        QVERIFY(!Access::infoDlg(service));
+        QVERIFY(!Access::infoLabel(service));
+        Access::hideInfoDlg(service); // must not touch the deleted dialog
+    }
+
     void infoTimerClosesTheDialog()
     {
         PageHarness page;

@@ -12,6 +12,9 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QObject>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QString>
 #include <QTableWidget>
 #include <QVector>
@@ -301,10 +304,12 @@ private:
     QVBoxLayout* m_pMainLayout;
     QHBoxLayout* m_pTopLayout;
     QLabel* m_pEmptyLabel;
-    NetSettingDlg* m_pInfoDlg;
-    QWidget* m_pInfoWidget;
-    QLabel* m_pInfoLabel;
-    QVBoxLayout* m_pInfoLayout;
+    // The info dialog deletes itself on close and lives under the host main
+    // window, which may go first: guarded pointers.
+    QPointer<NetSettingDlg> m_pInfoDlg;
+    QPointer<QWidget> m_pInfoWidget;
+    QPointer<QLabel> m_pInfoLabel;
+    QPointer<QVBoxLayout> m_pInfoLayout;
 
     // Network type tab.
     QWidget* m_pWidgetNetworkTab;
