@@ -1,6 +1,7 @@
 #include "NetSettingLog.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QTime>
 #include <QtGlobal>
 
@@ -15,12 +16,14 @@ QByteArray escaped(const char* text)
 }
 
 // Puts time, file and function in place of the first three "%s" of `format`.
+// A format with only two "%s" (such as "%s: %s called") takes the file and
+// the function.
 QByteArray withContext(const char* file, const char* function, const char* format)
 {
-    const QByteArray context[3] = {
-        escaped(QTime::currentTime().toString("hh:mm:ss:zzz").toLatin1().constData()),
-        escaped(file), escaped(function)};
     QByteArray result(format);
+    QList<QByteArray> context = {escaped(file), escaped(function)};
+    if (result.count("%s") != 2)
+        context.prepend(escaped(QTime::currentTime().toString("hh:mm:ss:zzz").toLatin1().constData()));
     int from = 0;
     for (const QByteArray& piece : context) {
         const int at = result.indexOf("%s", from);

@@ -1,0 +1,106 @@
+// The plugin's log lines: context fields, device-library call lines and the
+// channel each goes to.
+#include "NetSettingLog.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QtTest>
+
+namespace
+{
+struct Line
+{
+    QtMsgType type;
+    QString text;
+};
+QList<Line> g_lines;
+
+void capture(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    g_lines.append({type, text});
+}
+
+int failingCall(int result)
+{
+    return result;
+}
+}
+
+class TestLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        g_lines.clear();
+        qInstallMessageHandler(capture);
+    }
+
+    void cleanup() { qInstallMessageHandler(nullptr); }
+
+    void contextFields()
+    {
+        NS_LOG("%s : %s : %s : item not found");
+        QCOMPARE(g_lines.size(), 1);
+        QCOMPARE(g_lines.at(0).type, QtDebugMsg);
+        const QRegularExpression line("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d : .*tst_log\\.cpp : contextFields : item not found$");
+        QVERIFY2(line.match(g_lines.at(0).text).hasMatch(), qPrintable(g_lines.at(0).text));
+    }
+
+    void twoFieldsTakeFileAndFunction()
+    {
+        NS_LOG("%s: %s called");
+        QCOMPARE(g_lines.size(), 1);
+        QVERIFY2(QRegularExpression("^.*tst_log\\.cpp: twoFieldsTakeFileAndFunction called$")
+                     .match(g_lines.at(0).text)
+                     .hasMatch(),
+                 qPrintable(g_lines.at(0).text));
+    }
+
+    void argumentsFollowTheContext()
+    {
+        NS_WARN("%s : %s : %s : File %s does not exist, value is %d", "/tmp/x%s.xml", 7);
+        QCOMPARE(g_lines.size(), 1);
+        QCOMPARE(g_lines.at(0).type, QtWarningMsg);
+        QVERIFY2(g_lines.at(0).text.endsWith(" : argumentsFollowTheContext : File /tmp/x%s.xml does not exist, value is 7"),
+                 qPrintable(g_lines.at(0).text));
+    }
+
+    void deviceCallLines_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("channel");
+        QTest::newRow("success") << 0 << "returned success" << int(QtDebugMsg);
+        QTest::newRow("error") << 1 << "returned error" << int(QtWarningMsg);
+    }
+
+    void deviceCallLines()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, outcome);
+        QFETCH(int, channel);
+        QCOMPARE(NS_SDK(failingCall(result)), result);
+        QCOMPARE(g_lines.size(), 2);
+        QVERIFY(g_lines.at(0).text.startsWith("========> "));
+        QVERIFY(g_lines.at(0).text.endsWith(" : deviceCallLines : failingCall"));
+        QVERIFY(g_lines.at(1).text.startsWith("<======== "));
+        QVERIFY(g_lines.at(1).text.endsWith(" : deviceCallLines : failingCall " + outcome));
+        QCOMPARE(int(g_lines.at(1).type), channel);
+    }
+
+    void traceLogsEntryAndExit()
+    {
+        {
+            NS_TRACE();
+            QCOMPARE(g_lines.size(), 1);
+        }
+        QCOMPARE(g_lines.size(), 2);
+        QVERIFY(g_lines.at(0).text.endsWith(" : traceLogsEntryAndExit : Entered"));
+        QVERIFY(g_lines.at(1).text.endsWith(" : traceLogsEntryAndExit : Exit"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLog)
+#include "tst_log.moc"
