@@ -669,6 +669,7 @@ void TestLogicCore::productType_data()
     QTest::newRow("CDMA") << 1 << false << 1;
     QTest::newRow("TD-SCDMA") << 2 << false << 2;
     QTest::newRow("unknown") << 3 << false << 3;
+    QTest::newRow("value outside the enumeration") << 7 << false << 3;
     QTest::newRow("query fails") << 1 << true << 3;
 }
 

@@ -2,13 +2,13 @@
 
 #include "CommonUtils.h"
 #include "NetSettingLog.h"
+#include "NetSettingUILogicRecords.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QtDebug>
 
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 
 namespace
@@ -53,18 +53,6 @@ QString deviceText(char (&buffer)[N])
 {
     buffer[N - 1] = '\0';
     return QString::fromLatin1(buffer);
-}
-
-// The library writes the product type as a plain int; a value outside the
-// enumeration is taken as not identified rather than stored in the enum.
-_KORV_EN_PRODUCT_TYPE knownProductType(const _KORV_EN_PRODUCT_TYPE& reported)
-{
-    static_assert(sizeof(_KORV_EN_PRODUCT_TYPE) == sizeof(int), "int-sized product type");
-    int raw = PRODUCT_TYPE_UNKNOWN;
-    std::memcpy(&raw, &reported, sizeof raw);
-    if (raw < PRODUCT_TYPE_WCDMA || raw > PRODUCT_TYPE_UNKNOWN)
-        return PRODUCT_TYPE_UNKNOWN;
-    return static_cast<_KORV_EN_PRODUCT_TYPE>(raw);
 }
 
 void warnParseError(const QXmlStreamReader& reader)
@@ -212,7 +200,7 @@ void NetSettingConfigParse::readDeviceIdentity()
 
     _KORV_EN_PRODUCT_TYPE productType = m_eProductType;
     if (NS_SDK(KORV_DevSrv_GetProductType(&productType)) == 0)
-        m_eProductType = knownProductType(productType);
+        m_eProductType = NetSettingRecords::knownProductType(productType);
     else
         NS_WARN("%s : %s: %s: KORV_DevSrv_GetProductType returned Failed");
 

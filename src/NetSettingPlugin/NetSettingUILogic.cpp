@@ -357,11 +357,7 @@ _KORV_EN_PRODUCT_TYPE NetSettingUILogic::GetProductType()
         NS_WARN("<======== %s: %s: %s: KORV_DevSrv_GetProductType failed");
         return PRODUCT_TYPE_UNKNOWN;
     }
-    // A value outside the enumeration counts as not identified.
-    const int raw = NetSettingRecords::rawValue(type);
-    if (raw < PRODUCT_TYPE_WCDMA || raw > PRODUCT_TYPE_UNKNOWN)
-        return PRODUCT_TYPE_UNKNOWN;
-    return static_cast<_KORV_EN_PRODUCT_TYPE>(raw);
+    return NetSettingRecords::knownProductType(type);
 }
 
 bool NetSettingUILogic::isMultiModeCard()

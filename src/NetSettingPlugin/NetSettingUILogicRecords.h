@@ -43,6 +43,16 @@ int rawValue(const Enum& value)
     return raw;
 }
 
+// The product type the library reported; a value outside the enumeration
+// counts as not identified.
+inline _KORV_EN_PRODUCT_TYPE knownProductType(const _KORV_EN_PRODUCT_TYPE& reported)
+{
+    const int raw = rawValue(reported);
+    if (raw < PRODUCT_TYPE_WCDMA || raw > PRODUCT_TYPE_UNKNOWN)
+        return PRODUCT_TYPE_UNKNOWN;
+    return static_cast<_KORV_EN_PRODUCT_TYPE>(raw);
+}
+
 // A record with every byte zero.
 template <typename Record>
 Record zeroed()
