@@ -17,8 +17,7 @@ namespace
 {
 const int INITIAL_MODE_CAPACITY = 10;
 
-// Band value of a mode change: no band restriction.
-const unsigned long long ANY_BAND = 0x40000000ULL;
+// The two words at offsets 264 and 268 of a mode change's record.
 const unsigned int MODE_CHANGE_WORD_264 = 2;
 const unsigned int MODE_CHANGE_WORD_268 = 4;
 
@@ -191,10 +190,10 @@ int NetSettingUILogic::SetCurrentNetMode(_CARDMODE mode)
         GetCurrentAcqorders(acqOrders);
     m_netModeConfigEx = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
     NetSettingRecords::setOrderCode(m_netModeConfigEx, orderCodeOfMode(raw, acqOrders));
-    m_netModeConfigEx.band = ANY_BAND;
+    m_netModeConfigEx.band = NetSettingRecords::kAnyBand;
     m_netModeConfigEx.ulParam1 = MODE_CHANGE_WORD_264;
     m_netModeConfigEx.ulParam2 = MODE_CHANGE_WORD_268;
-    m_netModeConfigEx.lteBand = ANY_BAND;
+    m_netModeConfigEx.lteBand = NetSettingRecords::kAnyBand;
     if (worker)
         worker->start(QThread::InheritPriority);
     return NS_OK;

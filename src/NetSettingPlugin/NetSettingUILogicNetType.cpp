@@ -12,9 +12,6 @@
 
 namespace
 {
-// Band value written when no listed band is chosen.
-const unsigned long long ANY_BAND = 0x40000000ULL;
-
 const char ALL_BANDS_NAME[] = "All Bands";
 
 // Order codes the syscfg form knows.
@@ -429,7 +426,8 @@ int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIn
         NS_WARN("%s : %s : %s : fialed to get values");
         return NS_ERR_INVALID_INPUT;
     }
-    ex.band = bandIndex >= 0 && bandIndex < entryCount(m_bandList) ? bandItems(m_bandList)[bandIndex].band : ANY_BAND;
+    ex.band = bandIndex >= 0 && bandIndex < entryCount(m_bandList) ? bandItems(m_bandList)[bandIndex].band
+                                                                   : NetSettingRecords::kAnyBand;
 
     const int position = qMax(orderIndex, 0);
     const auto item = itemAt(*orderTable, position);
@@ -448,7 +446,7 @@ int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIn
         if (lteBandIndex >= 0 && lteBandIndex < entryCount(m_lteBandList))
             ex.lteBand = bandItems(m_lteBandList)[lteBandIndex].band;
         else
-            ex.lteBand = entryCount(m_lteBandList) == 0 ? 0 : ANY_BAND;
+            ex.lteBand = entryCount(m_lteBandList) == 0 ? 0 : NetSettingRecords::kAnyBand;
         if (item != orderTable->constEnd()) {
             NetSettingRecords::setOrderCode(ex, item.value().strValue);
         } else {

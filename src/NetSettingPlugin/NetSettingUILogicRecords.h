@@ -13,6 +13,9 @@
 
 namespace NetSettingRecords
 {
+// Band mask of a configuration that restricts no band (bit 30 alone).
+const unsigned long long kAnyBand = 0x40000000ULL;
+
 // The bytes of a fixed-size character field up to its first NUL.
 inline QByteArray fieldBytes(const char* field, size_t size)
 {
