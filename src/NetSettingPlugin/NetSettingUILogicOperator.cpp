@@ -48,6 +48,17 @@ struct NameSources
     StatusBarOpListParse* hostTable = nullptr;
 };
 
+// The sources that stay the same while a list is built: the switches, the
+// user's display preference and the host's operator table.
+NameSources fixedNameSources(const QHash<QString, int>& switches, StatusBarOpListParse* hostTable)
+{
+    NameSources sources;
+    sources.switches = switches;
+    sources.displayPreference = CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"));
+    sources.hostTable = hostTable;
+    return sources;
+}
+
 // The SIM's name, then the broadcast name the user prefers, then the host's
 // operator table, then the code itself; an empty name counts as none.
 QString chooseName(const QString& code, const NameSources& sources)
@@ -205,10 +216,7 @@ int NetSettingUILogic::constructOpList(void* payload)
     }
     const _KORV_ST_PLMNLIST* list = static_cast<const _KORV_ST_PLMNLIST*>(payload);
 
-    NameSources sources;
-    sources.switches = GetWCDMAFunctionValueList();
-    sources.displayPreference = CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"));
-    sources.hostTable = m_pOpListParse;
+    NameSources sources = fixedNameSources(GetWCDMAFunctionValueList(), m_pOpListParse);
     {
         std::lock_guard<std::mutex> lock(m_opListMutex);
         sources.pnn = m_hashPnnInfo;
@@ -257,10 +265,7 @@ QString NetSettingUILogic::getOperatorNameFromID(const QString& code)
         NS_WARN("%s : %s : %s : opCode is invalid");
         return QString();
     }
-    NameSources sources;
-    sources.switches = GetWCDMAFunctionValueList();
-    sources.displayPreference = CommonUtils::GetSettings(QStringLiteral("PLMNDISPLAY"), QStringLiteral("COPS"));
-    sources.hostTable = m_pOpListParse;
+    NameSources sources = fixedNameSources(GetWCDMAFunctionValueList(), m_pOpListParse);
     {
         std::lock_guard<std::mutex> lock(m_opListMutex);
         sources.pnn = m_hashPnnInfo;
