@@ -167,6 +167,7 @@ private slots:
     void namesAreCutToTheirBuffers();
     void stateKeysRoundTrip();
     void unknownKeyIsRefused();
+    void listEntriesThatDoNotFitAreRefused();
 
     void multiModeStatusTellsTheNeededSize();
     void multiModeFlagOnlyQuery();
@@ -400,6 +401,46 @@ void TestSimCard::unknownKeyIsRefused()
     QVERIFY(!SimCard::set("rfSwitch", QVariantList{1}));
     QCOMPARE(SimCard::get("rfSwitch").toList(), (QVariantList{1, 1}));
     QVERIFY(!SimCard::get("noSuchKey").isValid());
+}
+
+void TestSimCard::listEntriesThatDoNotFitAreRefused()
+{
+    const QVariant bands = SimCard::get("bands");
+    const QVariant networks = SimCard::get("networks");
+    const QVariant pnn = SimCard::get("pnn");
+    const QVariantMap band{{"band", "80"}, {"name", "GSM 1800"}};
+    const QVariantMap network{{"code", "00103"}, {"short", "N"}, {"long", "New"}, {"act", 2}};
+    const QVariantMap name{{"code", "00103"}, {"name", "New"}};
+    const struct
+    {
+        const char* key;
+        QVariant value;
+    } refused[] = {
+        {"bands", QVariantList{band, QVariantMap{{"band", "80"}}}},
+        {"bands", QVariantList{QVariantMap{{"band", "zz"}, {"name", "Bad"}}}},
+        {"bands", QVariant(QStringLiteral("80"))},
+        {"networks", QVariantList{network, QVariantMap{{"code", "00104"}, {"short", "N"}}}},
+        {"networks", QVariantList{QVariantMap{{"code", ""}, {"act", 2}}}},
+        {"networks", QVariantList{QVariantMap{{"code", "00104"}, {"act", 2}, {"status", "x"}}}},
+        {"pnn", QVariantList{name, QVariantMap{{"code", "00104"}}}},
+    };
+    for (const auto& entry : refused)
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot set"));
+        QVERIFY2(!SimCard::set(entry.key, entry.value), entry.key);
+    }
+    QCOMPARE(SimCard::get("bands"), bands);
+    QCOMPARE(SimCard::get("networks"), networks);
+    QCOMPARE(SimCard::get("pnn"), pnn);
+
+    // Entries that fit replace the list; a network's status is optional.
+    QVERIFY(SimCard::set("bands", QVariantList{band}));
+    QCOMPARE(SimCard::get("bands").toList(), QVariantList{band});
+    QVERIFY(SimCard::set("networks", QVariantList{network}));
+    QCOMPARE(SimCard::get("networks").toList().size(), 1);
+    QCOMPARE(SimCard::get("networks").toList().first().toMap().value("status").toInt(), int(KORV_PLMN_STATUS_AVAILABLE));
+    QVERIFY(SimCard::set("pnn", QVariantList{name}));
+    QCOMPARE(SimCard::get("pnn").toList(), QVariantList{name});
 }
 
 // ---- multi-mode status -----------------------------------------------------------

@@ -90,22 +90,31 @@ bool toStringList(const QVariant& value, QStringList& out)
     return true;
 }
 
-bool toBands(const QVariant& value, QList<Band>& out)
+// A list of JSON objects, each read by `parse`; false, and `out` unchanged,
+// when the value is no list or one object does not fit.
+template <typename Record, typename Parse>
+bool toRecords(const QVariant& value, QList<Record>& out, Parse parse)
 {
     if (value.type() != QVariant::List)
         return false;
-    QList<Band> bands;
+    QList<Record> records;
     for (const QVariant& item : value.toList())
     {
-        const QVariantMap map = item.toMap();
-        Band band;
-        if (!map.contains("name") || !toMask(map.value("band"), band.mask))
+        Record record;
+        if (!parse(item.toMap(), record))
             return false;
-        band.name = map.value("name").toString();
-        bands << band;
+        records << record;
     }
-    out = bands;
+    out = records;
     return true;
+}
+
+bool toBands(const QVariant& value, QList<Band>& out)
+{
+    return toRecords(value, out, [](const QVariantMap& map, Band& band) {
+        band.name = map.value("name").toString();
+        return map.contains("name") && toMask(map.value("band"), band.mask);
+    });
 }
 
 QVariantList fromBands(const QList<Band>& bands)
@@ -118,24 +127,13 @@ QVariantList fromBands(const QList<Band>& bands)
 
 bool toNetworks(const QVariant& value, QList<Network>& out)
 {
-    if (value.type() != QVariant::List)
-        return false;
-    QList<Network> networks;
-    for (const QVariant& item : value.toList())
-    {
-        const QVariantMap map = item.toMap();
-        Network network;
+    return toRecords(value, out, [](const QVariantMap& map, Network& network) {
         network.code = map.value("code").toString();
         network.shortName = map.value("short").toString();
         network.longName = map.value("long").toString();
-        if (network.code.isEmpty() || !toInt(map.value("act"), network.act))
-            return false;
-        if (map.contains("status") && !toInt(map.value("status"), network.status))
-            return false;
-        networks << network;
-    }
-    out = networks;
-    return true;
+        return !network.code.isEmpty() && toInt(map.value("act"), network.act)
+            && (!map.contains("status") || toInt(map.value("status"), network.status));
+    });
 }
 
 QVariantList fromNetworks(const CardState& card)
@@ -154,18 +152,10 @@ QVariantList fromNetworks(const CardState& card)
 
 bool toPnn(const QVariant& value, QList<PnnName>& out)
 {
-    if (value.type() != QVariant::List)
-        return false;
-    QList<PnnName> names;
-    for (const QVariant& item : value.toList())
-    {
-        const QVariantMap map = item.toMap();
-        if (!map.contains("code") || !map.contains("name"))
-            return false;
-        names << PnnName{map.value("code").toString(), map.value("name").toString()};
-    }
-    out = names;
-    return true;
+    return toRecords(value, out, [](const QVariantMap& map, PnnName& name) {
+        name = PnnName{map.value("code").toString(), map.value("name").toString()};
+        return map.contains("code") && map.contains("name");
+    });
 }
 
 QVariantList fromPnn(const QList<PnnName>& names)
