@@ -116,22 +116,32 @@ QByteArray searchResult(const CardState& card)
 
 // ---- pending operations ---------------------------------------------------
 
-// The events a finished registration request produces (state lock held).
-static QList<int> completeRegistration(CardState& card, int mode, const QString& code, int act)
+// Registers on `code` (on `act`, or any technology the order allows when it
+// names none) and tells the event that produces (state lock held). When no
+// entry is reachable the card loses service, unless `keepWhenRefused` and it
+// is registered: then it stays where it was and nothing is reported.
+static QList<int> moveRegistration(CardState& card, const QString& code, int act, int regMode, bool keepWhenRefused)
 {
-    const bool wasRegistered = !card.registeredCode.isEmpty();
-    const QString target = mode == KORV_REGMODE_AUTO ? card.homeNetwork : code;
-    const int found = reachableNetwork(card, target, mode == KORV_REGMODE_AUTO ? -1 : act);
+    const int found = reachableNetwork(card, code, act);
     if (found >= 0)
     {
-        registerOn(card, card.networks[found], mode);
+        registerOn(card, card.networks[found], regMode);
         return {EVENT_SRV_MS_AVAILABLE};
     }
-    // A refused manual request leaves a registered card where it was.
-    if (mode == KORV_REGMODE_MANUAL && wasRegistered)
+    if (keepWhenRefused && !card.registeredCode.isEmpty())
         return {};
     loseService(card);
     return {EVENT_SRV_MS_UNAVAILABLE};
+}
+
+// The events a finished registration request produces (state lock held).
+// Automatic registration goes home; a refused manual request leaves a
+// registered card where it was.
+static QList<int> completeRegistration(CardState& card, int mode, const QString& code, int act)
+{
+    if (mode == KORV_REGMODE_AUTO)
+        return moveRegistration(card, card.homeNetwork, -1, KORV_REGMODE_AUTO, false);
+    return moveRegistration(card, code, act, KORV_REGMODE_MANUAL, true);
 }
 
 static QByteArray serviceStatusPayload(const CardState& card)
@@ -175,15 +185,9 @@ void scheduleReselection(Sim& sim)
     const CardState& current = sim.card;
     if (current.registeredCode.isEmpty() || allowedTechnologies(orderCodeOf(current.config)).contains(current.registeredAct))
         return;
-    scheduleRegistrationStep(sim, current.registerDelayMs, [](CardState& card) -> QList<int> {
-        const int found = reachableNetwork(card, card.registeredCode, -1);
-        if (found >= 0)
-        {
-            registerOn(card, card.networks[found], card.regMode);
-            return {EVENT_SRV_MS_AVAILABLE};
-        }
-        loseService(card);
-        return {EVENT_SRV_MS_UNAVAILABLE};
+    // The same network on a technology the new order allows, else no service.
+    scheduleRegistrationStep(sim, current.registerDelayMs, [](CardState& card) {
+        return moveRegistration(card, card.registeredCode, -1, card.regMode, false);
     });
 }
 
@@ -218,7 +222,7 @@ void schedulePlugIn(Sim& sim)
                 return;
             // An initialised card registers automatically on its home network.
             if (sim.card.registeredCode.isEmpty())
-                registered = !completeRegistration(sim.card, KORV_REGMODE_AUTO, QString(), -1).contains(EVENT_SRV_MS_UNAVAILABLE);
+                registered = completeRegistration(sim.card, KORV_REGMODE_AUTO, QString(), -1).contains(EVENT_SRV_MS_AVAILABLE);
             payload = serviceStatusPayload(sim.card);
         }
         deliver(CALLBACK_DEV_INIT, KORV_EVENT_DEV_DEVICE_INIT_FINISH, QByteArray());
