@@ -87,23 +87,14 @@ QString cdmaModeName(int mode)
     }
 }
 
-QString normalisedMask(QString hex)
-{
-    hex = hex.trimmed().toLower();
-    if (hex.startsWith(QLatin1String("0x")))
-        hex = hex.mid(2);
-    while (hex.size() > 1 && hex.startsWith(QLatin1Char('0')))
-        hex = hex.mid(1);
-    return hex;
-}
-
 // "3fffffff (All Bands)": the mask with its name in the card's band list.
+// The card writes every mask in one form, so the texts compare as they are.
 QString bandText(const char* maskKey, const char* listKey)
 {
     const QString mask = card(maskKey).toString();
     for (const QVariant& entry : card(listKey).toList()) {
         const QVariantMap band = entry.toMap();
-        if (normalisedMask(band.value(QStringLiteral("band")).toString()) == normalisedMask(mask))
+        if (band.value(QStringLiteral("band")).toString() == mask)
             return QStringLiteral("%1 (%2)").arg(mask, band.value(QStringLiteral("name")).toString());
     }
     return mask.isEmpty() ? QStringLiteral("-") : mask;
