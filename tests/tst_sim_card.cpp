@@ -178,6 +178,8 @@ private slots:
     void foreignListIsNotFreed();
     void pnnListAllocatedAndReleased();
     void connectionListAllocatedAndReleased();
+    void refusedListCallsHandOutNothing();
+    void listsGoBackAfterTheCardIsGone();
 
     void netConfigurationSetChangesGet();
     void keepBandValueKeepsTheBand();
@@ -202,6 +204,7 @@ private slots:
     void noCallbackAfterUnregister();
     void unregisterFromInsideCallback();
     void plugOutAndIn();
+    void unplugDropsPendingSearchAndRegistration();
 
     void faultInjection();
     void callsAreCounted();
@@ -575,6 +578,59 @@ void TestSimCard::connectionListAllocatedAndReleased()
     QCOMPARE(SimCard::liveStorageCount(), 0);
 }
 
+// A refused call leaves the caller's lists as they were and allocates nothing.
+void TestSimCard::refusedListCallsHandOutNothing()
+{
+    QVERIFY(SimCard::set("connections", 2));
+    SimCard::failNext("GetBandListAndOrderEx");
+    SimCard::failNext("GetPnnList");
+    SimCard::failNext("GetConnectionStatus");
+    _KORV_ST_BANDLIST bands{}, lteBands{}, orders{};
+    QVERIFY(KORV_NetSrv_GetBandListAndOrderEx(&bands, &lteBands, &orders) != 0);
+    QCOMPARE(int(bands.usCount), 0);
+    QCOMPARE(bands.pItems, nullptr);
+    QCOMPARE(orders.pItems, nullptr);
+    _KORV_ST_PNNLIST pnn{};
+    QVERIFY(KORV_NetSrv_GetPnnList(&pnn) != 0);
+    QCOMPARE(pnn.ulCount, 0u);
+    QCOMPARE(pnn.pstPnnInfo, nullptr);
+    _KORV_ST_CONNECTION* connections = nullptr;
+    int count = -1;
+    QVERIFY(KORV_NetConnectSrv_GetConnectionStatus(&connections, &count) != 0);
+    QCOMPARE(connections, nullptr);
+    QCOMPARE(count, -1);
+    QCOMPARE(SimCard::liveStorageCount(), 0);
+
+    // Without a ready SIM there are no names to hand out either.
+    QVERIFY(SimCard::set("simStatus", 0));
+    QVERIFY(KORV_NetSrv_GetPnnList(&pnn) != 0);
+    QCOMPARE(pnn.pstPnnInfo, nullptr);
+    QCOMPARE(SimCard::liveStorageCount(), 0);
+}
+
+// A card pulled while its lists are out still takes them back.
+void TestSimCard::listsGoBackAfterTheCardIsGone()
+{
+    QVERIFY(SimCard::set("connections", 1));
+    _KORV_ST_BANDLIST bands{}, lteBands{}, orders{};
+    QCOMPARE(KORV_NetSrv_GetBandListAndOrderEx(&bands, &lteBands, &orders), 0);
+    _KORV_ST_PNNLIST pnn{};
+    QCOMPARE(KORV_NetSrv_GetPnnList(&pnn), 0);
+    _KORV_ST_CONNECTION* connections = nullptr;
+    int count = 0;
+    QCOMPARE(KORV_NetConnectSrv_GetConnectionStatus(&connections, &count), 0);
+    QCOMPARE(SimCard::liveStorageCount(), 5);
+
+    SimCard::plug(false);
+    QVERIFY(KORV_NetSrv_GetBandListAndOrderEx(&bands, &lteBands, &orders) != 0);
+    QCOMPARE(SimCard::liveStorageCount(), 5);
+    QCOMPARE(KORV_NetSrv_ReleaseBandListEx(&bands, &lteBands, &orders), 0);
+    QCOMPARE(KORV_NetSrv_ReleasePnnList(&pnn), 0);
+    QCOMPARE(KORV_NetConnectSrv_ReleaseConnectionStatus(connections), 0);
+    QCOMPARE(SimCard::liveStorageCount(), 0);
+    SimCard::plug(true);
+}
+
 // ---- network configuration -----------------------------------------------------------
 
 void TestSimCard::netConfigurationSetChangesGet()
@@ -733,6 +789,8 @@ void TestSimCard::secondSearchWhileOneRunsFails()
     SimCard::set("searchDelayMs", 200);
     QCOMPARE(KORV_NetSrv_GetPLMNList(), 0);
     QVERIFY(KORV_NetSrv_GetPLMNList() != 0);
+    // The result takes its time.
+    QVERIFY(g_netEvents.events().isEmpty());
     SimCard::flushEvents();
     QCOMPARE(g_netEvents.events(), QList<int>{EVENT_NETSRV_PLMN_ALL});
     QCOMPARE(KORV_NetSrv_GetPLMNList(), 0);
@@ -962,6 +1020,30 @@ void TestSimCard::plugOutAndIn()
     QCOMPARE(g_mgrEvents.events().last(), int(KORV_EVENT_DEV_DEVICE_INIT_FINISH));
     QCOMPARE(g_netEvents.events(), QList<int>{EVENT_SRV_MS_AVAILABLE});
     QCOMPARE(currentCode(), SimCard::get("homeNetwork").toString());
+}
+
+// A pulled card answers no search or registration it had started, and takes
+// a new search once it is back.
+void TestSimCard::unplugDropsPendingSearchAndRegistration()
+{
+    QVERIFY(SimCard::set("searchDelayMs", 200));
+    QVERIFY(SimCard::set("registerDelayMs", 200));
+    QCOMPARE(KORV_NetSrv_GetPLMNList(), 0);
+    QCOMPARE(KORV_NetSrv_SelectCurPlmn(KORV_REGMODE_MANUAL, plmnRecord("00102", 2)), 0);
+    SimCard::plug(false);
+    SimCard::flushEvents();
+    QVERIFY(g_netEvents.events().isEmpty());
+    QCOMPARE(g_initEvents.events(), QList<int>{KORV_EVENT_DEV_DEVICE_REMOVED});
+    QCOMPARE(SimCard::get("registeredCode").toString(), QString());
+    QCOMPARE(SimCard::get("srvStatus").toInt(), 0);
+
+    QVERIFY(SimCard::set("searchDelayMs", 20));
+    SimCard::plug(true);
+    SimCard::flushEvents();
+    QCOMPARE(currentCode(), SimCard::get("homeNetwork").toString());
+    QCOMPARE(KORV_NetSrv_GetPLMNList(), 0);
+    SimCard::flushEvents();
+    QCOMPARE(g_netEvents.events(), (QList<int>{EVENT_SRV_MS_AVAILABLE, EVENT_NETSRV_PLMN_ALL}));
 }
 
 // ---- bookkeeping -----------------------------------------------------------------------
