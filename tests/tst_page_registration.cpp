@@ -8,6 +8,7 @@
 
 #include "PageHarness.h"
 
+#include "Change.h"
 #include "CommonUtils.h"
 #include "HostTestHooks.h"
 #include "KorvSimControl.h"
@@ -214,6 +215,7 @@ private slots:
     void emptySearchResultLeavesTableEmpty();
     void manualRegistrationSucceeds();
     void registeredOnlyRowReselectsCurrentNetwork();
+    void languageChangeRenamesOnlyTheRegisteredRow();
     void failureGoesBackToPreviousNetwork();
     void failedWayBackShowsTimeout();
     void cancelAtQuestionStaysOnFailedState();
@@ -389,6 +391,30 @@ void TestPageRegistration::registeredOnlyRowReselectsCurrentNetwork()
     QCOMPARE(page.infoText(), textOf("IDS_REGISTER_SUCCESS"));
     QCOMPARE(SimCard::get("registeredCode").toString(), QStringLiteral("00101"));
     page.harness().screenshot("registration_registered_only");
+}
+
+void TestPageRegistration::languageChangeRenamesOnlyTheRegisteredRow()
+{
+    SimCard::set("regMode", 1);
+    RegistrationPage page;
+    QVERIFY(page.opened());
+    const QString english = textOf("IDS_NETSTATUS_REGISTERED");
+    QCOMPARE(page.statuses(), QStringList{english});
+
+    QVERIFY(Change::SetLanguage(QStringLiteral("zh_CN")));
+    QCOMPARE(page.harness().notify(HOST_MSG_LANGUAGE_CHANGED), 0);
+    QVERIFY(textOf("IDS_NETSTATUS_REGISTERED") != english);
+    QCOMPARE(page.names(), QStringList{"Opal Telecom (3G)"});
+    QCOMPARE(page.statuses(), QStringList{textOf("IDS_NETSTATUS_REGISTERED")});
+
+    // A search result keeps the statuses it was listed with: its first row is
+    // not the registered network.
+    QVERIFY(page.search());
+    const QStringList listed = page.statuses();
+    QCOMPARE(listed.first(), textOf("IDS_NETSTATUS_ENABLE"));
+    QVERIFY(Change::SetLanguage(QStringLiteral("en")));
+    QCOMPARE(page.harness().notify(HOST_MSG_LANGUAGE_CHANGED), 0);
+    QCOMPARE(page.statuses(), listed);
 }
 
 void TestPageRegistration::failureGoesBackToPreviousNetwork()

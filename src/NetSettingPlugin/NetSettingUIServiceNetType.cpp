@@ -507,12 +507,10 @@ void CNetSettingUIService::setLangWcdmaOthers()
         m_pCheckBoxDialup->setText(tr(QStringLiteral("IDS_AUTODIAL_ON_START")));
     if (m_pCheckBoxRoaming)
         m_pCheckBoxRoaming->setText(tr(QStringLiteral("IDS_ROAM")));
-    // Row 0 holds the registered network only while the table shows nothing
-    // else; a search result keeps its own status texts.
-    if (m_pTableWidget && m_bShowsRegisteredOnly) {
-        if (QTableWidgetItem* status = m_pTableWidget->item(0, 1))
-            status->setText(tr(QStringLiteral("IDS_NETSTATUS_REGISTERED")));
-    }
+    // Only the single row read from the card is renamed; a search result
+    // keeps its own status texts.
+    if (m_pRegisteredStatusItem)
+        m_pRegisteredStatusItem->setText(tr(QStringLiteral("IDS_NETSTATUS_REGISTERED")));
     if (m_pLabelNetworkType)
         m_pLabelNetworkType->setText(tr(QStringLiteral("IDS_ORDER")));
     if (m_pHeaderItemName)
