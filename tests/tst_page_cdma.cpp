@@ -108,6 +108,9 @@ private slots:
     void modeIsReadFromCard();
     void lastClickedModeIsWrittenOnce();
     void failedWriteKeepsChoicePending();
+    void leavingWithPendingChoiceAsksOnce_data();
+    void leavingWithPendingChoiceAsksOnce();
+    void cancelDiscardsThePendingChoice();
     void enableAndDisable();
     void languageChangeShowsDefaultLabels();
     void labelsFollowReloadedConfiguration();
@@ -257,6 +260,63 @@ void TestPageCdma::failedWriteKeepsChoicePending()
     QCOMPARE(SimCard::get("cdmaPrefMode").toInt(), 4);
     QCOMPARE(lastWrittenMode(), 4);
     QVERIFY(!page.apply()->isEnabled());
+}
+
+void TestPageCdma::leavingWithPendingChoiceAsksOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("cardMode");
+    QTest::addColumn<QList<bool>>("checked");
+
+    QTest::newRow("yes writes the choice") << int(HOST_MSGBOX_FIRST) << 4 << QList<bool>{false, true, false};
+    QTest::newRow("no re-reads the card") << int(HOST_MSGBOX_SECOND) << 2 << QList<bool>{true, false, false};
+    QTest::newRow("closed re-reads the card") << int(HOST_MSGBOX_CLOSED) << 2 << QList<bool>{true, false, false};
+}
+
+// Leaving for another settings page with an unapplied choice.
+void TestPageCdma::leavingWithPendingChoiceAsksOnce()
+{
+    QFETCH(int, answer);
+    QFETCH(int, cardMode);
+    QFETCH(QList<bool>, checked);
+    CdmaPage page;
+    QVERIFY(page.opened());
+    page.click(page.evdo());
+    HostTestHooks::queueMessageBoxAnswers({answer});
+    QVERIFY(page.harness().leavePage());
+
+    const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, int(QMessageBox::Question));
+    QCOMPARE(asked[0].parent, page.harness().mainWindow());
+    QCOMPARE(asked[0].title, textOf("IDS_PROMPT"));
+    QCOMPARE(asked[0].text, textOf("IDS_SETTING_QUERY_USER_TO_SAVE"));
+    QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_YES", "IDS_NO", ""}));
+    QCOMPARE(SimCard::get("cdmaPrefMode").toInt(), cardMode);
+    QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), answer == HOST_MSGBOX_FIRST ? 1 : 0);
+    QCOMPARE(page.checked(), checked);
+    QVERIFY(!page.apply()->isEnabled());
+
+    // Nothing is pending any more: shown and left again, nothing is asked.
+    QVERIFY(page.harness().showPage());
+    QCOMPARE(page.checked(), checked);
+    QVERIFY(page.harness().leavePage());
+    QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
+}
+
+void TestPageCdma::cancelDiscardsThePendingChoice()
+{
+    CdmaPage page;
+    QVERIFY(page.opened());
+    page.click(page.hybrid());
+    QVERIFY(page.apply()->isEnabled());
+    QVERIFY(page.harness().pressCancel());
+    // The host hides the page after Cancel: no question, the card's mode returns.
+    QVERIFY(page.harness().leavePage());
+    QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+    QCOMPARE(page.checked(), (QList<bool>{true, false, false}));
+    QVERIFY(!page.apply()->isEnabled());
+    QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), 0);
 }
 
 void TestPageCdma::enableAndDisable()
