@@ -1,6 +1,7 @@
 // CDMA preferred mode: the dedicated calls of a single-mode card and the
 // order code of a multi-mode card, both ways.
 #include "KorvSimControl.h"
+#include "NetConfigWrites.h"
 #include "NetSettingUILogic.h"
 #include "TestSupport.h"
 
@@ -10,6 +11,8 @@
 
 namespace
 {
+using NetConfigWrites::writtenRecord;
+
 const char kCdmaConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <netsetting>
   <group name="common">
@@ -23,16 +26,6 @@ const char kCdmaConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </group>
 </netsetting>
 )";
-
-_KORV_ST_NETCONFIGURATIONEX writtenRecord()
-{
-    const QByteArray raw = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
-    _KORV_ST_NETCONFIGURATIONEX record;
-    memset(&record, 0, sizeof record);
-    if (raw.size() == int(sizeof record))
-        memcpy(&record, raw.constData(), sizeof record);
-    return record;
-}
 
 // Every byte of the record after the order code field is zero.
 bool restIsZero(const _KORV_ST_NETCONFIGURATIONEX& record)

@@ -2,6 +2,7 @@
 // the card's order code, and the mode change through its worker.
 #include "CommonUtils.h"
 #include "KorvSimControl.h"
+#include "NetConfigWrites.h"
 #include "NetSettingTimings.h"
 #include "NetSettingUILogic.h"
 #include "TestSupport.h"
@@ -12,28 +13,15 @@
 
 #include <cstring>
 
-
 namespace
 {
-_KORV_ST_NETCONFIGURATIONEX writtenRecord()
-{
-    const QByteArray raw = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
-    _KORV_ST_NETCONFIGURATIONEX record;
-    memset(&record, 0, sizeof record);
-    if (raw.size() == int(sizeof record))
-        memcpy(&record, raw.constData(), sizeof record);
-    return record;
-}
+using NetConfigWrites::writes;
+using NetConfigWrites::writtenRecord;
 
 bool reservedIsZero(const _KORV_ST_NETCONFIGURATIONEX& record)
 {
     static const unsigned char zero[256] = {};
     return memcmp(record.aucReserved1, zero, sizeof zero) == 0 && memcmp(record.aucReserved2, zero, sizeof zero) == 0;
-}
-
-int writes()
-{
-    return SimCard::callCount(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
 }
 
 // Receives the worker's result as the page does: queued on the GUI thread.

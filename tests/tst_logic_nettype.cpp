@@ -1,6 +1,7 @@
 // Network type: band lists, acquisition orders in both forms, the positions
 // of the card's configuration and the record written to the card.
 #include "KorvSimControl.h"
+#include "NetConfigWrites.h"
 #include "NetSettingUILogic.h"
 #include "TestSupport.h"
 
@@ -24,6 +25,9 @@ public:
 
 namespace
 {
+using NetConfigWrites::writes;
+using NetConfigWrites::writtenRecord;
+
 using Access = NetSettingLogicTestAccess;
 
 struct Item
@@ -115,21 +119,6 @@ QList<unsigned long long> masksOf(const _KORV_ST_BANDLIST& list)
     for (int i = 0; i < list.usCount; ++i)
         masks << static_cast<const _KORV_ST_BANDITEM*>(list.pItems)[i].band;
     return masks;
-}
-
-_KORV_ST_NETCONFIGURATIONEX writtenRecord()
-{
-    const QByteArray raw = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
-    _KORV_ST_NETCONFIGURATIONEX record;
-    memset(&record, 0, sizeof record);
-    if (raw.size() == int(sizeof record))
-        memcpy(&record, raw.constData(), sizeof record);
-    return record;
-}
-
-int writes()
-{
-    return SimCard::callCount(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
 }
 
 typedef QMap<QString, QString> DisplayMap;

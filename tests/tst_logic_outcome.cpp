@@ -17,11 +17,6 @@ const QString kSeparate = QStringLiteral("2G3GSEPARATE");
 const QString kCops4 = QStringLiteral("COPS4");
 const QString kCardOrder = QStringLiteral("030201");
 
-int writes()
-{
-    return SimCard::callCount(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
-}
-
 QString cardOrder()
 {
     return SimCard::get(QStringLiteral("acqOrderCode")).toString();
@@ -156,7 +151,7 @@ private slots:
         QCOMPARE(writes(), wayBackWrites);
         _KORV_ST_NETCONFIGURATIONEX expected = saved;
         NetSettingRecords::setOrderCode(expected, wayBack);
-        QVERIFY(sameRecord(lastWritten(), expected));
+        QVERIFY(sameRecord(writtenRecord(), expected));
         QCOMPARE(cardOrder(), wayBack);
         QVERIFY(recorder.waitForResult());
         QCOMPARE(recorder.results, QList<bool>{true});
@@ -167,7 +162,7 @@ private slots:
         // once.
         logic->restoreNetworkTypeConfig();
         QCOMPARE(writes(), wayBackWrites + 1);
-        QVERIFY(sameRecord(lastWritten(), saved));
+        QVERIFY(sameRecord(writtenRecord(), saved));
         QCOMPARE(cardOrder(), kCardOrder);
         logic->restoreNetworkTypeConfig();
         QCOMPARE(writes(), wayBackWrites + 1);
@@ -191,8 +186,8 @@ private slots:
         SimCard::resetCallCounts();
         logic->restoreNetworkTypeConfig();
         QCOMPARE(writes(), 1);
-        QCOMPARE(orderCode(lastWritten()), kCardOrder);
-        QVERIFY(sameRecord(lastWritten(), NetSettingLogicTestAccess(logic).savedNetConfigEx()));
+        QCOMPARE(orderCode(writtenRecord()), kCardOrder);
+        QVERIFY(sameRecord(writtenRecord(), NetSettingLogicTestAccess(logic).savedNetConfigEx()));
         QCOMPARE(cardOrder(), kCardOrder);
     }
 
@@ -301,7 +296,7 @@ private slots:
         QCOMPARE(writes(), 0);
         logic->restoreNetworkTypeConfig();
         QCOMPARE(writes(), 1);
-        QCOMPARE(orderCode(lastWritten()), QStringLiteral("02"));
+        QCOMPARE(orderCode(writtenRecord()), QStringLiteral("02"));
     }
 
     void refusedWriteStillGoesBack()

@@ -243,7 +243,7 @@ private slots:
             // The card's own record with only the order code replaced.
             _KORV_ST_NETCONFIGURATIONEX expected = access.savedNetConfigEx();
             NetSettingRecords::setOrderCode(expected, written);
-            const _KORV_ST_NETCONFIGURATIONEX record = lastWritten();
+            const _KORV_ST_NETCONFIGURATIONEX record = writtenRecord();
             QCOMPARE(memcmp(&record, &expected, sizeof record), 0);
         }
         QCOMPARE(orderCode(access.savedNetConfigEx()), cardCode);

@@ -7,6 +7,7 @@
 
 #include "CommonUtils.h"
 #include "KorvSimControl.h"
+#include "NetConfigWrites.h"
 #include "NetSettingUILogic.h"
 #include "NetSettingUILogicRecords.h"
 #include "StatusBarOpListParse.h"
@@ -63,6 +64,9 @@ private:
 
 namespace OperatorTest
 {
+using NetConfigWrites::writes;
+using NetConfigWrites::writtenRecord;
+
 // A plugin configuration for the single-mode WCDMA-kind cards with the given
 // function switches and net search entries.
 inline QString pluginConfig(const QMap<QString, int>& functions, const QMap<QString, int>& netSearch = {})
@@ -153,21 +157,6 @@ inline QString selectedCode()
 {
     const _KORV_ST_PLMNTYPE plmn = lastSelected();
     return QString::fromLatin1(NetSettingRecords::fieldBytes(plmn.szNumeric, sizeof plmn.szNumeric));
-}
-
-// The record of the last SetNetConfigurationEx call.
-inline _KORV_ST_NETCONFIGURATIONEX lastWritten()
-{
-    const QByteArray raw = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
-    _KORV_ST_NETCONFIGURATIONEX record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
-    if (raw.size() == int(sizeof record))
-        memcpy(&record, raw.constData(), sizeof record);
-    return record;
-}
-
-inline QString lastWrittenCode()
-{
-    return NetSettingRecords::orderCode(lastWritten());
 }
 
 // Collects the registration results on the GUI thread (the worker emits
