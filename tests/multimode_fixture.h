@@ -98,6 +98,16 @@ inline void setCardModes(const QList<int>& modes)
     SimCard::set(QStringLiteral("modes"), list);
 }
 
+// The card most tests start from: global, GSM, WCDMA, LTE and CDMA offered,
+// LTE current, every per-mode page shown.
+inline void useDefaultCard()
+{
+    TestSupport::resetEnvironment(QStringLiteral("multimode"));
+    TestSupport::usePluginConfig(config());
+    setCardModes({0, 1, 3, 6, 2});
+    setCardMode(CARDMODE_LTE);
+}
+
 const QString kRadioPrefix = QStringLiteral("NetSettingUI_RadioBtnMultiNet");
 
 inline QString radioName(int mode)
@@ -122,13 +132,6 @@ inline QList<int> shownModes(const PageHarness& page)
             modes.append(button->objectName().mid(kRadioPrefix.size()).toInt());
     }
     return modes;
-}
-
-// Clicks a radio button on its indicator: a button stretched by its layout
-// does not take clicks beside its text.
-inline void clickRadio(QRadioButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
 inline QList<int> checkedModes(const PageHarness& page)
@@ -163,25 +166,13 @@ inline bool infoClosed(const PageHarness& page)
     return !dialog || !dialog->isVisible();
 }
 
-inline int modeWrites()
-{
-    return SimCard::callCount(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
-}
-
-// The order code of the last record written with SetNetConfigurationEx.
-inline QString writtenOrderCode()
-{
-    const QByteArray record = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
-    return QString::fromLatin1(record.left(256).constData());
-}
-
 // Clicks the radio button of `mode` and Apply, answering the question with
 // `answer` (HOST_MSGBOX_FIRST = Yes). Returns the number of records written
 // before.
 inline int chooseMode(PageHarness& page, int mode, int answer = HOST_MSGBOX_FIRST)
 {
-    const int writes = modeWrites();
-    clickRadio(radio(page, mode));
+    const int writes = PageHarness::configurationWrites();
+    PageHarness::click(radio(page, mode));
     HostTestHooks::queueMessageBoxAnswers({answer});
     QTest::mouseClick(applyButton(page), Qt::LeftButton);
     PageHarness::settle();
@@ -192,7 +183,7 @@ inline int chooseMode(PageHarness& page, int mode, int answer = HOST_MSGBOX_FIRS
 // change as the host does (message 4101) once the worker waits for it.
 inline bool finishModeChange(PageHarness& page, int writesBefore)
 {
-    if (!TestSupport::waitFor([&] { return modeWrites() > writesBefore; }))
+    if (!TestSupport::waitFor([&] { return PageHarness::configurationWrites() > writesBefore; }))
         return false;
     QTest::qWait(50);
     page.notify(HOST_MSG_NETMODE_CHANGE_DONE);

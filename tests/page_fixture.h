@@ -129,13 +129,6 @@ inline QList<StandInPost> postsTo(const char* clsid)
     return found;
 }
 
-// The order code of the last record written with SetNetConfigurationEx.
-inline QString writtenOrderCode()
-{
-    const QByteArray record = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
-    return record.size() < 256 ? QString() : QString::fromLatin1(record.left(256).constData());
-}
-
 inline quint64 writtenMask(int offset)
 {
     const QByteArray record = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
@@ -144,11 +137,6 @@ inline quint64 writtenMask(int offset)
         for (int i = 7; i >= 0; --i)
             value = (value << 8) | static_cast<unsigned char>(record.at(offset + i));
     return value;
-}
-
-inline int writes()
-{
-    return SimCard::callCount(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
 }
 }
 

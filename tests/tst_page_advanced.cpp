@@ -90,10 +90,7 @@ private slots:
 
 void TestPageAdvanced::init()
 {
-    TestSupport::resetEnvironment(QStringLiteral("multimode"));
-    TestSupport::usePluginConfig(config());
-    setCardModes({0, 1, 3, 6, 2});
-    setCardMode(CARDMODE_LTE);
+    useDefaultCard();
 }
 
 void TestPageAdvanced::cleanup()
@@ -255,12 +252,12 @@ void TestPageAdvanced::okAppliesTheNetworkTypeTab()
     order->setCurrentIndex(chosen);
     QVERIFY(page.find<QPushButton>("NetSettingUI_ButtonApply")->isEnabled());
     const QString chosenCode = Access::logic(page.service())->GetLteOrderTable().values().value(chosen).strValue;
-    const int writes = modeWrites();
+    const int writes = PageHarness::configurationWrites();
 
     clickDialogButton(page, "NetSettingUI_ButtonAdvancedOk");
     QVERIFY(!advancedShown(page));
-    QCOMPARE(modeWrites(), writes + 1);
-    QCOMPARE(writtenOrderCode(), chosenCode);
+    QCOMPARE(PageHarness::configurationWrites(), writes + 1);
+    QCOMPARE(PageHarness::writtenOrderCode(), chosenCode);
     QCOMPARE(SimCard::get("acqOrderCode").toString(), chosenCode);
 }
 
@@ -270,15 +267,15 @@ void TestPageAdvanced::okAppliesTheCdmaTab()
     PageHarness page;
     QVERIFY(page.open());
     clickAdvanced(page);
-    clickRadio(page.find<QRadioButton>("NetSettingUI_RadioBtnEvdo"));
+    PageHarness::click(page.find<QRadioButton>("NetSettingUI_RadioBtnEvdo"));
     QVERIFY(page.find<QPushButton>("NetSettingUI_ButtonCdmaApply")->isEnabled());
 
-    const int writes = modeWrites();
+    const int writes = PageHarness::configurationWrites();
     clickDialogButton(page, "NetSettingUI_ButtonAdvancedOk");
     QVERIFY(!advancedShown(page));
     // A multi-mode card takes the preferred mode as its acquisition order.
-    QCOMPARE(modeWrites(), writes + 1);
-    QCOMPARE(writtenOrderCode(), QStringLiteral("07"));
+    QCOMPARE(PageHarness::configurationWrites(), writes + 1);
+    QCOMPARE(PageHarness::writtenOrderCode(), QStringLiteral("07"));
     QCOMPARE(Access::cdmaPrefMode(page.service()), int(CDMAPREFMODE_EVDO_ONLY));
     // The card's mode is re-read into the page after OK.
     QCOMPARE(checkedModes(page), QList<int>{CARDMODE_CDMA});
@@ -292,10 +289,10 @@ void TestPageAdvanced::okOnTheRegistrationTabAppliesNothing()
     auto* order = page.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
     order->setCurrentIndex((order->currentIndex() + 1) % order->count());
     Access::advancedTabs(page.service())->setCurrentIndex(1);
-    const int writes = modeWrites();
+    const int writes = PageHarness::configurationWrites();
     clickDialogButton(page, "NetSettingUI_ButtonAdvancedOk");
     QVERIFY(!advancedShown(page));
-    QCOMPARE(modeWrites(), writes);
+    QCOMPARE(PageHarness::configurationWrites(), writes);
 }
 
 void TestPageAdvanced::cancelRereadsTheCdmaMode()
@@ -308,15 +305,15 @@ void TestPageAdvanced::cancelRereadsTheCdmaMode()
     QCOMPARE(Access::logic(page.service())->GetCDMAPrefMode(&cardMode), 0);
     const _EN_NETSETTING_CDMAPREFMODE other =
         cardMode == CDMAPREFMODE_HYBRID ? CDMAPREFMODE_CDMA_ONLY : CDMAPREFMODE_HYBRID;
-    clickRadio(page.find<QRadioButton>(other == CDMAPREFMODE_HYBRID ? "NetSettingUI_RadioBtnHybrid"
+    PageHarness::click(page.find<QRadioButton>(other == CDMAPREFMODE_HYBRID ? "NetSettingUI_RadioBtnHybrid"
                                                                      : "NetSettingUI_RadioBtnCdma"));
     QCOMPARE(Access::cdmaPrefMode(page.service()), int(other));
-    const int writes = modeWrites();
+    const int writes = PageHarness::configurationWrites();
 
     clickDialogButton(page, "NetSettingUI_ButtonAdvancedCancel");
     QVERIFY(!advancedShown(page));
     QCOMPARE(Access::cdmaPrefMode(page.service()), int(cardMode));
-    QCOMPARE(modeWrites(), writes);
+    QCOMPARE(PageHarness::configurationWrites(), writes);
 
     // Opening again shows the card's mode with nothing pending.
     clickAdvanced(page);
@@ -327,7 +324,7 @@ void TestPageAdvanced::advancedWithUnappliedChoiceChangesTheModeFirst()
 {
     PageHarness page;
     QVERIFY(page.open());
-    clickRadio(radio(page, CARDMODE_CDMA));
+    PageHarness::click(radio(page, CARDMODE_CDMA));
     QVERIFY(applyButton(page)->isEnabled());
 
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
@@ -349,13 +346,13 @@ void TestPageAdvanced::advancedWithUnappliedChoiceDeclined()
 {
     PageHarness page;
     QVERIFY(page.open());
-    clickRadio(radio(page, CARDMODE_CDMA));
+    PageHarness::click(radio(page, CARDMODE_CDMA));
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_SECOND});
     QVERIFY(QMetaObject::invokeMethod(page.service(), "onAdvanceButtonClicked"));
     PageHarness::settle();
     QVERIFY(!Access::advancedPending(page.service()));
     QVERIFY(!advancedShown(page));
-    QCOMPARE(modeWrites(), 0);
+    QCOMPARE(PageHarness::configurationWrites(), 0);
     QCOMPARE(checkedModes(page), QList<int>{CARDMODE_LTE});
 }
 
@@ -364,7 +361,7 @@ void TestPageAdvanced::advancedWithUnappliedChoiceFailing()
     SimCard::failNext(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
     PageHarness page;
     QVERIFY(page.open());
-    clickRadio(radio(page, CARDMODE_CDMA));
+    PageHarness::click(radio(page, CARDMODE_CDMA));
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
     QVERIFY(QMetaObject::invokeMethod(page.service(), "onAdvanceButtonClicked"));
     PageHarness::settle();
@@ -383,14 +380,14 @@ void TestPageAdvanced::advancedAfterARebuildAsksOnce()
     page.notify(HOST_MSG_MULTIMODE_STATUS);
     page.showPage();
 
-    clickRadio(radio(page, CARDMODE_CDMA));
+    PageHarness::click(radio(page, CARDMODE_CDMA));
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST, HOST_MSGBOX_FIRST});
     QVERIFY(QMetaObject::invokeMethod(page.service(), "onAdvanceButtonClicked"));
     PageHarness::settle();
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
     HostTestHooks::queueMessageBoxAnswers({});
     QVERIFY(finishModeChange(page, 0));
-    QCOMPARE(modeWrites(), 1);
+    QCOMPARE(PageHarness::configurationWrites(), 1);
     QVERIFY(advancedShown(page));
 }
 

@@ -45,10 +45,7 @@ private slots:
 
 void TestPageMultiNet::init()
 {
-    TestSupport::resetEnvironment(QStringLiteral("multimode"));
-    TestSupport::usePluginConfig(config());
-    setCardModes({0, 1, 3, 6, 2});
-    setCardMode(CARDMODE_LTE);
+    useDefaultCard();
 }
 
 void TestPageMultiNet::cleanup()
@@ -129,13 +126,13 @@ void TestPageMultiNet::applyFollowsTheClickedMode()
 {
     PageHarness page;
     QVERIFY(page.open());
-    clickRadio(radio(page, CARDMODE_CDMA));
+    PageHarness::click(radio(page, CARDMODE_CDMA));
     QVERIFY(applyButton(page)->isEnabled());
-    clickRadio(radio(page, CARDMODE_LTE));
+    PageHarness::click(radio(page, CARDMODE_LTE));
     QVERIFY(!applyButton(page)->isEnabled());
-    clickRadio(radio(page, CARDMODE_GLOBAL));
+    PageHarness::click(radio(page, CARDMODE_GLOBAL));
     QVERIFY(applyButton(page)->isEnabled());
-    QCOMPARE(modeWrites(), 0);
+    QCOMPARE(PageHarness::configurationWrites(), 0);
 }
 
 void TestPageMultiNet::advancedButtonHiddenWithoutModePages()
@@ -179,9 +176,9 @@ void TestPageMultiNet::advancedButtonOnlyForTheCurrentMode()
     QCOMPARE(advancedButton(page)->isEnabled(), enabled);
     // Another mode checked: its settings are not the card's yet.
     const int other = current == CARDMODE_GLOBAL ? CARDMODE_CDMA : CARDMODE_GLOBAL;
-    clickRadio(radio(page, other));
+    PageHarness::click(radio(page, other));
     QVERIFY(!advancedButton(page)->isEnabled());
-    clickRadio(radio(page, current));
+    PageHarness::click(radio(page, current));
     QCOMPARE(advancedButton(page)->isEnabled(), enabled);
 }
 
@@ -203,7 +200,7 @@ void TestPageMultiNet::fullModeChange()
     QVERIFY(infoShows(page, "IDS_MULTINET_CHANGENETMODE_WAIT"));
     QVERIFY(!applyButton(page)->isEnabled());
 
-    QVERIFY(TestSupport::waitFor([] { return modeWrites() == 1; }));
+    QVERIFY(TestSupport::waitFor([] { return PageHarness::configurationWrites() == 1; }));
     QTest::qWait(50);
     QElapsedTimer clock;
     clock.start();
@@ -211,7 +208,7 @@ void TestPageMultiNet::fullModeChange()
     QVERIFY(TestSupport::waitFor([&] { return infoClosed(page); }));
     QVERIFY(clock.elapsed() < 2000);
 
-    QCOMPARE(writtenOrderCode(), QStringLiteral("0407"));
+    QCOMPARE(PageHarness::writtenOrderCode(), QStringLiteral("0407"));
     QCOMPARE(SimCard::get("currentMode").toInt(), int(CARDMODE_CDMA));
     QCOMPARE(checkedModes(page), QList<int>{CARDMODE_CDMA});
     QCOMPARE(Access::currentNetMode(page.service()), int(CARDMODE_CDMA));
@@ -228,7 +225,7 @@ void TestPageMultiNet::answeringNoLeavesTheCardAlone()
     chooseMode(page, CARDMODE_GLOBAL, HOST_MSGBOX_SECOND);
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
     QTest::qWait(50);
-    QCOMPARE(modeWrites(), 0);
+    QCOMPARE(PageHarness::configurationWrites(), 0);
     QCOMPARE(SimCard::get("currentMode").toInt(), int(CARDMODE_LTE));
     QCOMPARE(checkedModes(page), QList<int>{CARDMODE_LTE});
     QVERIFY(!applyButton(page)->isEnabled());
@@ -284,7 +281,7 @@ void TestPageMultiNet::resultWithoutWakeUpArrivesAfterTheWait()
     QVERIFY(TestSupport::waitFor([&] { return infoClosed(page); }));
     QVERIFY(clock.elapsed() >= NetSettingTimings::current().netModeWaitMs - 50);
     // A write the card accepted is a success even without the host's report.
-    QCOMPARE(writtenOrderCode(), QStringLiteral("00"));
+    QCOMPARE(PageHarness::writtenOrderCode(), QStringLiteral("00"));
     QCOMPARE(checkedModes(page), QList<int>{CARDMODE_GLOBAL});
 }
 
@@ -296,7 +293,7 @@ void TestPageMultiNet::doneMessageWhileWaitingOnlyWakes()
     chooseMode(page, CARDMODE_CDMA);
     NetSettingDlg* waiting = Access::infoDlg(page.service());
     QVERIFY(waiting && waiting->isVisible());
-    QVERIFY(TestSupport::waitFor([] { return modeWrites() == 1; }));
+    QVERIFY(TestSupport::waitFor([] { return PageHarness::configurationWrites() == 1; }));
     QTest::qWait(50);
 
     // Notify without letting the worker's result in yet: the same dialog
@@ -318,7 +315,7 @@ void TestPageMultiNet::doneMessageWithoutWaitShowsItBriefly()
     QVERIFY(Access::multiCardTimer(page.service())->isActive());
     QVERIFY(TestSupport::waitFor([&] { return infoClosed(page); }));
     QCOMPARE(StandInSiblings::checkPinCalls(), pinChecks + 1);
-    QCOMPARE(modeWrites(), 0);
+    QCOMPARE(PageHarness::configurationWrites(), 0);
 }
 
 void TestPageMultiNet::applyWithCurrentModeCheckedDoesNothing()
@@ -329,7 +326,7 @@ void TestPageMultiNet::applyWithCurrentModeCheckedDoesNothing()
     QVERIFY(QMetaObject::invokeMethod(page.service(), "onMultiNetApplyButtonClicked", Q_RETURN_ARG(bool, asked)));
     QVERIFY(!asked);
     QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
-    QCOMPARE(modeWrites(), 0);
+    QCOMPARE(PageHarness::configurationWrites(), 0);
 }
 
 void TestPageMultiNet::applyWithNoModeCheckedDoesNothing()
@@ -345,14 +342,14 @@ void TestPageMultiNet::applyWithNoModeCheckedDoesNothing()
     QVERIFY(QMetaObject::invokeMethod(page.service(), "onMultiNetApplyButtonClicked", Q_RETURN_ARG(bool, asked)));
     QVERIFY(!asked);
     QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
-    QCOMPARE(modeWrites(), 0);
+    QCOMPARE(PageHarness::configurationWrites(), 0);
 }
 
 void TestPageMultiNet::okOfTheSettingsDialogAppliesTheMode()
 {
     PageHarness page;
     QVERIFY(page.open());
-    clickRadio(radio(page, CARDMODE_CDMA));
+    PageHarness::click(radio(page, CARDMODE_CDMA));
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
     QVERIFY(page.pressOk());
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
@@ -407,7 +404,7 @@ void TestPageMultiNet::statusMessageRebuildsOnlyOnChange()
     page.showPage();
     QVERIFY(finishModeChange(page, chooseMode(page, CARDMODE_GLOBAL)));
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
-    QCOMPARE(modeWrites(), 1);
+    QCOMPARE(PageHarness::configurationWrites(), 1);
     QCOMPARE(checkedModes(page), QList<int>{CARDMODE_GLOBAL});
 }
 
@@ -430,7 +427,7 @@ void TestPageMultiNet::tearDownWhileTheWorkerWaits()
     PageHarness page;
     QVERIFY(page.open());
     chooseMode(page, CARDMODE_CDMA);
-    QVERIFY(TestSupport::waitFor([] { return modeWrites() == 1; }));
+    QVERIFY(TestSupport::waitFor([] { return PageHarness::configurationWrites() == 1; }));
     QVERIFY(Access::modeWorker(page.service())->isRunning());
     page.tearDown();
     QCOMPARE(CommonUtils::ThreadCount(), 0);
@@ -441,7 +438,7 @@ void TestPageMultiNet::rendersTheTab()
 {
     PageHarness page;
     QVERIFY(page.open());
-    clickRadio(radio(page, CARDMODE_CDMA));
+    PageHarness::click(radio(page, CARDMODE_CDMA));
     QVERIFY(!page.screenshot(QStringLiteral("multinet_tab")).isEmpty());
 }
 

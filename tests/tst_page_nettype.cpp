@@ -216,7 +216,7 @@ private slots:
         orderCombo(page)->setCurrentIndex(2);
         QVERIFY(applyButton(page)->isEnabled());
         clickApply(page);
-        QCOMPARE(writtenOrderCode(), QString("01"));
+        QCOMPARE(PageHarness::writtenOrderCode(), QString("01"));
         QCOMPARE(writtenMask(256), Q_UINT64_C(0x40000000));
         QVERIFY(!applyButton(page)->isEnabled());
     }
@@ -251,7 +251,7 @@ private slots:
         SimCard::loadProfile(profile);
         PageHarness page;
         QVERIFY(page.open());
-        const int before = writes();
+        const int before = PageHarness::configurationWrites();
         orderCombo(page)->setCurrentIndex(order);
         bandCombo(page)->setCurrentIndex(band);
         if (lteBand >= 0)
@@ -259,8 +259,8 @@ private slots:
         QVERIFY(applyButton(page)->isEnabled());
         clickApply(page);
 
-        QCOMPARE(writes(), before + 1);
-        QCOMPARE(writtenOrderCode(), code);
+        QCOMPARE(PageHarness::configurationWrites(), before + 1);
+        QCOMPARE(PageHarness::writtenOrderCode(), code);
         QCOMPARE(writtenMask(256), bandMask);
         if (lteBand >= 0)
             QCOMPARE(writtenMask(272), lteBandMask);
@@ -408,8 +408,8 @@ private slots:
         SimCard::set("acqOrderCode", current);
         PageHarness page;
         QVERIFY(page.open());
-        QCOMPARE(writes(), 1);
-        QCOMPARE(writtenOrderCode(), written);
+        QCOMPARE(PageHarness::configurationWrites(), 1);
+        QCOMPARE(PageHarness::writtenOrderCode(), written);
         QCOMPARE(SimCard::get("acqOrderCode").toString(), written);
         QCOMPARE(orderCombo(page)->currentIndex(), 0);
         QCOMPARE(Access::orderIndex(page.service()), 0);
@@ -420,7 +420,7 @@ private slots:
         page.tearDown();
         PageHarness again;
         QVERIFY(again.open());
-        QCOMPARE(writes(), 1);
+        QCOMPARE(PageHarness::configurationWrites(), 1);
     }
 
     void pageShowsTheModemsCurrentChoice()
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(orderCombo(page)->currentIndex(), 3);
         QCOMPARE(bandCombo(page)->currentText(), QString("WCDMA 2100"));
         QCOMPARE(lteBandCombo(page)->currentText(), QString("LTE Band 7"));
-        QCOMPARE(writes(), 0);
+        QCOMPARE(PageHarness::configurationWrites(), 0);
     }
 
     void leavingWithoutPendingChoiceAsksNothing()
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(page.open());
         QVERIFY(page.leavePage());
         QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
-        QCOMPARE(writes(), 0);
+        QCOMPARE(PageHarness::configurationWrites(), 0);
     }
 
     void leavingWithPendingChoiceAsks_data()
@@ -515,10 +515,10 @@ private slots:
         SimCard::loadProfile("tdscdma");
         PageHarness page;
         QVERIFY(page.open());
-        const int before = writes();
+        const int before = PageHarness::configurationWrites();
         orderCombo(page)->setCurrentIndex(2);
         QVERIFY(page.pressOk());
-        QCOMPARE(writes(), before);
+        QCOMPARE(PageHarness::configurationWrites(), before);
         QVERIFY(!page.mainWidget()->parentWidget());
     }
 
@@ -536,7 +536,7 @@ private slots:
         PageHarness::settle();
         QCOMPARE(orderCombo(page)->currentIndex(), 0);
         QVERIFY(!applyButton(page)->isEnabled());
-        QCOMPARE(writes(), 0);
+        QCOMPARE(PageHarness::configurationWrites(), 0);
     }
 
     void radioOffDisablesButRefreshes()

@@ -518,7 +518,7 @@ private slots:
         QVERIFY(!Access::cancelPressed(page.service()));
         QCOMPARE(orderCombo(page)->currentIndex(), 0);
         QVERIFY(!applyButton(page)->isEnabled());
-        QCOMPARE(writes(), 0);
+        QCOMPARE(PageHarness::configurationWrites(), 0);
     }
 
     void okWithoutChangesClosesThePage()
@@ -529,7 +529,7 @@ private slots:
         QVERIFY(Access::closedByOkCancel(page.service()));
         QVERIFY(Access::refreshOnEnable(page.service()));
         QVERIFY(!page.mainWidget()->parentWidget());
-        QCOMPARE(writes(), 0);
+        QCOMPARE(PageHarness::configurationWrites(), 0);
         // Shown again, the page selects the first tab.
         tabs(page)->setCurrentIndex(1);
         QVERIFY(page.showPage());

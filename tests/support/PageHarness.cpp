@@ -168,6 +168,17 @@ bool PageHarness::answerRunningMessageBox(const QString& buttonKey)
     return false;
 }
 
+int PageHarness::configurationWrites()
+{
+    return SimCard::callCount(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
+}
+
+QString PageHarness::writtenOrderCode()
+{
+    const QByteArray record = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
+    return record.size() < 256 ? QString() : QString::fromLatin1(record.left(256).constData());
+}
+
 QWidget* PageHarness::mainWidget() const
 {
     return m_service ? NetSettingPageTestAccess::mainWidget(m_service) : nullptr;

@@ -162,6 +162,11 @@ public:
         return found;
     }
 
+    // Network configurations written to the card (KORV_NetSrv_SetNetConfigurationEx),
+    // and the order code of the last one ("" before the first).
+    static int configurationWrites();
+    static QString writtenOrderCode();
+
     // Renders `widget` (default: the page area) to <build>/screenshots/<name>.png
     // and returns the file's path ("" when nothing could be rendered).
     QString screenshot(const QString& name, QWidget* widget = nullptr) const;
