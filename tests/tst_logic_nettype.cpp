@@ -206,6 +206,9 @@ private slots:
 private:
     // The page's sequence for the syscfgex form.
     static void buildSyscfgex(NetSettingUILogic* logic, DisplayMap* orders = nullptr);
+    // A WCDMA card with the configuration `xml`, its band list built and its
+    // configuration read, as the syscfg form has them before Apply.
+    static NetSettingUILogic* readSyscfg(const QString& xml);
 };
 
 void TestLogicNetType::buildSyscfgex(NetSettingUILogic* logic, DisplayMap* orders)
@@ -216,6 +219,22 @@ void TestLogicNetType::buildSyscfgex(NetSettingUILogic* logic, DisplayMap* order
     DisplayMap bands, lteBands, codes, shown;
     QCOMPARE(logic->GetBandListEX(&bands, &lteBands, &codes), 0);
     QCOMPARE(logic->GetLteNetworkAcqOrder(orders ? orders : &shown), 0);
+}
+
+NetSettingUILogic* TestLogicNetType::readSyscfg(const QString& xml)
+{
+    TestSupport::resetEnvironment(QStringLiteral("wcdma"));
+    TestSupport::usePluginConfig(xml);
+    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
+    // A failed check ends the lambda; the test is marked failed all the same.
+    [&] {
+        QCOMPARE(logic->Init(), 0);
+        DisplayMap bands;
+        QCOMPARE(logic->GetBandList(&bands), 0);
+        int order = -1, band = -1;
+        QCOMPARE(logic->GetCurrentNetworkOrderandBand(order, band), 0);
+    }();
+    return logic;
 }
 
 // ---- conversions --------------------------------------------------------------
@@ -1111,14 +1130,7 @@ void TestLogicNetType::saveSyscfg()
 
 void TestLogicNetType::saveSyscfgOrderOutOfRange()
 {
-    TestSupport::resetEnvironment(QStringLiteral("wcdma"));
-    TestSupport::usePluginConfig(configXml(standardCommon()));
-    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
-    QCOMPARE(logic->Init(), 0);
-    DisplayMap bands;
-    QCOMPARE(logic->GetBandList(&bands), 0);
-    int a = -1, b = -1;
-    QCOMPARE(logic->GetCurrentNetworkOrderandBand(a, b), 0);
+    NetSettingUILogic* logic = readSyscfg(configXml(standardCommon()));
     // Four orders: position 4 does not exist. The record goes out with the
     // order as read and the chosen band, and the caller learns of the fault.
     QCOMPARE(logic->SaveSettings(4, 1, -1), 23);
@@ -1159,14 +1171,7 @@ void TestLogicNetType::saveKeepsUnsetFields()
 
 void TestLogicNetType::saveWriteFails()
 {
-    TestSupport::resetEnvironment(QStringLiteral("wcdma"));
-    TestSupport::usePluginConfig(configXml(standardCommon()));
-    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
-    QCOMPARE(logic->Init(), 0);
-    DisplayMap bands;
-    QCOMPARE(logic->GetBandList(&bands), 0);
-    int a = -1, b = -1;
-    QCOMPARE(logic->GetCurrentNetworkOrderandBand(a, b), 0);
+    NetSettingUILogic* logic = readSyscfg(configXml(standardCommon()));
     const _KORV_ST_NETCONFIGURATIONTYPE before = Access::netConfig(logic);
     SimCard::failNext(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
     QCOMPARE(logic->SaveSettings(1, 1, -1), 1);
@@ -1185,14 +1190,7 @@ void TestLogicNetType::saveWithoutConfiguration()
 // The syscfg form writes without any LTE order in the configuration.
 void TestLogicNetType::saveWithoutOrderTable()
 {
-    TestSupport::resetEnvironment(QStringLiteral("wcdma"));
-    TestSupport::usePluginConfig(configXml(itemList("band", kConfigBands) + itemList("order", kSyscfgOrders)));
-    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
-    QCOMPARE(logic->Init(), 0);
-    DisplayMap bands;
-    QCOMPARE(logic->GetBandList(&bands), 0);
-    int a = -1, b = -1;
-    QCOMPARE(logic->GetCurrentNetworkOrderandBand(a, b), 0);
+    NetSettingUILogic* logic = readSyscfg(configXml(itemList("band", kConfigBands) + itemList("order", kSyscfgOrders)));
     // The syscfg form needs no LTE order table.
     QCOMPARE(logic->SaveSettings(1, 0, -1), 0);
     QCOMPARE(QByteArray(writtenRecord().acqOrderCode), QByteArray("01"));
