@@ -110,16 +110,6 @@ inline QStringList tabTexts(QTabWidget* tabs)
     return texts;
 }
 
-// The posts that went to `clsid`, as message numbers in order.
-inline QList<unsigned int> postedIds(const char* clsid)
-{
-    QList<unsigned int> ids;
-    for (const StandInPost& post : StandInSiblings::posts())
-        if (post.targetClsid == QLatin1String(clsid))
-            ids << post.id;
-    return ids;
-}
-
 inline QList<StandInPost> postsTo(const char* clsid)
 {
     QList<StandInPost> found;

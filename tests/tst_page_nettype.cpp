@@ -268,7 +268,7 @@ private slots:
         QVERIFY(!applyButton(page)->isEnabled());
         QCOMPARE(Access::orderIndex(page.service()), order);
         QCOMPARE(Access::bandIndex(page.service()), band);
-        QCOMPARE(postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
+        QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
     }
 
     void applyStoresTheCheckBoxesAndReportsTheRoamingChange()
@@ -300,7 +300,7 @@ private slots:
         StandInSiblings::clearPosts();
         orderCombo(page)->setCurrentIndex(2);
         clickApply(page);
-        QCOMPARE(postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
+        QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
 
         StandInSiblings::clearPosts();
         QTest::mouseClick(roaming, Qt::LeftButton);
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(SimCard::get("acqOrderCode").toString(), QString("00"));
         QCOMPARE(Access::orderIndex(page.service()), 0);
         // The receiver hears of the attempt anyway.
-        QCOMPARE(postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
+        QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
 
         // The retry succeeds.
         clickApply(page);

@@ -90,15 +90,6 @@ void setUpCard(int regMode)
     CommonUtils::SetSettings("PLMNDISPLAY", "COPS", "long");
 }
 
-QList<unsigned int> postedIds(const char* target)
-{
-    QList<unsigned int> ids;
-    for (const StandInPost& post : StandInSiblings::posts())
-        if (post.targetClsid == QLatin1String(target))
-            ids.append(post.id);
-    return ids;
-}
-
 // The network code inside the last record handed to KORV_NetSrv_SelectCurPlmn
 // (4-byte mode, then the network record starting with its code).
 QString lastSelectedCode()
@@ -356,7 +347,7 @@ void TestPageRegistration::manualRegistrationSucceeds()
     QCOMPARE(Access::selectedRow(page.service()), kBrightnetRow);
     page.click(page.registerButton());
     QCOMPARE(page.infoText(), textOf("IDS_REGISTER_WAIT"));
-    QCOMPARE(postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
+    QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
 
     QVERIFY(TestSupport::waitFor([&] { return page.infoText() == textOf("IDS_REGISTER_SUCCESS"); }));
     QCOMPARE(SimCard::get("registeredCode").toString(), QStringLiteral("00102"));
@@ -442,7 +433,7 @@ void TestPageRegistration::failureGoesBackToPreviousNetwork()
     QCOMPARE(SimCard::get("registeredCode").toString(), QStringLiteral("00101"));
     QCOMPARE(page.infoText(), textOf("IDS_REGISTER_SUCCESS"));
     QVERIFY(Access::askOnRegFailure(page.service()));
-    QCOMPARE(postedIds(CLSID_NETSETTING_NOTIFY),
+    QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY),
              (QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED, HOST_MSG_NETSETTING_CHANGED}));
 }
 
@@ -491,7 +482,7 @@ void TestPageRegistration::cancelAtQuestionStaysOnFailedState()
     QVERIFY(Access::askOnRegFailure(page.service()));
     QVERIFY(!page.registerButton()->isEnabled());
     QCOMPARE(page.table()->currentRow(), -1);
-    QCOMPARE(postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
+    QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
 }
 
 void TestPageRegistration::failureReactions_data()
@@ -557,7 +548,7 @@ void TestPageRegistration::failureReactions()
     } else {
         QCOMPARE(page.table()->rowCount(), 3);
     }
-    QCOMPARE(postedIds(CLSID_PAGE_CONTENT_RECEIVER).contains(HOST_MSG_REGISTER_FAILED_EXIT), postsExit);
+    QCOMPARE(PageHarness::postedIds(CLSID_PAGE_CONTENT_RECEIVER).contains(HOST_MSG_REGISTER_FAILED_EXIT), postsExit);
 }
 
 void TestPageRegistration::separationForcesAndRestoresOrder_data()
@@ -674,7 +665,7 @@ void TestPageRegistration::automaticRadioRegistersAutomatically()
     QCOMPARE(lastSelectedMode(), 0);
     QCOMPARE(SimCard::get("regMode").toInt(), 0);
     QVERIFY(TestSupport::waitFor([] { return SimCard::get("registeredCode").toString() == QLatin1String("00102"); }));
-    QCOMPARE(postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
+    QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
     QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
 }
 
@@ -697,7 +688,7 @@ void TestPageRegistration::automaticRegistrationFailureIsReported()
     QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_OK", "", ""}));
     QCOMPARE(page.table()->rowCount(), 0);
     QVERIFY(!page.table()->isEnabled());
-    QVERIFY(postedIds(CLSID_NETSETTING_NOTIFY).isEmpty());
+    QVERIFY(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY).isEmpty());
     QCOMPARE(SimCard::get("regMode").toInt(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CommonUtils.h"
 #include "KorvSimControl.h"
+#include "StandInSiblings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -166,6 +167,15 @@ bool PageHarness::answerRunningMessageBox(const QString& buttonKey)
         }
     }
     return false;
+}
+
+QList<unsigned int> PageHarness::postedIds(const char* clsid)
+{
+    QList<unsigned int> ids;
+    for (const StandInPost& post : StandInSiblings::posts())
+        if (post.targetClsid == QLatin1String(clsid))
+            ids.append(post.id);
+    return ids;
 }
 
 int PageHarness::configurationWrites()

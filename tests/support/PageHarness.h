@@ -162,6 +162,8 @@ public:
         return found;
     }
 
+    // The messages the page posted to `clsid`, in order.
+    static QList<unsigned int> postedIds(const char* clsid);
     // Network configurations written to the card (KORV_NetSrv_SetNetConfigurationEx),
     // and the order code of the last one ("" before the first).
     static int configurationWrites();
