@@ -90,8 +90,8 @@ private slots:
     void modeChangeTimesOut();
     void modeChangeWriteFails();
     void modeChangeWhilePending();
-    void destroyWhileWorkerWaits();
-    void destroyRightAfterStart();
+    void destroyEndsWorker_data();
+    void destroyEndsWorker();
     void destroyThreadAlone();
     void workerRunsAgain();
 };
@@ -405,36 +405,34 @@ void TestLogicMultiMode::modeChangeWhilePending()
     QCOMPARE(QByteArray(writtenRecord().acqOrderCode), QByteArray("01"));
 }
 
-void TestLogicMultiMode::destroyWhileWorkerWaits()
+void TestLogicMultiMode::destroyEndsWorker_data()
 {
-    NetSettingTimings::current().netModeWaitMs = 5000;
-    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
-    QCOMPARE(logic->Init(), 0);
-    QPointer<SetNetModeThread> worker = SetNetModeThread::GetInstance();
-    QCOMPARE(logic->SetCurrentNetMode(CARDMODE_LTE), 0);
-    QVERIFY(TestSupport::waitFor([] { return writes() == 1; }));
-    QTest::qWait(50);
-    QVERIFY(worker->isRunning());
-    QElapsedTimer clock;
-    clock.start();
-    logic->Destroy();
-    QVERIFY2(clock.elapsed() < 2000, "the waiting worker was ended, not waited out");
-    QVERIFY(worker.isNull());
-    QCOMPARE(CommonUtils::ThreadCount(), 0);
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("waiting");
+    QTest::newRow("while the worker waits") << int(CARDMODE_LTE) << true;
+    // The stop request reaches the worker even before it waits.
+    QTest::newRow("right after the start") << int(CARDMODE_GSM) << false;
 }
 
-void TestLogicMultiMode::destroyRightAfterStart()
+// The logic's tear-down ends a pending mode change instead of waiting it out.
+void TestLogicMultiMode::destroyEndsWorker()
 {
+    QFETCH(int, mode);
+    QFETCH(bool, waiting);
     NetSettingTimings::current().netModeWaitMs = 5000;
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     QPointer<SetNetModeThread> worker = SetNetModeThread::GetInstance();
-    QCOMPARE(logic->SetCurrentNetMode(CARDMODE_GSM), 0);
+    QCOMPARE(logic->SetCurrentNetMode(static_cast<_CARDMODE>(mode)), 0);
+    if (waiting) {
+        QVERIFY(TestSupport::waitFor([] { return writes() == 1; }));
+        QTest::qWait(50);
+        QVERIFY(worker->isRunning());
+    }
     QElapsedTimer clock;
     clock.start();
-    // The stop request reaches the worker even before it waits.
     logic->Destroy();
-    QVERIFY2(clock.elapsed() < 2000, "the worker did not wait out its time");
+    QVERIFY2(clock.elapsed() < 2000, "the worker was ended, not waited out");
     QVERIFY(worker.isNull());
     QCOMPARE(CommonUtils::ThreadCount(), 0);
 }
