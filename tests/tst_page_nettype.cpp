@@ -539,6 +539,28 @@ private slots:
         QCOMPARE(PageHarness::configurationWrites(), 0);
     }
 
+    // The agreed write fails while switching tabs: the network type tab keeps
+    // the choice and the registration tab is not read.
+    void tabChangeRefusedByTheFailedWriteChangesNothing()
+    {
+        PageHarness page;
+        QVERIFY(page.open());
+        auto* tabs = page.find<QTabWidget>("NetSettingUI_TabWidget");
+        chooseOrder(page, "03");
+        SimCard::failNext("KORV_NetSrv_SetNetConfigurationEx");
+        HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST, HOST_MSGBOX_FIRST});
+        const int registrationReads = SimCard::callCount("KORV_NetSrv_GetCurPlmn");
+        QVERIFY(registrationReads > 0); // opening the page read it
+        tabs->setCurrentIndex(1);
+        PageHarness::settle();
+        QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 2);
+        QCOMPARE(HostTestHooks::askedMessageBoxes()[1].text, text("IDS_SAVE_FAILED"));
+        QCOMPARE(SimCard::callCount("KORV_NetSrv_GetCurPlmn"), registrationReads);
+        QCOMPARE(orderCombo(page)->currentIndex(), 2);
+        QVERIFY(applyButton(page)->isEnabled());
+        QCOMPARE(SimCard::get("acqOrderCode").toString(), QString("00"));
+    }
+
     void radioOffDisablesButRefreshes()
     {
         SimCard::set("rfSwitch", QVariantList{1, 0});
