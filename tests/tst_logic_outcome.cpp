@@ -321,12 +321,10 @@ private slots:
         NetSettingUILogic* logic = startLogic(pluginConfig({{kSeparate, 1}}));
         QVERIFY(search(logic));
         ResultRecorder recorder;
-        QCOMPARE(logic->ManualReg(rowNamed(logic, "Brightnet (3G)")), 0);
+        QVERIFY(startAttemptOn(logic, "Brightnet (3G)"));
         NetSettingLogicTestAccess access(logic);
         const _KORV_ST_PLMNTYPE target = access.plmnToRegister();
         const _KORV_ST_NETCONFIGURATIONTYPE forced = access.regNetConfig();
-        QVERIFY(TestSupport::waitFor([] { return SimCard::callCount("KORV_NetSrv_SelectCurPlmn") == 1; }));
-        SimCard::resetCallCounts();
 
         QCOMPARE(logic->processRegFailureToPrevNetwork(), 13);
         QCOMPARE(writes(), 0);

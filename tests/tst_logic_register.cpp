@@ -308,13 +308,11 @@ private slots:
         NetSettingUILogic* logic = startLogic(pluginConfig(separationSwitches(-1)));
         QVERIFY(search(logic));
         ResultRecorder recorder;
-        QCOMPARE(logic->ManualReg(rowNamed(logic, "Brightnet (3G)")), 0);
+        QVERIFY(startAttemptOn(logic, "Brightnet (3G)"));
         NetSettingLogicTestAccess access(logic);
         const _KORV_ST_PLMNTYPE target = access.plmnToRegister();
         const _KORV_ST_PLMNTYPE previous = access.currentPlmn();
         const _KORV_ST_NETCONFIGURATIONTYPE forced = access.regNetConfig();
-        QVERIFY(TestSupport::waitFor([] { return calls("KORV_NetSrv_SelectCurPlmn") == 1; }));
-        SimCard::resetCallCounts();
 
         QCOMPARE(logic->ManualReg(rowNamed(logic, "Brightnet (2G)")), 13);
         QCOMPARE(logic->ProcessWithRegistered(), 13);

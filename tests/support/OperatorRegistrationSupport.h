@@ -230,6 +230,21 @@ inline int rowNamed(NetSettingUILogic* logic, const QString& name)
     }
     return -1;
 }
+
+// Starts a manual registration on the row named `row` and returns once the
+// worker has selected the network, with the card's call counts reset, so that
+// what happens while the attempt runs can be counted. False when the attempt
+// did not start.
+inline bool startAttemptOn(NetSettingUILogic* logic, const QString& row)
+{
+    SimCard::resetCallCounts();
+    if (logic->ManualReg(rowNamed(logic, row)) != 0)
+        return false;
+    if (!TestSupport::waitFor([] { return SimCard::callCount(QStringLiteral("KORV_NetSrv_SelectCurPlmn")) == 1; }))
+        return false;
+    SimCard::resetCallCounts();
+    return true;
+}
 }
 
 #endif
