@@ -228,6 +228,12 @@ private slots:
         QFETCH(bool, registered);
 
         SimCard::set(QStringLiteral("acqOrderCode"), cardCode);
+        // Opaque words on the card that the chosen configuration carries.
+        _KORV_ST_NETCONFIGURATIONEX seeded = zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+        QCOMPARE(KORV_NetSrv_GetNetConfigurationEx(&seeded), 0);
+        seeded.ulParam1 = 11;
+        seeded.ulParam2 = 12;
+        QCOMPARE(KORV_NetSrv_SetNetConfigurationEx(seeded), 0);
         NetSettingUILogic* logic = startLogic(pluginConfig(separationSwitches(cops4)));
         QVERIFY(search(logic));
         SimCard::resetCallCounts();
@@ -253,6 +259,8 @@ private slots:
         QCOMPARE(int(access.regNetConfig().mode), mode);
         QCOMPARE(int(access.regNetConfig().acqOrder), order);
         QCOMPARE(access.regNetConfig().band, access.savedNetConfigEx().band);
+        QCOMPARE(access.regNetConfig().ulParam1, 11u);
+        QCOMPARE(access.regNetConfig().ulParam2, 12u);
     }
 
     void noSeparationReadsNoConfiguration()

@@ -363,10 +363,7 @@ int NetSettingUILogic::GetCurrentNetworkOrderandBand(int& orderIndex, int& bandI
         return NS_ERR_DEVICE_CALL;
     }
     m_netConfigEx = record;
-    TransformSyscfgexStruct(m_netConfig, NetSettingRecords::orderCode(m_netConfigEx));
-    m_netConfig.band = m_netConfigEx.band;
-    m_netConfig.ulParam1 = m_netConfigEx.ulParam1;
-    m_netConfig.ulParam2 = m_netConfigEx.ulParam2;
+    takeSyscfgFrom(m_netConfig, m_netConfigEx);
 
     const long long target = m_netConfig.mode == SYSMODE_AUTO ? m_netConfig.acqOrder : m_netConfig.mode;
     if (const QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetNetworkAccOrder()) {
@@ -511,6 +508,14 @@ void NetSettingUILogic::TransformSyscfgStruct(const _KORV_ST_NETCONFIGURATIONTYP
     default:
         break;
     }
+}
+
+void NetSettingUILogic::takeSyscfgFrom(_KORV_ST_NETCONFIGURATIONTYPE& cfg, const _KORV_ST_NETCONFIGURATIONEX& record)
+{
+    TransformSyscfgexStruct(cfg, NetSettingRecords::orderCode(record));
+    cfg.band = record.band;
+    cfg.ulParam1 = record.ulParam1;
+    cfg.ulParam2 = record.ulParam2;
 }
 
 void NetSettingUILogic::TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE& cfg, const QString& code)

@@ -159,10 +159,7 @@ int NetSettingUILogic::separate2G3G(_KORV_ST_NETCONFIGURATIONTYPE& configuration
         result = NS_ERR_DEVICE_CALL;
     }
 
-    TransformSyscfgexStruct(configuration, orderCode(record));
-    configuration.band = record.band;
-    configuration.ulParam1 = record.ulParam1;
-    configuration.ulParam2 = record.ulParam2;
+    takeSyscfgFrom(configuration, record);
     if (read)
         m_netConfig = configuration;
 
