@@ -118,16 +118,6 @@ inline QList<StandInPost> postsTo(const char* clsid)
             found << post;
     return found;
 }
-
-inline quint64 writtenMask(int offset)
-{
-    const QByteArray record = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
-    quint64 value = 0;
-    if (record.size() >= offset + 8)
-        for (int i = 7; i >= 0; --i)
-            value = (value << 8) | static_cast<unsigned char>(record.at(offset + i));
-    return value;
-}
 }
 
 #endif

@@ -1,6 +1,7 @@
 // The network type tab driven like a user: order, band and LTE band
 // combos, Apply against the simulated card, the two check boxes and the
 // question asked when the page is left with a pending choice.
+#include "NetConfigWrites.h"
 #include "page_fixture.h"
 
 #include <QTest>
@@ -217,7 +218,7 @@ private slots:
         QVERIFY(applyButton(page)->isEnabled());
         clickApply(page);
         QCOMPARE(PageHarness::writtenOrderCode(), QString("01"));
-        QCOMPARE(writtenMask(256), Q_UINT64_C(0x40000000));
+        QCOMPARE(quint64(NetConfigWrites::writtenRecord().band), Q_UINT64_C(0x40000000));
         QVERIFY(!applyButton(page)->isEnabled());
     }
 
@@ -261,9 +262,9 @@ private slots:
 
         QCOMPARE(PageHarness::configurationWrites(), before + 1);
         QCOMPARE(PageHarness::writtenOrderCode(), code);
-        QCOMPARE(writtenMask(256), bandMask);
+        QCOMPARE(quint64(NetConfigWrites::writtenRecord().band), bandMask);
         if (lteBand >= 0)
-            QCOMPARE(writtenMask(272), lteBandMask);
+            QCOMPARE(quint64(NetConfigWrites::writtenRecord().lteBand), lteBandMask);
         QCOMPARE(SimCard::get("acqOrderCode").toString(), code);
         QVERIFY(!applyButton(page)->isEnabled());
         QCOMPARE(Access::orderIndex(page.service()), order);

@@ -2,6 +2,7 @@
 
 #include "CommonUtils.h"
 #include "KorvSimControl.h"
+#include "NetConfigWrites.h"
 #include "StandInSiblings.h"
 
 #include <QAbstractButton>
@@ -180,13 +181,12 @@ QList<unsigned int> PageHarness::postedIds(const char* clsid)
 
 int PageHarness::configurationWrites()
 {
-    return SimCard::callCount(QStringLiteral("KORV_NetSrv_SetNetConfigurationEx"));
+    return NetConfigWrites::writes();
 }
 
 QString PageHarness::writtenOrderCode()
 {
-    const QByteArray record = SimCard::lastRecord(QStringLiteral("SetNetConfigurationEx"));
-    return record.size() < 256 ? QString() : QString::fromLatin1(record.left(256).constData());
+    return NetSettingRecords::orderCode(NetConfigWrites::writtenRecord());
 }
 
 QWidget* PageHarness::mainWidget() const
