@@ -13,6 +13,13 @@ packages=(
     mobile-broadband-provider-info
     fonts-dejavu-core fonts-wqy-zenhei
     g++-multilib qtbase5-dev:i386 qttools5-dev:i386 libqt5gui5:i386
+    # The device library's ModemManager backend: the service's interface
+    # files and enumerations, its own client for the tests, and a private
+    # bus for them.
+    modemmanager-dev modemmanager dbus-daemon
+    # Fuzzing (libFuzzer), the configuration schema check, packaging, and a
+    # display for machines without one.
+    clang-14 libclang-rt-14-dev libxml2-utils lintian dpkg-dev fakeroot xvfb
 )
 installed() {
     [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ]
