@@ -3,8 +3,11 @@
 // card.
 #include "NetSettingUILogic.h"
 
+#include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingUILogicRecords.h"
+
+using namespace CardCodes;
 
 namespace
 {
@@ -16,9 +19,9 @@ struct CdmaMode
 };
 
 const CdmaMode CDMA_MODES[] = {
-    {CDMAPREFMODE_CDMA_ONLY, KORV_CDMAPREFMODE_CDMA_ONLY, "04"},
-    {CDMAPREFMODE_EVDO_ONLY, KORV_CDMAPREFMODE_EVDO_ONLY, "07"},
-    {CDMAPREFMODE_HYBRID, KORV_CDMAPREFMODE_HYBRID, "0407"},
+    {CDMAPREFMODE_CDMA_ONLY, KORV_CDMAPREFMODE_CDMA_ONLY, kOrderCdma1x},
+    {CDMAPREFMODE_EVDO_ONLY, KORV_CDMAPREFMODE_EVDO_ONLY, kOrderEvdo},
+    {CDMAPREFMODE_HYBRID, KORV_CDMAPREFMODE_HYBRID, kOrderCdmaHybrid},
 };
 
 _KORV_EN_CDMAPREFMODE libraryMode(_EN_NETSETTING_CDMAPREFMODE page)
@@ -52,7 +55,7 @@ QString orderCodeOf(_KORV_EN_CDMAPREFMODE library)
 
 _KORV_EN_CDMAPREFMODE libraryModeOfCode(const QString& code)
 {
-    if (code == QLatin1String("0704"))
+    if (code == QLatin1String(kOrderEvdoFirst))
         return KORV_CDMAPREFMODE_HYBRID;
     for (const CdmaMode& mode : CDMA_MODES) {
         if (code == QLatin1String(mode.orderCode))

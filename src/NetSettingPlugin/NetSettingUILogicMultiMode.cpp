@@ -4,6 +4,7 @@
 #include "NetSettingUILogic.h"
 
 #include "CommonUtils.h"
+#include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingTimings.h"
 #include "NetSettingUILogicRecords.h"
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <new>
+
+using namespace CardCodes;
 
 namespace
 {
@@ -39,27 +42,27 @@ _CARDMODE modeOfOrderCode(const QString& code)
 {
     const auto contains = [&code](const char* part) { return code.contains(QLatin1String(part)); };
     const auto is = [&code](const char* whole) { return code == QLatin1String(whole); };
-    if (contains("07") || contains("04")) {
+    if (contains(kOrderEvdo) || contains(kOrderCdma1x)) {
         QString rest = code;
-        rest.remove(QLatin1String("04"));
-        rest.remove(QLatin1String("07"));
+        rest.remove(QLatin1String(kOrderCdma1x));
+        rest.remove(QLatin1String(kOrderEvdo));
         // CDMA together with any other technology is the global mode.
         if (!rest.isEmpty())
             return CARDMODE_GLOBAL;
     }
-    if (is("00"))
+    if (is(kOrderAuto))
         return CARDMODE_GLOBAL;
-    if (contains("03"))
+    if (contains(kOrderLte))
         return CARDMODE_LTE;
-    if (contains("02"))
+    if (contains(kOrder3G))
         return CARDMODE_WCDMA;
-    if (contains("01"))
+    if (contains(kOrder2G))
         return CARDMODE_GSM;
-    if (contains("07") || contains("04"))
+    if (contains(kOrderEvdo) || contains(kOrderCdma1x))
         return CARDMODE_CDMA;
-    if (is("05"))
+    if (is(kOrderTdscdma))
         return CARDMODE_TD_SCDMA;
-    if (is("06"))
+    if (is(kOrderWimax))
         return CARDMODE_WIMAX;
     return CARDMODE_UNKNOWN;
 }
@@ -68,25 +71,26 @@ _CARDMODE modeOfOrderCode(const QString& code)
 // order codes as GetCurrentAcqorders gives them.
 QString orderCodeOfMode(int mode, const QString& acqOrders)
 {
-    const bool has2G = acqOrders.contains(QLatin1String("01"));
-    const bool has3G = acqOrders.contains(QLatin1String("02"));
+    const bool has2G = acqOrders.contains(QLatin1String(kOrder2G));
+    const bool has3G = acqOrders.contains(QLatin1String(kOrder3G));
+    const auto code = [](const char* text) { return QString::fromLatin1(text); };
     switch (mode) {
     case CARDMODE_GLOBAL:
-        return QStringLiteral("00");
+        return code(kOrderAuto);
     case CARDMODE_GSM:
-        return QStringLiteral("01");
+        return code(kOrder2G);
     case CARDMODE_CDMA:
-        return QStringLiteral("0407");
+        return code(kOrderCdmaHybrid);
     case CARDMODE_WCDMA:
-        return has2G ? QStringLiteral("0201") : QStringLiteral("02");
+        return code(has2G ? kOrder3GFirst : kOrder3G);
     case CARDMODE_TD_SCDMA:
-        return QStringLiteral("05");
+        return code(kOrderTdscdma);
     case CARDMODE_WIMAX:
-        return QStringLiteral("06");
+        return code(kOrderWimax);
     case CARDMODE_LTE:
-        return has2G && has3G ? QStringLiteral("030201") : QStringLiteral("03");
+        return code(has2G && has3G ? kOrderLteFirst : kOrderLte);
     default:
-        return QStringLiteral("99");
+        return code(kOrderNone);
     }
 }
 }
@@ -168,7 +172,7 @@ int NetSettingUILogic::GetCurrentAcqorders(QString& acqOrders)
         return result;
     }
     for (auto it = orders.constBegin(); it != orders.constEnd(); ++it) {
-        if (it.key() != QLatin1String("00") && it.key() != QLatin1String("99"))
+        if (it.key() != QLatin1String(kOrderAuto) && it.key() != QLatin1String(kOrderNone))
             acqOrders += it.key();
     }
     return NS_OK;

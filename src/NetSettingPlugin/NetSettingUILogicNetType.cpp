@@ -3,6 +3,7 @@
 // combo boxes, and the write of the chosen configuration.
 #include "NetSettingUILogic.h"
 
+#include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingUILogicRecords.h"
 
@@ -10,28 +11,12 @@
 #include <cstring>
 #include <utility>
 
+using namespace CardCodes;
+
 namespace
 {
 const char ALL_BANDS_NAME[] = "All Bands";
 
-// Order codes the syscfg form knows.
-const char CODE_2G_ONLY[] = "01";
-const char CODE_3G_ONLY[] = "02";
-const char CODE_05[] = "05";
-const char CODE_3G_FIRST[] = "0201";
-const char CODE_2G_FIRST[] = "0102";
-const char CODE_INVALID_ORDER[] = "99";
-
-// System modes and orders of the syscfg form.
-enum
-{
-    SYSMODE_AUTO = 2,
-    SYSMODE_2G_ONLY = 13,
-    SYSMODE_3G_ONLY = 14,
-    SYSMODE_05 = 15,
-    ORDER_2G_FIRST = 1,
-    ORDER_3G_FIRST = 2
-};
 
 _KORV_ST_BANDITEM* bandItems(const _KORV_ST_BANDLIST& list)
 {
@@ -263,7 +248,7 @@ int NetSettingUILogic::GetBandListEX(QMap<QString, QString>* bandMap, QMap<QStri
     }
     if (isMultiModeCard()) {
         // The multi-mode page offers the automatic and the CDMA modes itself.
-        for (const char* code : {"00", "0407", "0704", "04", "07"})
+        for (const char* code : {kOrderAuto, kOrderCdmaHybrid, kOrderEvdoFirst, kOrderCdma1x, kOrderEvdo})
             m_lteOrderCodes.remove(QLatin1String(code));
     }
 
@@ -336,10 +321,10 @@ int NetSettingUILogic::GetLteNetworkAcqOrder(QMap<QString, QString>* orderMap)
 
     QString automatic;
     const auto reports = [this](const char* code) { return m_lteOrderCodes.contains(QLatin1String(code)); };
-    if (reports("03") && reports("02") && reports("01"))
-        automatic = QStringLiteral("030201");
-    else if (reports("02") && reports("01"))
-        automatic = QStringLiteral("0201");
+    if (reports(kOrderLte) && reports(kOrder3G) && reports(kOrder2G))
+        automatic = QLatin1String(kOrderLteFirst);
+    else if (reports(kOrder3G) && reports(kOrder2G))
+        automatic = QLatin1String(kOrder3GFirst);
     else
         return NS_OK;
     const QString key = QStringLiteral("AUTO");
@@ -365,7 +350,7 @@ int NetSettingUILogic::GetCurrentNetworkOrderandBand(int& orderIndex, int& bandI
     m_netConfigEx = record;
     takeSyscfgFrom(m_netConfig, m_netConfigEx);
 
-    const long long target = m_netConfig.mode == SYSMODE_AUTO ? m_netConfig.acqOrder : m_netConfig.mode;
+    const long long target = m_netConfig.mode == kSysModeAuto ? m_netConfig.acqOrder : m_netConfig.mode;
     if (const QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetNetworkAccOrder()) {
         int position = 0;
         for (auto it = table->constBegin(); it != table->constEnd(); ++it, ++position) {
@@ -449,7 +434,7 @@ int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIn
         } else {
             if (orderIndex > 0)
                 NS_WARN("%s : %s : %s : Inavlid input");
-            NetSettingRecords::setOrderCode(ex, QLatin1String(CODE_INVALID_ORDER));
+            NetSettingRecords::setOrderCode(ex, QLatin1String(kOrderNone));
         }
     }
     if (NS_SDK(KORV_NetSrv_SetNetConfigurationEx(ex)) != 0) {
@@ -466,22 +451,22 @@ void NetSettingUILogic::getSystemModeAndOrder(unsigned int code, _KORV_ST_NETCON
 {
     NS_TRACE();
     switch (code) {
-    case SYSMODE_2G_ONLY:
-        cfg.mode = SYSMODE_2G_ONLY;
-        cfg.acqOrder = ORDER_2G_FIRST;
+    case kSysMode2GOnly:
+        cfg.mode = kSysMode2GOnly;
+        cfg.acqOrder = kAcqOrder2GFirst;
         break;
-    case ORDER_2G_FIRST:
-    case ORDER_3G_FIRST:
-        cfg.mode = SYSMODE_AUTO;
+    case kAcqOrder2GFirst:
+    case kAcqOrder3GFirst:
+        cfg.mode = kSysModeAuto;
         cfg.acqOrder = code;
         break;
-    case SYSMODE_05:
-        cfg.mode = SYSMODE_05;
-        cfg.acqOrder = ORDER_3G_FIRST;
+    case kSysModeTdscdma:
+        cfg.mode = kSysModeTdscdma;
+        cfg.acqOrder = kAcqOrder3GFirst;
         break;
     default:
         cfg.mode = code;
-        cfg.acqOrder = ORDER_3G_FIRST;
+        cfg.acqOrder = kAcqOrder3GFirst;
         break;
     }
 }
@@ -490,20 +475,20 @@ void NetSettingUILogic::TransformSyscfgStruct(const _KORV_ST_NETCONFIGURATIONTYP
 {
     NS_TRACE();
     switch (cfg.mode) {
-    case SYSMODE_2G_ONLY:
-        out = QLatin1String(CODE_2G_ONLY);
+    case kSysMode2GOnly:
+        out = QLatin1String(kOrder2G);
         break;
-    case SYSMODE_3G_ONLY:
-        out = QLatin1String(CODE_3G_ONLY);
+    case kSysMode3GOnly:
+        out = QLatin1String(kOrder3G);
         break;
-    case SYSMODE_05:
-        out = QLatin1String(CODE_05);
+    case kSysModeTdscdma:
+        out = QLatin1String(kOrderTdscdma);
         break;
-    case SYSMODE_AUTO:
-        if (cfg.acqOrder == ORDER_3G_FIRST)
-            out = QLatin1String(CODE_3G_FIRST);
-        else if (cfg.acqOrder == ORDER_2G_FIRST)
-            out = QLatin1String(CODE_2G_FIRST);
+    case kSysModeAuto:
+        if (cfg.acqOrder == kAcqOrder3GFirst)
+            out = QLatin1String(kOrder3GFirst);
+        else if (cfg.acqOrder == kAcqOrder2GFirst)
+            out = QLatin1String(kOrder2GFirst);
         break;
     default:
         break;
@@ -528,9 +513,9 @@ void NetSettingUILogic::TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE& c
         unsigned int order;
     };
     static const Conversion conversions[] = {
-        {CODE_2G_ONLY, SYSMODE_2G_ONLY, ORDER_2G_FIRST}, {CODE_3G_ONLY, SYSMODE_3G_ONLY, ORDER_3G_FIRST},
-        {CODE_3G_FIRST, SYSMODE_AUTO, ORDER_3G_FIRST},   {CODE_2G_FIRST, SYSMODE_AUTO, ORDER_2G_FIRST},
-        {CODE_05, SYSMODE_05, ORDER_3G_FIRST}};
+        {kOrder2G, kSysMode2GOnly, kAcqOrder2GFirst}, {kOrder3G, kSysMode3GOnly, kAcqOrder3GFirst},
+        {kOrder3GFirst, kSysModeAuto, kAcqOrder3GFirst},   {kOrder2GFirst, kSysModeAuto, kAcqOrder2GFirst},
+        {kOrderTdscdma, kSysModeTdscdma, kAcqOrder3GFirst}};
     for (const Conversion& conversion : conversions) {
         if (code == QLatin1String(conversion.code)) {
             cfg.mode = conversion.mode;

@@ -8,6 +8,7 @@
 #include "NetSettingUILogic.h"
 
 #include "CommonUtils.h"
+#include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingUILogicRecords.h"
 #include "StatusBarOpListParse.h"
@@ -16,10 +17,10 @@
 
 using NetSettingRecords::fieldBytes;
 
+using namespace CardCodes;
+
 namespace
 {
-const char kSwitchPnn[] = "PNN";
-const char kSwitchSeparate[] = "2G3GSEPARATE";
 
 // Text of a fixed-width ASCII field; a field without NUL ends at its width.
 QString fieldText(const char* field, size_t width)
@@ -101,11 +102,11 @@ void appendTechnologySuffixes(QVector<ST_PLMN_INFO>& rows)
 {
     for (ST_PLMN_INFO& row : rows) {
         if (row.b2G)
-            row.strOpName += QLatin1String(" (2G)");
+            row.strOpName += QLatin1String(kSuffix2G);
         if (row.b3G)
-            row.strOpName += QLatin1String(" (3G)");
+            row.strOpName += QLatin1String(kSuffix3G);
         if (row.bLTE)
-            row.strOpName += QLatin1String(" (LTE)");
+            row.strOpName += QLatin1String(kSuffixLte);
     }
 }
 

@@ -10,6 +10,7 @@
 // back once; after that it is outdated.
 #include "NetSettingUILogic.h"
 
+#include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingUILogicRecords.h"
 
@@ -18,32 +19,20 @@
 using NetSettingRecords::orderCode;
 using NetSettingRecords::setOrderCode;
 
-namespace
-{
-enum
-{
-    REGFAIL_NOTHING = 1,
-    REGFAIL_OFFER_AUTO = 2,
-    REGFAIL_OFFER_PREVIOUS = 3,
-    REGFAIL_EXIT = 4
-};
-
-const unsigned int kMode2GOnly = 13;
-const unsigned int kMode3GOnly = 14;
-}
+using namespace CardCodes;
 
 int NetSettingUILogic::GetRegFailHandle()
 {
     NS_TRACE();
     if (!m_pNetSettingConfigParse)
-        return REGFAIL_EXIT;
+        return kRegFailExit;
     const QHash<QString, int> netSearch = m_pNetSettingConfigParse->GetNetSearchList();
     const QHash<QString, int>::const_iterator it = netSearch.constFind(QStringLiteral("processRegfailure"));
     if (it == netSearch.constEnd())
-        return REGFAIL_OFFER_PREVIOUS;
-    if (it.value() >= REGFAIL_NOTHING && it.value() <= REGFAIL_EXIT)
+        return kRegFailOfferPrevious;
+    if (it.value() >= kRegFailNothing && it.value() <= kRegFailExit)
         return it.value();
-    return REGFAIL_NOTHING;
+    return kRegFailNothing;
 }
 
 int NetSettingUILogic::processRegFailureToPrevNetwork()
@@ -56,19 +45,19 @@ int NetSettingUILogic::processRegFailureToPrevNetwork()
         // Force the technology the previous network was registered with.
         switch (m_stCurrentPlmn.ucAccessTech) {
         case KORV_ACT_GSM:
-            if (m_regNetConfig.mode == kMode3GOnly) {
-                m_regNetConfig.mode = kMode2GOnly;
+            if (m_regNetConfig.mode == kSysMode3GOnly) {
+                m_regNetConfig.mode = kSysMode2GOnly;
                 setNetConfigurations();
             }
             break;
         case KORV_ACT_UTRAN:
-            if (m_regNetConfig.mode == kMode2GOnly) {
-                m_regNetConfig.mode = kMode3GOnly;
+            if (m_regNetConfig.mode == kSysMode2GOnly) {
+                m_regNetConfig.mode = kSysMode3GOnly;
                 setNetConfigurations();
             }
             break;
         case KORV_ACT_EUTRAN:
-            if (orderCode(m_regNetConfigEx) == QLatin1String("03"))
+            if (orderCode(m_regNetConfigEx) == QLatin1String(kOrderLte))
                 setNetConfigurations();
             break;
         default:
@@ -96,11 +85,11 @@ int NetSettingUILogic::setNetConfigurations()
         NS_LOG("%s : %s : %s : no forced configuration in place, nothing written");
         return NS_OK;
     }
-    if (m_regNetConfig.mode == kMode2GOnly)
-        setOrderCode(m_regNetConfigEx, QStringLiteral("01"));
-    else if (m_regNetConfig.mode == kMode3GOnly)
-        setOrderCode(m_regNetConfigEx, QStringLiteral("02"));
-    else if (m_stCurrentPlmn.ucAccessTech == KORV_ACT_EUTRAN && orderCode(m_regNetConfigEx) == QLatin1String("03"))
+    if (m_regNetConfig.mode == kSysMode2GOnly)
+        setOrderCode(m_regNetConfigEx, QLatin1String(kOrder2G));
+    else if (m_regNetConfig.mode == kSysMode3GOnly)
+        setOrderCode(m_regNetConfigEx, QLatin1String(kOrder3G));
+    else if (m_stCurrentPlmn.ucAccessTech == KORV_ACT_EUTRAN && orderCode(m_regNetConfigEx) == QLatin1String(kOrderLte))
         memcpy(m_regNetConfigEx.acqOrderCode, m_savedNetConfigEx.acqOrderCode, sizeof m_regNetConfigEx.acqOrderCode);
 
     if (NS_SDK(KORV_NetSrv_SetNetConfigurationEx(m_regNetConfigEx)) != 0) {
@@ -134,5 +123,5 @@ bool NetSettingUILogic::isSeparationInForce()
 {
     NS_TRACE();
     const QHash<QString, int> switches = GetWCDMAFunctionValueList();
-    return switches.value(QStringLiteral("2G3GSEPARATE")) == 1 && switches.value(QStringLiteral("COPS4")) != 1;
+    return switches.value(QLatin1String(kSwitchSeparate)) == 1 && switches.value(QLatin1String(kSwitchCops4)) != 1;
 }

@@ -4,6 +4,7 @@
 #include "NetSettingUILogic.h"
 
 #include "CommonUtils.h"
+#include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingTimings.h"
 #include "NetSettingUILogicRecords.h"
@@ -20,13 +21,10 @@ using NetSettingRecords::zeroed;
 
 RegisterThread* RegisterThread::m_pRegisterThread = nullptr;
 
+using namespace CardCodes;
+
 namespace
 {
-const char kSwitchSeparate[] = "2G3GSEPARATE";
-const char kSwitchCops4[] = "COPS4";
-const char kSuffix2G[] = " (2G)";
-const char kSuffix3G[] = " (3G)";
-const char kSuffixLte[] = " (LTE)";
 const unsigned char kNoAccessTech = 1;
 
 QString codeOf(const _KORV_ST_PLMNTYPE& network)
@@ -170,23 +168,23 @@ int NetSettingUILogic::separate2G3G(_KORV_ST_NETCONFIGURATIONTYPE& configuration
         if (cops4) {
             network.ucAccessTech = KORV_ACT_GSM;
         } else {
-            configuration.mode = 13;
-            configuration.acqOrder = 1;
-            setOrderCode(record, QStringLiteral("01"));
+            configuration.mode = kSysMode2GOnly;
+            configuration.acqOrder = kAcqOrder2GFirst;
+            setOrderCode(record, QLatin1String(kOrder2G));
         }
     } else if (row.strOpName.contains(QLatin1String(kSuffix3G))) {
         if (cops4) {
             network.ucAccessTech = KORV_ACT_UTRAN;
         } else {
-            configuration.mode = 14;
-            configuration.acqOrder = 2;
-            setOrderCode(record, QStringLiteral("02"));
+            configuration.mode = kSysMode3GOnly;
+            configuration.acqOrder = kAcqOrder3GFirst;
+            setOrderCode(record, QLatin1String(kOrder3G));
         }
     } else if (row.strOpName.contains(QLatin1String(kSuffixLte))) {
         if (cops4)
             network.ucAccessTech = KORV_ACT_EUTRAN;
         else
-            setOrderCode(record, QStringLiteral("03"));
+            setOrderCode(record, QLatin1String(kOrderLte));
     }
 
     if (!read) {

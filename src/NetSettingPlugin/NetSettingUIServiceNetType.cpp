@@ -3,6 +3,7 @@
 #include "NetSettingUIService.h"
 
 #include "CommonUtils.h"
+#include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "SiblingInterfaces.h"
 
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTabWidget>
+
+using namespace CardCodes;
 
 namespace
 {
@@ -27,17 +30,14 @@ void fillCombo(QComboBox* combo, const QMap<QString, QString>& displayMap)
     combo->insertItems(combo->count(), texts);
 }
 
-// Whether the order code lists technology `tech` ("03" LTE) among its
-// two-digit codes.
-bool orderHasTechnology(const QString& code, const QString& tech)
+// Whether the order code lists technology `tech` among its two-digit codes.
+bool orderHasTechnology(const QString& code, const QLatin1String& tech)
 {
     for (int i = 0; i + 1 < code.size(); i += 2)
         if (code.midRef(i, 2) == tech)
             return true;
     return false;
 }
-
-const QString kLteTechnology = QStringLiteral("03");
 }
 
 int CNetSettingUIService::createWCDMATab()
@@ -299,13 +299,13 @@ void CNetSettingUIService::onNetworkOrderIndexChanged(int index)
 
     bool bandUsable = false;
     bool lteBandUsable = false;
-    if (code == QLatin1String("00") || code == QLatin1String("99")) {
+    if (code == QLatin1String(kOrderAuto) || code == QLatin1String(kOrderNone)) {
         // Automatic or no order: the modem picks the bands.
-    } else if (code == kLteTechnology) {
+    } else if (code == QLatin1String(kOrderLte)) {
         lteBandUsable = orderEnabled;
     } else {
         bandUsable = orderEnabled;
-        lteBandUsable = orderEnabled && orderHasTechnology(code, kLteTechnology);
+        lteBandUsable = orderEnabled && orderHasTechnology(code, QLatin1String(kOrderLte));
     }
     m_pComboBoxBandSelect->setEnabled(bandUsable);
     m_pComboBoxLteBandSelect->setEnabled(lteBandUsable);

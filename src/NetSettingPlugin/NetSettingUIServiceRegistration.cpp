@@ -3,6 +3,7 @@
 #include "NetSettingUIService.h"
 
 #include "CommonUtils.h"
+#include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingTimings.h"
 #include "SiblingInterfaces.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace CardCodes;
+
 namespace
 {
 const int kColumnWidth = 200;
@@ -23,22 +26,13 @@ const int kRowHeight = 16;
 const int kNameColumn = 0;
 const int kStatusColumn = 1;
 
-// Registration failure reactions configured under "processRegfailure".
-enum RegFailReaction
-{
-    REGFAIL_NOTHING = 1,
-    REGFAIL_OFFER_AUTO = 2,
-    REGFAIL_OFFER_PREVIOUS = 3,
-    REGFAIL_OFFER_EXIT = 4
-};
-
 const QString kOkButton = QStringLiteral("IDS_OK");
 const QString kCancelButton = QStringLiteral("IDS_CANCEL");
 
 // A network name that is only a technology suffix names no network.
 bool isBareTechnologySuffix(const QString& name)
 {
-    return name == QLatin1String(" (2G)") || name == QLatin1String(" (3G)") || name == QLatin1String(" (LTE)");
+    return name == QLatin1String(kSuffix2G) || name == QLatin1String(kSuffix3G) || name == QLatin1String(kSuffixLte);
 }
 
 QString statusTextKey(int displayStatus)
@@ -446,14 +440,14 @@ void CNetSettingUIService::onRegisterResult(bool ok)
     if (m_pButtonRegister)
         m_pButtonRegister->setEnabled(false);
     switch (reaction) {
-    case REGFAIL_OFFER_PREVIOUS:
+    case kRegFailOfferPrevious:
         if (m_bAskOnRegFailure)
             processOkClicked(showPrompt(QMessageBox::Question, m_pWidgetMain, QStringLiteral("IDS_REGISTER_FAILED"),
                                         kOkButton, kCancelButton, true));
         else
             registerFailedToPrevNetwork();
         break;
-    case REGFAIL_OFFER_EXIT:
+    case kRegFailExit:
         if (showPrompt(QMessageBox::Question, m_pMainWindow, QStringLiteral("IDS_REGISTER_FAILED_TO_EXIT"), kOkButton,
                        kCancelButton, true)
             == HOST_MSGBOX_FIRST) {
@@ -461,7 +455,7 @@ void CNetSettingUIService::onRegisterResult(bool ok)
             postNotify(CLSID_PAGE_CONTENT_RECEIVER, HOST_MSG_REGISTER_FAILED_EXIT, 0, 0);
         }
         break;
-    case REGFAIL_OFFER_AUTO:
+    case kRegFailOfferAuto:
         processRegFailureToAuto();
         break;
     default:
