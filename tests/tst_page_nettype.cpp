@@ -489,38 +489,68 @@ private slots:
         QVERIFY(applyButton(page)->isEnabled());
     }
 
+    // Every card whose page shows the network type tab: OK saves the pending
+    // choice exactly as Apply does, and a failed write keeps the dialog open
+    // with the failure message. An unidentified card (product type 3) gets
+    // the WCDMA layout and is filled like one.
     void okAppliesThePendingChoice_data()
     {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("productType");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("fail");
-        QTest::newRow("written") << false;
-        QTest::newRow("write fails") << true;
+        const struct
+        {
+            const char* name;
+            const char* profile;
+            int productType;
+            const char* code;
+        } cards[] = {
+            {"lte", "lte", -1, "03"},
+            {"wcdma", "wcdma", -1, "01"},
+            {"tdscdma", "tdscdma", -1, "01"},
+            {"unidentified", "wcdma", PRODUCT_TYPE_UNKNOWN, "01"},
+        };
+        for (const auto& card : cards) {
+            for (bool fail : {false, true})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(card.name, fail ? "write fails" : "written")))
+                    << card.profile << card.productType << card.code << fail;
+        }
     }
     void okAppliesThePendingChoice()
     {
+        QFETCH(QString, profile);
+        QFETCH(int, productType);
+        QFETCH(QString, code);
         QFETCH(bool, fail);
+        SimCard::loadProfile(profile);
+        if (productType >= 0)
+            QVERIFY(SimCard::set("productType", productType));
         PageHarness page;
         QVERIFY(page.open());
-        chooseOrder(page, "0201");
+        if (productType >= 0)
+            QCOMPARE(Access::productType(page.service()), productType);
+        const QString before = SimCard::get("acqOrderCode").toString();
+        const int writesBefore = PageHarness::configurationWrites();
+        orderCombo(page)->setCurrentIndex(2);
+        QVERIFY(applyButton(page)->isEnabled());
         if (fail) {
             SimCard::failNext("KORV_NetSrv_SetNetConfigurationEx");
             HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
         }
-        QCOMPARE(page.pressOk(), !fail);
-        QCOMPARE(SimCard::get("acqOrderCode").toString(), fail ? QString("00") : QString("0201"));
-        // A failed write keeps the page in the dialog.
-        QCOMPARE(page.mainWidget()->parentWidget() == page.pageArea(), fail);
-    }
+        HostTestHooks::clearAskedMessageBoxes();
 
-    void okOnTdscdmaAppliesNothing()
-    {
-        SimCard::loadProfile("tdscdma");
-        PageHarness page;
-        QVERIFY(page.open());
-        const int before = PageHarness::configurationWrites();
-        orderCombo(page)->setCurrentIndex(2);
-        QVERIFY(page.pressOk());
-        QCOMPARE(PageHarness::configurationWrites(), before);
-        QVERIFY(!page.mainWidget()->parentWidget());
+        QCOMPARE(page.pressOk(), !fail);
+        QCOMPARE(PageHarness::configurationWrites(), writesBefore + 1);
+        QCOMPARE(PageHarness::writtenOrderCode(), code);
+        QCOMPARE(SimCard::get("acqOrderCode").toString(), fail ? before : code);
+        QCOMPARE(applyButton(page)->isEnabled(), fail);
+        const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
+        QCOMPARE(asked.size(), fail ? 1 : 0);
+        if (fail)
+            QCOMPARE(asked[0].text, text("IDS_SAVE_FAILED"));
+        // A failed write keeps the page in the dialog; a saved one lets it close.
+        QCOMPARE(page.mainWidget()->parentWidget() == page.pageArea(), fail);
     }
 
     void returningToTheTabShowsTheModemsChoice()

@@ -312,12 +312,13 @@ bool CNetSettingUIService::OnClickSettingOkButton()
     if (m_bMultiModeCard && m_pWidgetMain->isVisible()) {
         if (m_pMultiApplyButton && m_pMultiApplyButton->isEnabled() && m_pMultiNetTab)
             result = onMultiNetApplyButtonClicked();
-    } else if (m_productType == PRODUCT_TYPE_WCDMA) {
-        if (m_pButtonApply && m_pButtonApply->isEnabled())
-            result = onWcdmaApplyButtonClicked();
     } else if (m_productType == PRODUCT_TYPE_CDMA) {
         if (m_pCdmaApplyButton && m_pCdmaApplyButton->isEnabled())
             result = onCdmaApplyButtonClicked();
+    } else if (m_pButtonApply && m_pButtonApply->isEnabled()) {
+        // Every other card (WCDMA, TD-SCDMA, unidentified) has the network
+        // type tab: a pending choice there is saved as its Apply saves it.
+        result = onWcdmaApplyButtonClicked();
     }
     m_bRefreshOnEnable = true;
     m_bClosedByOkCancel = true;
