@@ -4,18 +4,6 @@
 #ifndef MULTIMODE_FIXTURE_H
 #define MULTIMODE_FIXTURE_H
 
-#define PAGE_TEST_ACCESS_EXTRA                                                                              \
-    static bool advancedPending(CNetSettingUIService* s) { return s->m_bAdvancedPending; }                 \
-    static int currentNetMode(CNetSettingUIService* s) { return s->m_currentNetMode; }                     \
-    static int cdmaPrefMode(CNetSettingUIService* s) { return s->m_cdmaPrefMode; }                         \
-    static QTabWidget* advancedTabs(CNetSettingUIService* s) { return s->m_pAdvancedTabWidget; }           \
-    static QWidget* networkTab(CNetSettingUIService* s) { return s->m_pWidgetNetworkTab; }                 \
-    static QWidget* registrationTab(CNetSettingUIService* s) { return s->m_pWidgetRegistrationTab; }       \
-    static QWidget* cdmaTab(CNetSettingUIService* s) { return s->m_pCdmaTab; }                             \
-    static QWidget* multiNetTab(CNetSettingUIService* s) { return s->m_pMultiNetTab; }                     \
-    static QTimer* multiCardTimer(CNetSettingUIService* s) { return s->m_pMultiCardTimer; }                \
-    static SetNetModeThread* modeWorker(CNetSettingUIService* s) { return s->m_pSetNetModeThreadObject; }
-
 #include "CommonUtils.h"
 #include "HostTestHooks.h"
 #include "KorvSimControl.h"

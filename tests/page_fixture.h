@@ -3,15 +3,6 @@
 #ifndef PAGE_FIXTURE_H
 #define PAGE_FIXTURE_H
 
-#define PAGE_TEST_ACCESS_EXTRA                                                                      \
-    static QWidget* networkTab(CNetSettingUIService* s) { return s->m_pWidgetNetworkTab; }         \
-    static QWidget* registrationTab(CNetSettingUIService* s) { return s->m_pWidgetRegistrationTab; } \
-    static QWidget* cdmaTab(CNetSettingUIService* s) { return s->m_pCdmaTab; }                     \
-    static QLayout* topLayout(CNetSettingUIService* s) { return s->m_pTopLayout; }                 \
-    static bool bandVisible(CNetSettingUIService* s) { return s->m_bBandVisible; }                 \
-    static LteCapacity lteCapacity(CNetSettingUIService* s) { return s->m_lteCapacity; }           \
-    static void setProductType(CNetSettingUIService* s, _KORV_EN_PRODUCT_TYPE t) { s->m_productType = t; }
-
 #include <QBoxLayout>
 
 #include "Change.h"

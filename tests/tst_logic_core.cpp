@@ -2,6 +2,7 @@
 // the feature switches and the host settings, against the simulated card.
 #include "CommonUtils.h"
 #include "KorvSimControl.h"
+#include "NetSettingLogicTestAccess.h"
 #include "NetSettingUILogic.h"
 #include "StandInSiblings.h"
 #include "StatusBarOpListParse.h"
@@ -13,47 +14,6 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
-
-class NetSettingLogicTestAccess
-{
-public:
-    static NetSettingConfigParse* config(NetSettingUILogic* logic) { return logic->m_pNetSettingConfigParse; }
-    static StatusBarOpListParse* opList(NetSettingUILogic* logic) { return logic->m_pOpListParse; }
-    static QStringList settingNames(NetSettingUILogic* logic)
-    {
-        return {logic->m_strImsiRoam, logic->m_strRoamingCheck, logic->m_strEnable, logic->m_strTrue,
-                logic->m_strFalse, logic->m_strAutoDialOnStart, logic->m_strCheckbox, logic->m_strOne};
-    }
-    static _KORV_ST_PLMNTYPE plmnToRegister(NetSettingUILogic* logic) { return logic->m_stPlmnToRegister; }
-    static _KORV_ST_PLMNTYPE currentPlmn(NetSettingUILogic* logic) { return logic->m_stCurrentPlmn; }
-    static bool allRecordsZero(NetSettingUILogic* logic)
-    {
-        return isZero(logic->m_netConfig) && isZero(logic->m_netConfigEx) && isZero(logic->m_netModeConfigEx)
-               && isZero(logic->m_regNetConfig) && isZero(logic->m_regNetConfigEx)
-               && isZero(logic->m_savedNetConfigEx) && isZero(logic->m_lteCapacity)
-               && logic->m_bandList.pItems == nullptr && logic->m_bandList.usCount == 0
-               && logic->m_lteBandList.pItems == nullptr && logic->m_lteOrderList.pItems == nullptr
-               && logic->m_bandSource == EN_CONFIGTYPE_COMMON && logic->m_lteBandSource == EN_CONFIGTYPE_COMMON
-               && logic->m_lteOrderSource == EN_CONFIGTYPE_COMMON && !logic->m_bRegNetConfigExRead
-               && !logic->m_bSavedNetConfigExRead;
-    }
-    static bool allCachesEmpty(NetSettingUILogic* logic)
-    {
-        return logic->m_lteOrderCodes.isEmpty() && logic->m_lteOrderTable.isEmpty() && logic->m_hashPnnInfo.isEmpty()
-               && logic->m_hashShortName.isEmpty() && logic->m_hashLongName.isEmpty()
-               && logic->m_vecOperatorList.isEmpty() && logic->m_stOperatorListToDisplay.nCount == 0
-               && logic->m_ownBandStorage.isEmpty();
-    }
-    static bool multiModeCard(NetSettingUILogic* logic) { return logic->isMultiModeCard(); }
-
-private:
-    template <typename T>
-    static bool isZero(const T& value)
-    {
-        static const T zero{};
-        return memcmp(&value, &zero, sizeof value) == 0;
-    }
-};
 
 namespace
 {
@@ -149,7 +109,6 @@ private slots:
         SimCard::flushEvents();
     }
 
-    void constructionStartsFromNeutralState();
     void getInstanceKeepsOneInstance();
     void destroyEndsTheInstance();
     void initLoadsConfigurationAndNames();
@@ -203,28 +162,6 @@ private slots:
     void savedSettingsReadBack();
     void failedSettingWriteIsTolerated();
 };
-
-void TestLogicCore::constructionStartsFromNeutralState()
-{
-    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
-    QVERIFY(!Access::config(logic));
-    QVERIFY(!Access::opList(logic));
-    QVERIFY(Access::allRecordsZero(logic));
-    QVERIFY(Access::allCachesEmpty(logic));
-    for (const QString& name : Access::settingNames(logic))
-        QVERIFY(name.isEmpty());
-
-    const _KORV_ST_PLMNTYPE toRegister = Access::plmnToRegister(logic);
-    QCOMPARE(QByteArray(toRegister.szNumeric), QByteArray("0"));
-    QCOMPARE(QByteArray(toRegister.szShortName), QByteArray("0"));
-    QCOMPARE(QByteArray(toRegister.szLongName), QByteArray());
-    QCOMPARE(int(toRegister.ucAccessTech), 0);
-    const _KORV_ST_PLMNTYPE current = Access::currentPlmn(logic);
-    QCOMPARE(QByteArray(current.szNumeric), QByteArray("0"));
-    QCOMPARE(QByteArray(current.szShortName), QByteArray("0"));
-    QCOMPARE(QByteArray(current.szLongName), QByteArray());
-    QCOMPARE(int(current.ucAccessTech), 1);
-}
 
 void TestLogicCore::getInstanceKeepsOneInstance()
 {

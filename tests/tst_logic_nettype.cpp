@@ -2,6 +2,7 @@
 // of the card's configuration and the record written to the card.
 #include "KorvSimControl.h"
 #include "NetConfigWrites.h"
+#include "NetSettingLogicTestAccess.h"
 #include "NetSettingUILogic.h"
 #include "TestSupport.h"
 
@@ -9,19 +10,6 @@
 
 #include <cstring>
 #include <vector>
-
-class NetSettingLogicTestAccess
-{
-public:
-    static _KORV_ST_BANDLIST& bandList(NetSettingUILogic* logic) { return logic->m_bandList; }
-    static _KORV_ST_BANDLIST& lteBandList(NetSettingUILogic* logic) { return logic->m_lteBandList; }
-    static _KORV_ST_BANDLIST& lteOrderList(NetSettingUILogic* logic) { return logic->m_lteOrderList; }
-    static QStringList lteOrderCodes(NetSettingUILogic* logic) { return logic->m_lteOrderCodes.keys(); }
-    static NetSettingConfigParse* config(NetSettingUILogic* logic) { return logic->m_pNetSettingConfigParse; }
-    static _KORV_ST_NETCONFIGURATIONTYPE& netConfig(NetSettingUILogic* logic) { return logic->m_netConfig; }
-    static _KORV_ST_NETCONFIGURATIONEX& netConfigEx(NetSettingUILogic* logic) { return logic->m_netConfigEx; }
-    static int ownedLists(NetSettingUILogic* logic) { return logic->m_ownBandStorage.size(); }
-};
 
 namespace
 {

@@ -168,7 +168,7 @@ private slots:
         QVERIFY(search(logic));
         QCOMPARE(displayedNames(logic), QStringList{expected + " (2G)"});
         QCOMPARE(logic->getOperatorNameFromID(code), expected);
-        QCOMPARE(NetSettingLogicTestAccess(logic).rows().value(0).strOpCode, code);
+        QCOMPARE(NetSettingLogicTestAccess::rows(logic).value(0).strOpCode, code);
     }
 
     void namingWithoutCodeOrReader()
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(displayedNames(logic), names);
         QStringList rowCodes;
         QStringList rowNames;
-        for (const ST_PLMN_INFO& row : NetSettingLogicTestAccess(logic).rows()) {
+        for (const ST_PLMN_INFO& row : NetSettingLogicTestAccess::rows(logic)) {
             rowCodes << row.strOpCode;
             rowNames << row.strOpName;
         }
@@ -276,7 +276,7 @@ private slots:
         const ST_OPERATORLIST list = logic->GetOperatorsListToDisplay();
         QCOMPARE(list.nCount, 20);
         QCOMPARE(list.items[19].strOpName, QStringLiteral("Net 19 (3G)"));
-        QCOMPARE(NetSettingLogicTestAccess(logic).rows().size(), 20);
+        QCOMPARE(NetSettingLogicTestAccess::rows(logic).size(), 20);
     }
 
     // Names and codes that fill their field completely end at the field.
@@ -301,14 +301,14 @@ private slots:
         NetSettingUILogic* logic = startLogic(pluginConfig(switchesWith(kSeparate, 1)));
         QVERIFY(deliver(logic, searchPayload(entries)));
 
-        const QVector<ST_PLMN_INFO> rows = NetSettingLogicTestAccess(logic).rows();
+        const QVector<ST_PLMN_INFO> rows = NetSettingLogicTestAccess::rows(logic);
         QCOMPARE(rows.size(), 20);
         QCOMPARE(rows[0].strOpCode, QStringLiteral("00101999"));
         QCOMPARE(rows[0].strOpName, expected + " (2G)");
         QCOMPARE(rows[19].strOpName, expected + " (2G)");
         QCOMPARE(rows[1].strOpCode, QStringLiteral("99901"));
-        QCOMPARE(NetSettingLogicTestAccess(logic).shortNames().value("00101999"), QString(64, QLatin1Char('S')));
-        QCOMPARE(NetSettingLogicTestAccess(logic).longNames().value("00101999"), QString(71, QLatin1Char('L')));
+        QCOMPARE(NetSettingLogicTestAccess::shortNames(logic).value("00101999"), QString(64, QLatin1Char('S')));
+        QCOMPARE(NetSettingLogicTestAccess::longNames(logic).value("00101999"), QString(71, QLatin1Char('L')));
     }
 
     void emptyResultReplacesTheList()
@@ -321,8 +321,8 @@ private slots:
 
         QVERIFY(deliver(logic, searchPayload({})));
         QCOMPARE(logic->GetOperatorsListToDisplay().nCount, 0);
-        QVERIFY(NetSettingLogicTestAccess(logic).rows().isEmpty());
-        QVERIFY(NetSettingLogicTestAccess(logic).shortNames().isEmpty());
+        QVERIFY(NetSettingLogicTestAccess::rows(logic).isEmpty());
+        QVERIFY(NetSettingLogicTestAccess::shortNames(logic).isEmpty());
     }
 
     void invalidResultKeepsTheList()
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(logic->populatePNNInfo(), 0);
         QCOMPARE(SimCard::callCount(QStringLiteral("KORV_NetSrv_GetPnnList")), reads);
         QCOMPARE(SimCard::callCount(QStringLiteral("KORV_NetSrv_ReleasePnnList")), reads);
-        QCOMPARE(NetSettingLogicTestAccess(logic).pnnCount(), records);
+        QCOMPARE(NetSettingLogicTestAccess::pnnCount(logic), records);
     }
 
     void lastSimNameForACodeWins()
@@ -402,10 +402,10 @@ private slots:
     {
         SimCard::set(QStringLiteral("pnn"), QVariantList{QVariantMap{{"code", "00101"}, {"name", "First"}}});
         NetSettingUILogic* logic = startLogic(pluginConfig(switchesWith(kPnn, 1)));
-        QCOMPARE(NetSettingLogicTestAccess(logic).pnnCount(), 1);
+        QCOMPARE(NetSettingLogicTestAccess::pnnCount(logic), 1);
         SimCard::set(QStringLiteral("pnn"), QVariantList{});
         QVERIFY(search(logic));
-        QCOMPARE(NetSettingLogicTestAccess(logic).pnnCount(), 0);
+        QCOMPARE(NetSettingLogicTestAccess::pnnCount(logic), 0);
     }
 
     // Results keep arriving on the card's thread while the GUI thread reads

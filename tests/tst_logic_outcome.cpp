@@ -141,8 +141,7 @@ private slots:
         NetSettingUILogic* logic = startLogic(pluginConfig({{kSeparate, 1}}));
         QVERIFY(!registerOnTarget(logic, targetAct));
         QCOMPARE(cardOrder(), forced);
-        NetSettingLogicTestAccess access(logic);
-        const _KORV_ST_NETCONFIGURATIONEX saved = access.savedNetConfigEx();
+        const _KORV_ST_NETCONFIGURATIONEX saved = NetSettingLogicTestAccess::savedNetConfigEx(logic);
         QCOMPARE(orderCode(saved), kCardOrder);
 
         SimCard::resetCallCounts();
@@ -187,7 +186,7 @@ private slots:
         logic->restoreNetworkTypeConfig();
         QCOMPARE(writes(), 1);
         QCOMPARE(orderCode(writtenRecord()), kCardOrder);
-        QVERIFY(sameRecord(writtenRecord(), NetSettingLogicTestAccess(logic).savedNetConfigEx()));
+        QVERIFY(sameRecord(writtenRecord(), NetSettingLogicTestAccess::savedNetConfigEx(logic)));
         QCOMPARE(cardOrder(), kCardOrder);
     }
 
@@ -288,7 +287,7 @@ private slots:
         setNetworks(KORV_ACT_GSM, KORV_ACT_UTRAN, false);
         NetSettingUILogic* logic = startLogic(pluginConfig({{kSeparate, 1}}));
         QVERIFY(!registerOnTarget(logic, KORV_ACT_UTRAN));
-        QCOMPARE(int(NetSettingLogicTestAccess(logic).regNetConfig().mode), 14);
+        QCOMPARE(int(NetSettingLogicTestAccess::regNetConfig(logic).mode), 14);
         SimCard::resetCallCounts();
         ResultRecorder recorder;
         QCOMPARE(logic->processRegFailureToPrevNetwork(), 0);
@@ -322,15 +321,14 @@ private slots:
         QVERIFY(search(logic));
         ResultRecorder recorder;
         QVERIFY(startAttemptOn(logic, "Brightnet (3G)"));
-        NetSettingLogicTestAccess access(logic);
-        const _KORV_ST_PLMNTYPE target = access.plmnToRegister();
-        const _KORV_ST_NETCONFIGURATIONTYPE forced = access.regNetConfig();
+        const _KORV_ST_PLMNTYPE target = NetSettingLogicTestAccess::plmnToRegister(logic);
+        const _KORV_ST_NETCONFIGURATIONTYPE forced = NetSettingLogicTestAccess::regNetConfig(logic);
 
         QCOMPARE(logic->processRegFailureToPrevNetwork(), 13);
         QCOMPARE(writes(), 0);
         QCOMPARE(SimCard::callCount(QStringLiteral("KORV_NetSrv_SelectCurPlmn")), 0);
-        QCOMPARE(memcmp(&access.plmnToRegister(), &target, sizeof target), 0);
-        QCOMPARE(memcmp(&access.regNetConfig(), &forced, sizeof forced), 0);
+        QCOMPARE(memcmp(&NetSettingLogicTestAccess::plmnToRegister(logic), &target, sizeof target), 0);
+        QCOMPARE(memcmp(&NetSettingLogicTestAccess::regNetConfig(logic), &forced, sizeof forced), 0);
         QVERIFY(recorder.waitForResult());
         QCOMPARE(recorder.results, QList<bool>{true});
         QCOMPARE(cardOrder(), QStringLiteral("02"));

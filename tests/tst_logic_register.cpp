@@ -101,8 +101,8 @@ private slots:
         QCOMPARE(int(selected.ucAccessTech), 1);
         QCOMPARE(SimCard::get(QStringLiteral("registeredCode")).toString(), QStringLiteral("00102"));
         // The network the card was on before is kept for the way back.
-        QCOMPARE(codeOf(NetSettingLogicTestAccess(logic).currentPlmn()), QStringLiteral("00101"));
-        QCOMPARE(int(NetSettingLogicTestAccess(logic).currentPlmn().ucAccessTech), int(KORV_ACT_GSM));
+        QCOMPARE(codeOf(NetSettingLogicTestAccess::currentPlmn(logic)), QStringLiteral("00101"));
+        QCOMPARE(int(NetSettingLogicTestAccess::currentPlmn(logic).ucAccessTech), int(KORV_ACT_GSM));
         QCOMPARE(calls("KORV_NetSrv_GetNetConfigurationEx") + calls("KORV_NetSrv_SetNetConfigurationEx"), 0);
     }
 
@@ -242,25 +242,24 @@ private slots:
         QVERIFY(recorder.waitForResult());
         QCOMPARE(recorder.results, QList<bool>{registered});
 
-        NetSettingLogicTestAccess access(logic);
         QCOMPARE(calls("KORV_NetSrv_SetNetConfigurationEx"), written.isEmpty() ? 0 : 1);
         QCOMPARE(SimCard::get(QStringLiteral("acqOrderCode")).toString(), written.isEmpty() ? cardCode : written);
         if (!written.isEmpty()) {
             // The card's own record with only the order code replaced.
-            _KORV_ST_NETCONFIGURATIONEX expected = access.savedNetConfigEx();
+            _KORV_ST_NETCONFIGURATIONEX expected = NetSettingLogicTestAccess::savedNetConfigEx(logic);
             NetSettingRecords::setOrderCode(expected, written);
             const _KORV_ST_NETCONFIGURATIONEX record = writtenRecord();
             QCOMPARE(memcmp(&record, &expected, sizeof record), 0);
         }
-        QCOMPARE(orderCode(access.savedNetConfigEx()), cardCode);
-        QCOMPARE(access.savedNetConfigExRead(), true);
-        QCOMPARE(access.regNetConfigExRead(), !written.isEmpty());
+        QCOMPARE(orderCode(NetSettingLogicTestAccess::savedNetConfigEx(logic)), cardCode);
+        QCOMPARE(NetSettingLogicTestAccess::savedNetConfigExRead(logic), true);
+        QCOMPARE(NetSettingLogicTestAccess::regNetConfigExRead(logic), !written.isEmpty());
         QCOMPARE(int(lastSelected().ucAccessTech), accessTech);
-        QCOMPARE(int(access.regNetConfig().mode), mode);
-        QCOMPARE(int(access.regNetConfig().acqOrder), order);
-        QCOMPARE(access.regNetConfig().band, access.savedNetConfigEx().band);
-        QCOMPARE(access.regNetConfig().ulParam1, 11u);
-        QCOMPARE(access.regNetConfig().ulParam2, 12u);
+        QCOMPARE(int(NetSettingLogicTestAccess::regNetConfig(logic).mode), mode);
+        QCOMPARE(int(NetSettingLogicTestAccess::regNetConfig(logic).acqOrder), order);
+        QCOMPARE(NetSettingLogicTestAccess::regNetConfig(logic).band, NetSettingLogicTestAccess::savedNetConfigEx(logic).band);
+        QCOMPARE(NetSettingLogicTestAccess::regNetConfig(logic).ulParam1, 11u);
+        QCOMPARE(NetSettingLogicTestAccess::regNetConfig(logic).ulParam2, 12u);
     }
 
     void noSeparationReadsNoConfiguration()
@@ -289,10 +288,9 @@ private slots:
         QCOMPARE(calls("KORV_NetSrv_SetNetConfigurationEx"), 0);
         QCOMPARE(calls("KORV_NetSrv_SelectCurPlmn"), 1);
         QCOMPARE(SimCard::get(QStringLiteral("acqOrderCode")).toString(), QStringLiteral("030201"));
-        NetSettingLogicTestAccess access(logic);
-        QVERIFY(!access.savedNetConfigExRead());
-        QVERIFY(!access.regNetConfigExRead());
-        QCOMPARE(int(access.regNetConfig().mode), 0);
+        QVERIFY(!NetSettingLogicTestAccess::savedNetConfigExRead(logic));
+        QVERIFY(!NetSettingLogicTestAccess::regNetConfigExRead(logic));
+        QCOMPARE(int(NetSettingLogicTestAccess::regNetConfig(logic).mode), 0);
     }
 
     void separationWriteRefused()
@@ -304,9 +302,8 @@ private slots:
         QCOMPARE(logic->ManualReg(rowNamed(logic, "Brightnet (3G)")), 1);
         QVERIFY(recorder.waitForResult());
         QCOMPARE(SimCard::get(QStringLiteral("acqOrderCode")).toString(), QStringLiteral("030201"));
-        NetSettingLogicTestAccess access(logic);
-        QVERIFY(access.savedNetConfigExRead());
-        QVERIFY(!access.regNetConfigExRead());
+        QVERIFY(NetSettingLogicTestAccess::savedNetConfigExRead(logic));
+        QVERIFY(!NetSettingLogicTestAccess::regNetConfigExRead(logic));
     }
 
     // While an attempt runs, further requests are refused and change nothing.
@@ -317,16 +314,15 @@ private slots:
         QVERIFY(search(logic));
         ResultRecorder recorder;
         QVERIFY(startAttemptOn(logic, "Brightnet (3G)"));
-        NetSettingLogicTestAccess access(logic);
-        const _KORV_ST_PLMNTYPE target = access.plmnToRegister();
-        const _KORV_ST_PLMNTYPE previous = access.currentPlmn();
-        const _KORV_ST_NETCONFIGURATIONTYPE forced = access.regNetConfig();
+        const _KORV_ST_PLMNTYPE target = NetSettingLogicTestAccess::plmnToRegister(logic);
+        const _KORV_ST_PLMNTYPE previous = NetSettingLogicTestAccess::currentPlmn(logic);
+        const _KORV_ST_NETCONFIGURATIONTYPE forced = NetSettingLogicTestAccess::regNetConfig(logic);
 
         QCOMPARE(logic->ManualReg(rowNamed(logic, "Brightnet (2G)")), 13);
         QCOMPARE(logic->ProcessWithRegistered(), 13);
-        QCOMPARE(memcmp(&access.plmnToRegister(), &target, sizeof target), 0);
-        QCOMPARE(memcmp(&access.currentPlmn(), &previous, sizeof previous), 0);
-        QCOMPARE(memcmp(&access.regNetConfig(), &forced, sizeof forced), 0);
+        QCOMPARE(memcmp(&NetSettingLogicTestAccess::plmnToRegister(logic), &target, sizeof target), 0);
+        QCOMPARE(memcmp(&NetSettingLogicTestAccess::currentPlmn(logic), &previous, sizeof previous), 0);
+        QCOMPARE(memcmp(&NetSettingLogicTestAccess::regNetConfig(logic), &forced, sizeof forced), 0);
         QCOMPARE(calls("KORV_NetSrv_SelectCurPlmn"), 0);
         QCOMPARE(calls("KORV_NetSrv_SetNetConfigurationEx"), 0);
 
@@ -378,10 +374,9 @@ private slots:
         QCOMPARE(recorder.results, QList<bool>{true});
         QCOMPARE(selectedCode(), QStringLiteral("00101"));
         QCOMPARE(int(lastSelected().ucAccessTech), accessTech);
-        NetSettingLogicTestAccess access(logic);
-        QCOMPARE(codeOf(access.currentPlmn()), QStringLiteral("00101"));
-        QCOMPARE(access.shortNames().value("00101"), QStringLiteral("Opal"));
-        QCOMPARE(access.longNames().value("00101"), QStringLiteral("Opal Telecom"));
+        QCOMPARE(codeOf(NetSettingLogicTestAccess::currentPlmn(logic)), QStringLiteral("00101"));
+        QCOMPARE(NetSettingLogicTestAccess::shortNames(logic).value("00101"), QStringLiteral("Opal"));
+        QCOMPARE(NetSettingLogicTestAccess::longNames(logic).value("00101"), QStringLiteral("Opal Telecom"));
     }
 
     // With separation in force and no separated registration before, there

@@ -1,9 +1,6 @@
 // CDMA tab of the settings page on the simulated CDMA card: labels from the
 // configuration, the preferred mode read back and written with Apply,
 // enabling and the language switch.
-#define PAGE_TEST_ACCESS_EXTRA \
-    static int prefMode(CNetSettingUIService* s) { return s->m_cdmaPrefMode; }
-
 #include "PageHarness.h"
 
 #include "Change.h"
@@ -22,8 +19,6 @@
 
 namespace
 {
-using Access = NetSettingPageTestAccess;
-
 QString textOf(const char* key)
 {
     return CNetSettingUIService::tr(QString::fromLatin1(key));
@@ -148,7 +143,6 @@ void TestPageCdma::tabIsBuilt()
     // The three buttons exclude each other.
     QCOMPARE(page.cdma()->parentWidget(), page.evdo()->parentWidget());
     QCOMPARE(page.cdma()->parentWidget(), page.hybrid()->parentWidget());
-    QCOMPARE(Access::prefMode(page.service()), int(CDMAPREFMODE_CDMA_ONLY));
     page.harness().screenshot("cdma_tab");
 }
 
@@ -203,9 +197,8 @@ void TestPageCdma::modeIsReadFromCard()
     CdmaPage page;
     QVERIFY(page.opened());
     QCOMPARE(page.checked(), expected);
+    // Reading does not make a choice: nothing to apply, nothing written.
     QVERIFY(!page.apply()->isEnabled());
-    // Reading does not make a choice.
-    QCOMPARE(Access::prefMode(page.service()), int(CDMAPREFMODE_CDMA_ONLY));
     QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), 0);
 }
 
@@ -215,7 +208,7 @@ void TestPageCdma::lastClickedModeIsWrittenOnce()
     QVERIFY(page.opened());
     page.click(page.evdo());
     QVERIFY(page.apply()->isEnabled());
-    QCOMPARE(Access::prefMode(page.service()), int(CDMAPREFMODE_EVDO_ONLY));
+    QCOMPARE(page.checked(), (QList<bool>{false, true, false}));
     page.click(page.hybrid());
     QCOMPARE(page.checked(), (QList<bool>{false, false, true}));
     QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), 0);

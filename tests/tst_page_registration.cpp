@@ -1,11 +1,6 @@
 // Registration tab of the settings page against the simulated card: network
 // search, manual and automatic registration, the failure reactions, 2G/3G
 // separation and the table's click rules.
-#define PAGE_TEST_ACCESS_EXTRA                                                                       \
-    static bool showsRegisteredOnly(CNetSettingUIService* s) { return s->m_bShowsRegisteredOnly; } \
-    static bool askOnRegFailure(CNetSettingUIService* s) { return s->m_bAskOnRegFailure; }         \
-    static int selectedRow(CNetSettingUIService* s) { return s->m_nSelectedRow; }
-
 #include "PageHarness.h"
 
 #include "Change.h"

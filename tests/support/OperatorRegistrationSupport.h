@@ -1,13 +1,14 @@
-// Shared pieces of the operator-list, registration and outcome tests: the
-// logic's private state, plugin configurations with the function switches,
-// the simulated card's visible networks, hand-built search results, and
-// recorders for the signals that arrive from other threads.
+// Shared pieces of the operator-list, registration and outcome tests: plugin
+// configurations with the function switches, the simulated card's visible
+// networks, hand-built search results, and recorders for the signals that
+// arrive from other threads.
 #ifndef OPERATOR_REGISTRATION_SUPPORT_H
 #define OPERATOR_REGISTRATION_SUPPORT_H
 
 #include "CommonUtils.h"
 #include "KorvSimControl.h"
 #include "NetConfigWrites.h"
+#include "NetSettingLogicTestAccess.h"
 #include "NetSettingUILogic.h"
 #include "NetSettingUILogicRecords.h"
 #include "StatusBarOpListParse.h"
@@ -21,46 +22,6 @@
 #include <QVariant>
 
 #include <cstring>
-#include <mutex>
-
-class NetSettingLogicTestAccess
-{
-public:
-    explicit NetSettingLogicTestAccess(NetSettingUILogic* logic) : m_logic(logic) {}
-
-    QVector<ST_PLMN_INFO> rows() const
-    {
-        std::lock_guard<std::mutex> lock(m_logic->m_opListMutex);
-        return m_logic->m_vecOperatorList;
-    }
-    QHash<QString, QString> shortNames() const
-    {
-        std::lock_guard<std::mutex> lock(m_logic->m_opListMutex);
-        return m_logic->m_hashShortName;
-    }
-    QHash<QString, QString> longNames() const
-    {
-        std::lock_guard<std::mutex> lock(m_logic->m_opListMutex);
-        return m_logic->m_hashLongName;
-    }
-    int pnnCount() const
-    {
-        std::lock_guard<std::mutex> lock(m_logic->m_opListMutex);
-        return m_logic->m_hashPnnInfo.size();
-    }
-    _KORV_ST_PLMNTYPE& plmnToRegister() { return m_logic->m_stPlmnToRegister; }
-    _KORV_ST_PLMNTYPE& currentPlmn() { return m_logic->m_stCurrentPlmn; }
-    _KORV_ST_NETCONFIGURATIONTYPE& regNetConfig() { return m_logic->m_regNetConfig; }
-    _KORV_ST_NETCONFIGURATIONEX& regNetConfigEx() { return m_logic->m_regNetConfigEx; }
-    _KORV_ST_NETCONFIGURATIONEX& savedNetConfigEx() { return m_logic->m_savedNetConfigEx; }
-    _KORV_ST_NETCONFIGURATIONEX& netConfigEx() { return m_logic->m_netConfigEx; }
-    bool regNetConfigExRead() const { return m_logic->m_bRegNetConfigExRead; }
-    bool savedNetConfigExRead() const { return m_logic->m_bSavedNetConfigExRead; }
-    bool hasConfigReader() const { return m_logic->m_pNetSettingConfigParse != nullptr; }
-
-private:
-    NetSettingUILogic* m_logic;
-};
 
 namespace OperatorTest
 {

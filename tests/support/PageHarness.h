@@ -42,14 +42,13 @@
 // HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST}) and read them
 // with HostTestHooks::askedMessageBoxes().
 //
-// NetSettingPageTestAccess (the friend of CNetSettingUIService) reads the
-// service's state for assertions. A test file may add its own accessors by
-// defining PAGE_TEST_ACCESS_EXTRA before including this header, e.g.
-//     #define PAGE_TEST_ACCESS_EXTRA static int prefMode(CNetSettingUIService* s) { return s->m_cdmaPrefMode; }
+// NetSettingPageTestAccess (NetSettingPageTestAccess.h, included here) reads
+// the service's state for assertions.
 #ifndef PAGE_HARNESS_H
 #define PAGE_HARNESS_H
 
 #include "HostInterfaces.h"
+#include "NetSettingPageTestAccess.h"
 #include "NetSettingUIService.h"
 
 #include <QApplication>
@@ -58,40 +57,6 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-
-class NetSettingPageTestAccess
-{
-public:
-    static QWidget* mainWidget(CNetSettingUIService* s) { return s->m_pWidgetMain; }
-    static NetSettingUILogic* logic(CNetSettingUIService* s) { return s->m_pUILogicObject; }
-    static QTabWidget* tabWidget(CNetSettingUIService* s) { return s->m_pTabWidget; }
-    static QLabel* emptyLabel(CNetSettingUIService* s) { return s->m_pEmptyLabel; }
-    static NetSettingDlg* infoDlg(CNetSettingUIService* s) { return s->m_pInfoDlg; }
-    static QLabel* infoLabel(CNetSettingUIService* s) { return s->m_pInfoLabel; }
-    static QTimer* infoTimer(CNetSettingUIService* s) { return s->m_pInfoTimer; }
-    static int productType(CNetSettingUIService* s) { return s->m_productType; }
-    static bool pageHasContent(CNetSettingUIService* s) { return s->m_bPageHasContent; }
-    static bool pageShown(CNetSettingUIService* s) { return s->m_bPageShown; }
-    static bool deviceInitDone(CNetSettingUIService* s) { return s->m_bDeviceInitDone; }
-    static bool refreshOnEnable(CNetSettingUIService* s) { return s->m_bRefreshOnEnable; }
-    static bool rfSwitchOff(CNetSettingUIService* s) { return s->m_bRFSwitchOff; }
-    static bool dialupBusy(CNetSettingUIService* s) { return s->m_bDialupBusy; }
-    static bool inCall(CNetSettingUIService* s) { return s->m_bInCall; }
-    static bool cancelPressed(CNetSettingUIService* s) { return s->m_bCancelPressed; }
-    static bool closedByOkCancel(CNetSettingUIService* s) { return s->m_bClosedByOkCancel; }
-    static bool roamChanged(CNetSettingUIService* s) { return s->m_bRoamChanged; }
-    static int orderIndex(CNetSettingUIService* s) { return s->m_orderIndex; }
-    static int bandIndex(CNetSettingUIService* s) { return s->m_bandIndex; }
-    static int lteBandIndex(CNetSettingUIService* s) { return s->m_lteBandIndex; }
-    static bool multiModeCard(CNetSettingUIService* s) { return s->m_bMultiModeCard != 0; }
-    static ExtendDialog* advancedDlg(CNetSettingUIService* s) { return s->m_pAdvancedDlg; }
-    static QWidget* callGetMainWidget(CNetSettingUIService* s) { return s->getMainWidget(); }
-    static void showInfoDlg(CNetSettingUIService* s, const QString& text) { s->showInfoDlg(text); }
-    static void hideInfoDlg(CNetSettingUIService* s) { s->hideInfoDlg(); }
-#ifdef PAGE_TEST_ACCESS_EXTRA
-    PAGE_TEST_ACCESS_EXTRA
-#endif
-};
 
 class PageHarness
 {
