@@ -1,6 +1,7 @@
 // The configuration reader over small inline documents: which modules apply
 // to the connected card, which tables they fill, how sections override each
 // other, and what bad files do.
+#include "CommonUtils.h"
 #include "ConfigTestWarnings.h"
 #include "KorvSimControl.h"
 #include "NetSettingConfigParse.h"
@@ -182,6 +183,9 @@ private slots:
     void oversizedFile();
     void externalEntitiesNotFetched();
     void secondLoadKeepsTablesItDoesNotSupply();
+
+    void summaryLine_data();
+    void summaryLine();
 };
 
 void TestConfigParse::init()
@@ -882,6 +886,82 @@ void TestConfigParse::secondLoadKeepsTablesItDoesNotSupply()
     QCOMPARE(itemTable("band", &level)->keys(), QStringList{"second"});
     QCOMPARE(level, EN_CONFIGTYPE_DEVICE);
     QCOMPARE(config()->GetPageList(), hashOf("NetType", 1));
+}
+
+// The summary lines of the loads that ran while it was installed, as
+// "warning: TEXT" or "debug: TEXT".
+class SummaryLines
+{
+public:
+    SummaryLines() { previous() = qInstallMessageHandler(handler); }
+    ~SummaryLines() { qInstallMessageHandler(previous()); }
+    static QStringList& lines()
+    {
+        static QStringList all;
+        return all;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        const int at = message.indexOf(QLatin1String(": Configuration "));
+        if (at >= 0)
+            lines() << (type == QtWarningMsg ? "warning" : "debug") + message.mid(at);
+    }
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+};
+
+void TestConfigParse::summaryLine_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("multiMode");
+    QTest::addColumn<QString>("expected");
+    const QString device = group("device", module("name=\"KV-W210\" type=\"WCDMA\"", visible("NetType", 1)));
+    const QString customize = group("customize", module("name=\"KV_STANDARD\"", visible("NetSearch", 1)));
+    QTest::newRow("both matched, nothing unknown")
+        << device + customize << false
+        << "debug: Configuration %1: device module \"KV-W210\" (WCDMA), customize module \"KV_STANDARD\", "
+           "0 unknown names skipped";
+    QTest::newRow("nothing matches")
+        << group("device", module("name=\"KV-W21O\" type=\"WCDMA\"", QString())) << false
+        << "debug: Configuration %1: device module none, customize module none, 0 unknown names skipped";
+    QTest::newRow("misspelled visibility item")
+        << group("common", module("name=\"WCDMA\"", visible("NetSerch", 1))) + customize << false
+        << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
+           "1 unknown names skipped";
+    QTest::newRow("unknown group, element, kind and type")
+        << group("comon", QString()) + group("common", module("name=\"WCMDA\"", QString()))
+               + group("device", module("name=\"KV-W210\" type=\"LTE\"", QStringLiteral("<bnad/>"))) + customize
+        << false
+        << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
+           "4 unknown names skipped";
+    QTest::newRow("multi-mode card, both device modules")
+        << group("device", module("name=\"KV-M800\" type=\"CDMA\"", QString())
+                               + module("name=\"KV-M800\" type=\"WCDMA\"", QString()))
+        << true << "debug: Configuration %1: device module \"KV-M800\" (CDMA, WCDMA), customize module none, "
+                   "0 unknown names skipped";
+}
+
+// Every load says once which modules the card got and how many names were
+// skipped for being unknown; only a skipped name makes it a warning.
+void TestConfigParse::summaryLine()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, multiMode);
+    QFETCH(QString, expected);
+    if (multiMode)
+        setMultiModeCard();
+    else
+        setSingleModeCard(0);
+    SummaryLines capture;
+    SummaryLines::lines().clear();
+    QVERIFY(load(document(body)));
+    const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/NetSettingPlugin/") + kFileName;
+    QCOMPARE(SummaryLines::lines(), QStringList{expected.arg(path)});
 }
 
 QTEST_MAIN(TestConfigParse)

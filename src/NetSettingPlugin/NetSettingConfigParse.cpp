@@ -1,6 +1,7 @@
 #include "NetSettingConfigParse.h"
 
 #include "CommonUtils.h"
+#include "NetSettingConfigVocabulary.h"
 #include "NetSettingLog.h"
 #include "NetSettingUILogicRecords.h"
 
@@ -13,6 +14,8 @@
 
 namespace
 {
+using ModuleFate = NetSettingConfigObserver::ModuleFate;
+
 const char* const kPluginFolder = "/plugins/NetSettingPlugin/";
 // A customisation file is a few kilobytes; anything larger is not one and
 // is refused before it is parsed.
@@ -53,6 +56,11 @@ QString deviceText(char (&buffer)[N])
 {
     buffer[N - 1] = '\0';
     return QString::fromLatin1(buffer);
+}
+
+ConfigPosition positionOf(const QXmlStreamReader& reader)
+{
+    return ConfigPosition{reader.lineNumber(), reader.columnNumber(), reader.characterOffset()};
 }
 
 void warnParseError(const QXmlStreamReader& reader)
@@ -148,14 +156,40 @@ bool NetSettingConfigParse::LoadFile(QString fileName)
     m_bMultiModeCard = false;
     const QString path = CommonUtils::GetPluginLibraryPath() + QLatin1String(kPluginFolder) + fileName;
     readDeviceIdentity();
+    return loadPath(path, fileName);
+}
 
+bool NetSettingConfigParse::LoadFileFor(const QString& path, const ConfigCard& card,
+                                        NetSettingConfigObserver* observer)
+{
+    NS_TRACE();
+    m_strDeviceName = card.deviceName;
+    m_strCustomizeName = card.customizeName;
+    m_eProductType = NetSettingRecords::knownProductType(card.productType);
+    m_bMultiModeCard = card.multiMode;
+    m_pObserver = observer;
+    const bool result = loadPath(path, path);
+    m_pObserver = nullptr;
+    return result;
+}
+
+bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileName)
+{
+    NS_TRACE();
+    m_matchedDeviceTypes.clear();
+    m_bCustomizeMatched = false;
+    m_unknownNames = 0;
     QFile file(path);
     if (!file.exists()) {
         NS_WARN("%s : %s: %s: File %s does not exist", qPrintable(path));
+        if (m_pObserver)
+            m_pObserver->refused(QStringLiteral("the file does not exist"));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         NS_WARN("%s : %s: %s: Error open file:%s", qPrintable(path));
+        if (m_pObserver)
+            m_pObserver->refused(QStringLiteral("the file cannot be opened: ") + file.errorString());
         m_strLoadFileName.clear();
         return false;
     }
@@ -166,6 +200,8 @@ bool NetSettingConfigParse::LoadFile(QString fileName)
     if (content.size() > kMaxFileBytes) {
         NS_WARN("%s : %s: %s: File %s is larger than %lld bytes", qPrintable(path),
                 static_cast<long long>(kMaxFileBytes));
+        if (m_pObserver)
+            m_pObserver->refused(QStringLiteral("the file is larger than %1 bytes and is not read").arg(kMaxFileBytes));
         m_strLoadFileName.clear();
         return false;
     }
@@ -174,7 +210,26 @@ bool NetSettingConfigParse::LoadFile(QString fileName)
     reader.setEntityExpansionLimit(kMaxEntityExpansion);
     const bool result = readFile(reader);
     m_strLoadFileName = fileName;
+    logSummary(path);
     return result;
+}
+
+// One line per load says what the file gave this card: a warning when names
+// were skipped for being unknown, which is how a misspelling shows.
+void NetSettingConfigParse::logSummary(const QString& path) const
+{
+    NS_TRACE();
+    const QString device = m_matchedDeviceTypes.isEmpty()
+                               ? QStringLiteral("none")
+                               : QStringLiteral("\"%1\" (%2)").arg(m_strDeviceName, m_matchedDeviceTypes.join(", "));
+    const QString customize =
+        m_bCustomizeMatched ? QStringLiteral("\"%1\"").arg(m_strCustomizeName) : QStringLiteral("none");
+    if (m_unknownNames > 0)
+        NS_WARN("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown names skipped",
+                qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames);
+    else
+        NS_LOG("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown names skipped",
+               qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames);
 }
 
 // Who the connected device is. Each query is independent: a failure leaves
@@ -220,6 +275,8 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
         reader.readNext();
         if (reader.hasError()) {
             warnParseError(reader);
+            if (m_pObserver)
+                m_pObserver->parseError(positionOf(reader), reader.errorString());
             return false;
         }
         if (isStart(reader, "group"))
@@ -235,6 +292,8 @@ bool NetSettingConfigParse::checkError(QXmlStreamReader& reader)
     if (!reader.hasError())
         return true;
     warnParseError(reader);
+    if (m_pObserver)
+        m_pObserver->parseError(positionOf(reader), reader.errorString());
     releaseData();
     return false;
 }
@@ -279,9 +338,16 @@ bool NetSettingConfigParse::readGroupInfo(QXmlStreamReader& reader)
 {
     NS_TRACE();
     return walk(reader, [&] {
-        if (!isStart(reader, "group"))
+        if (!isStart(reader, "group")) {
+            noteSkipped(reader, "document", false);
             return Step::Next;
+        }
         const QString name = attribute(reader, "name");
+        const bool known = NetSettingConfigVocabulary::groupNames().contains(name);
+        if (!known)
+            ++m_unknownNames;
+        if (m_pObserver)
+            m_pObserver->group(positionOf(reader), name, known);
         bool ok = true;
         if (name == QLatin1String("common"))
             ok = readCommonInfo(reader);
@@ -302,10 +368,17 @@ bool NetSettingConfigParse::readCommonInfo(QXmlStreamReader& reader)
     return walk(reader, [&] {
         if (isEnd(reader, "group"))
             return Step::Return;
-        if (!isStart(reader, "module"))
+        if (!isStart(reader, "module")) {
+            noteSkipped(reader, "group", false);
             return Step::Next;
+        }
         const QString kind = attribute(reader, "name");
+        const bool knownKind = NetSettingConfigVocabulary::cardKinds().contains(kind);
         if (m_bMultiModeCard) {
+            const bool read = kind == QLatin1String("WCDMA") || kind == QLatin1String("CDMA");
+            noteModule(reader, "common", kind, QString(), read ? ModuleFate::Read
+                                                          : knownKind ? ModuleFate::NotForCard
+                                                                      : ModuleFate::UnknownKind);
             bool ok = true;
             if (kind == QLatin1String("WCDMA"))
                 ok = readWithFlags(true, {&m_bReadWCDMA}, [&] { return readWCDMAorTDSCDMAInfo(reader, scope); });
@@ -315,11 +388,16 @@ bool NetSettingConfigParse::readCommonInfo(QXmlStreamReader& reader)
         }
         const bool cdmaCard = m_eProductType == PRODUCT_TYPE_CDMA;
         const bool tdscdmaCard = m_eProductType == PRODUCT_TYPE_TDSCDMA;
+        const bool wcdmaKind = (kind == QLatin1String("WCDMA") && !cdmaCard && !tdscdmaCard)
+                               || (kind == QLatin1String("TD-SCDMA") && tdscdmaCard);
+        const bool cdmaKind = kind == QLatin1String("CDMA") && cdmaCard;
+        noteModule(reader, "common", kind, QString(), wcdmaKind || cdmaKind ? ModuleFate::Read
+                                                      : knownKind          ? ModuleFate::NotForCard
+                                                                           : ModuleFate::UnknownKind);
         bool ok;
-        if ((kind == QLatin1String("WCDMA") && !cdmaCard && !tdscdmaCard)
-            || (kind == QLatin1String("TD-SCDMA") && tdscdmaCard))
+        if (wcdmaKind)
             ok = readWCDMAorTDSCDMAInfo(reader, scope);
-        else if (kind == QLatin1String("CDMA") && cdmaCard)
+        else if (cdmaKind)
             ok = readCMDAInfo(reader);
         else
             return Step::Next;
@@ -337,9 +415,22 @@ bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
     return walk(reader, [&] {
         if (isEnd(reader, "group"))
             return Step::Return;
-        if (groupDone || !isStart(reader, "module") || attribute(reader, "name") != m_strDeviceName)
+        if (!isStart(reader, "module")) {
+            noteSkipped(reader, "group", false);
             return Step::Next;
+        }
+        const QString name = attribute(reader, "name");
         const QString type = attribute(reader, "type");
+        if (groupDone || name != m_strDeviceName) {
+            noteModule(reader, "device", name, type,
+                       name != m_strDeviceName ? ModuleFate::NotForCard : ModuleFate::GroupDone);
+            return Step::Next;
+        }
+        if (NetSettingConfigVocabulary::cardKinds().contains(type))
+            m_matchedDeviceTypes << type;
+        noteModule(reader, "device", name, type,
+                   NetSettingConfigVocabulary::cardKinds().contains(type) ? ModuleFate::Read
+                                                                          : ModuleFate::UnknownKind);
         bool ok = true;
         if (type == QLatin1String("WCDMA") || type == QLatin1String("TD-SCDMA")) {
             groupDone = true;
@@ -362,19 +453,31 @@ bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
     return walk(reader, [&] {
         if (isEnd(reader, "group"))
             return Step::Return;
-        if (groupDone || !isStart(reader, "module") || attribute(reader, "name") != m_strCustomizeName)
+        if (!isStart(reader, "module")) {
+            noteSkipped(reader, "group", false);
             return Step::Next;
+        }
+        const QString name = attribute(reader, "name");
+        if (groupDone || name != m_strCustomizeName) {
+            noteModule(reader, "customize", name, QString(),
+                       name != m_strCustomizeName ? ModuleFate::NotForCard : ModuleFate::GroupDone);
+            return Step::Next;
+        }
         m_strDescribe = attribute(reader, "describe");
+        const bool wcdmaKind = m_eProductType == PRODUCT_TYPE_WCDMA || m_eProductType == PRODUCT_TYPE_TDSCDMA;
+        const bool read = m_bMultiModeCard || wcdmaKind || m_eProductType == PRODUCT_TYPE_CDMA;
+        noteModule(reader, "customize", name, QString(), read ? ModuleFate::Read : ModuleFate::NotForCard);
         bool ok;
         if (m_bMultiModeCard)
             ok = readWithFlags(true, {&m_bReadWCDMA, &m_bReadTDCDMA, &m_bReadCDMA},
                                [&] { return readWCDMAorTDSCDMAInfo(reader, scope); });
-        else if (m_eProductType == PRODUCT_TYPE_WCDMA || m_eProductType == PRODUCT_TYPE_TDSCDMA)
+        else if (wcdmaKind)
             ok = readWCDMAorTDSCDMAInfo(reader, scope);
         else if (m_eProductType == PRODUCT_TYPE_CDMA)
             ok = readCMDAInfo(reader);
         else
             return Step::Next;
+        m_bCustomizeMatched = true;
         groupDone = true;
         return ok ? Step::Next : Step::Fail;
     });
@@ -403,6 +506,8 @@ bool NetSettingConfigParse::readWCDMAorTDSCDMAInfo(QXmlStreamReader& reader, QSt
             ok = readFunctions(reader);
         else if (isStart(reader, "netsearch"))
             ok = readNetSearch(reader);
+        else
+            noteSkipped(reader, "WCDMA module", true);
         return ok ? Step::Next : Step::Fail;
     });
 }
@@ -418,6 +523,8 @@ bool NetSettingConfigParse::readCMDAInfo(QXmlStreamReader& reader)
             ok = readItemList(reader, "netselect", nullptr, QString());
         else if (isStart(reader, "visible"))
             ok = readVisible(reader);
+        else
+            noteSkipped(reader, "CDMA module", true);
         return ok ? Step::Next : Step::Fail;
     });
 }
@@ -460,6 +567,8 @@ bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* t
     itemTable(tag)->clear();
     if (level)
         *level = sectionLevel(scope);
+    if (m_pObserver)
+        m_pObserver->list(positionOf(reader), QLatin1String(tag), scope);
     return readItems(reader, tag);
 }
 
@@ -467,11 +576,23 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
 {
     NS_TRACE();
     QMap<QString, ST_ITEM>* table = itemTable(tag);
+    int items = 0;
     return walk(reader, [&] {
-        if (isStart(reader, "item") && table)
-            table->insert(attribute(reader, "name"), ST_ITEM{attribute(reader, "value"), attribute(reader, "langid")});
-        else if (reader.isEndElement() && isBreakFromLoop(reader, tag))
+        if (isStart(reader, "item") && table) {
+            const QString name = attribute(reader, "name");
+            const ST_ITEM item{attribute(reader, "value"), attribute(reader, "langid")};
+            if (m_pObserver)
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, table->contains(name),
+                                  true);
+            table->insert(name, item);
+            ++items;
+        } else if (reader.isEndElement() && isBreakFromLoop(reader, tag)) {
+            if (m_pObserver)
+                m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
             return Step::Return;
+        } else {
+            noteSkipped(reader, tag, true);
+        }
         return Step::Next;
     });
 }
@@ -506,14 +627,30 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
         return false;
     for (QHash<QString, int>* table : tables)
         table->clear();
+    if (m_pObserver)
+        m_pObserver->list(positionOf(reader), QLatin1String(tag), QString());
+    const QStringList& knownNames = NetSettingConfigVocabulary::integerItems(QLatin1String(tag));
+    int items = 0;
     return walk(reader, [&] {
         if (isStart(reader, "item")) {
             const QString name = attribute(reader, "name");
-            const int value = attribute(reader, "value").toInt(nullptr, 10);
+            const QString text = attribute(reader, "value");
+            const bool known = knownNames.contains(name);
+            if (!known)
+                ++m_unknownNames;
+            if (m_pObserver)
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, text, tables.first()->contains(name),
+                                  known);
+            const int value = text.toInt(nullptr, 10);
             for (QHash<QString, int>* table : tables)
                 table->insert(name, value);
+            ++items;
         } else if (isEnd(reader, tag)) {
+            if (m_pObserver)
+                m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
             return Step::Return;
+        } else {
+            noteSkipped(reader, tag, true);
         }
         return Step::Next;
     });
@@ -550,6 +687,32 @@ QVector<QHash<QString, int>*> NetSettingConfigParse::visibleTables()
             tables << &m_TDCDMAVisiblePage;
     }
     return tables;
+}
+
+// A module the section reader met, and what it did with it. An unknown kind
+// counts as a skipped unknown name.
+void NetSettingConfigParse::noteModule(QXmlStreamReader& reader, const char* group, const QString& name,
+                                       const QString& type, NetSettingConfigObserver::ModuleFate fate)
+{
+    if (fate == NetSettingConfigObserver::ModuleFate::UnknownKind)
+        ++m_unknownNames;
+    if (m_pObserver)
+        m_pObserver->module(positionOf(reader), QLatin1String(group), name, type, fate);
+}
+
+// A start element passed over inside `where`. Its name counts when it is not
+// in the vocabulary; an observer hears of it then, and also of a known name
+// out of its place when `reportKnown` (inside a module or a list; elsewhere
+// they are the contents of modules not read).
+void NetSettingConfigParse::noteSkipped(QXmlStreamReader& reader, const char* where, bool reportKnown)
+{
+    if (!reader.isStartElement() || reader.name() == QLatin1String("module"))
+        return;
+    const bool known = NetSettingConfigVocabulary::elements().contains(QStringView(reader.name()));
+    if (!known)
+        ++m_unknownNames;
+    if (m_pObserver && (!known || reportKnown))
+        m_pObserver->skipped(positionOf(reader), reader.name().toString(), QLatin1String(where), known);
 }
 
 QVector<QHash<QString, int>*> NetSettingConfigParse::functionTables()

@@ -3,11 +3,13 @@
 #ifndef NETSETTING_CONFIG_PARSE_H
 #define NETSETTING_CONFIG_PARSE_H
 
+#include "NetSettingConfigObserver.h"
 #include "korv_sdk.h"
 
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QXmlStreamReader;
@@ -27,6 +29,15 @@ enum _EN_CONFIGTYPE
     EN_CONFIGTYPE_CUSTOMIZE = 2
 };
 
+// A card as the device library describes it.
+struct ConfigCard
+{
+    QString deviceName;
+    QString customizeName;
+    _KORV_EN_PRODUCT_TYPE productType = PRODUCT_TYPE_UNKNOWN;
+    bool multiMode = false;
+};
+
 class NetSettingConfigParse
 {
 public:
@@ -34,6 +45,10 @@ public:
     static void Destroy();
 
     bool LoadFile(QString fileName);
+    // For tools that explain a file: reads the file at `path` for `card`
+    // instead of the plugin's file for the connected card, and tells
+    // `observer` (may be null) what it decides on the way.
+    bool LoadFileFor(const QString& path, const ConfigCard& card, NetSettingConfigObserver* observer);
     QString GetLoadFileName() const { return m_strLoadFileName; }
 
     QHash<QString, int> GetFunctionsList() const { return *m_pFunctionsList; }
@@ -79,7 +94,9 @@ private:
     NetSettingConfigParse(const NetSettingConfigParse&) = delete;
     NetSettingConfigParse& operator=(const NetSettingConfigParse&) = delete;
 
+    bool loadPath(const QString& path, const QString& fileName);
     bool readFile(QXmlStreamReader& reader);
+    void logSummary(const QString& path) const;
     bool checkError(QXmlStreamReader& reader);
     bool isBreakFromLoop(QXmlStreamReader& reader, const char* tag);
     void releaseData();
@@ -111,6 +128,9 @@ private:
     QMap<QString, ST_ITEM>* itemTable(const char* tag) const;
     QVector<QHash<QString, int>*> visibleTables();
     QVector<QHash<QString, int>*> functionTables();
+    void noteModule(QXmlStreamReader& reader, const char* group, const QString& name, const QString& type,
+                    NetSettingConfigObserver::ModuleFate fate);
+    void noteSkipped(QXmlStreamReader& reader, const char* where, bool reportKnown);
 
     QString m_strDeviceName;
     QString m_strCustomizeName;
@@ -139,6 +159,13 @@ private:
     bool m_bMultiModeCard;
     QHash<QString, int> m_WCDMAFunction;
     QHash<QString, int> m_TDCDMAFunction;
+
+    // What the last load chose and passed over, for its summary line and
+    // for an observer.
+    NetSettingConfigObserver* m_pObserver = nullptr;
+    QStringList m_matchedDeviceTypes;
+    bool m_bCustomizeMatched = false;
+    int m_unknownNames = 0;
 
     static NetSettingConfigParse* m_spInstance;
 };

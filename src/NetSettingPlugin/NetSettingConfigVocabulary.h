@@ -1,0 +1,73 @@
+// The names NetSettingConfig.xml is written in: what the configuration
+// reader acts on, and what it counts as unknown when it meets anything else.
+#ifndef NETSETTING_CONFIG_VOCABULARY_H
+#define NETSETTING_CONFIG_VOCABULARY_H
+
+#include <QString>
+#include <QStringList>
+
+namespace NetSettingConfigVocabulary
+{
+// Values of the "name" attribute of a group.
+inline const QStringList& groupNames()
+{
+    static const QStringList names{QStringLiteral("common"), QStringLiteral("device"), QStringLiteral("customize")};
+    return names;
+}
+
+// Names of the common modules and types of the device modules.
+inline const QStringList& cardKinds()
+{
+    static const QStringList names{QStringLiteral("WCDMA"), QStringLiteral("CDMA"), QStringLiteral("TD-SCDMA")};
+    return names;
+}
+
+// Lists of "item" entries with a value and a label, keyed by free names.
+inline const QStringList& itemLists()
+{
+    static const QStringList names{QStringLiteral("band"), QStringLiteral("lteband"), QStringLiteral("order"),
+                                   QStringLiteral("lteorder"), QStringLiteral("netselect")};
+    return names;
+}
+
+// Lists of named decimal values; the names the page looks up are fixed.
+inline const QStringList& integerLists()
+{
+    static const QStringList names{QStringLiteral("visible"), QStringLiteral("function"),
+                                   QStringLiteral("netsearch")};
+    return names;
+}
+
+// Every element name of the file; the root's name is not examined.
+inline const QStringList& elements()
+{
+    static const QStringList names = QStringList{QStringLiteral("NetSettingConfig"), QStringLiteral("group"),
+                                                 QStringLiteral("module"), QStringLiteral("item")}
+                                     + itemLists() + integerLists();
+    return names;
+}
+
+// The item names the page looks up in an integer list (none for any other tag).
+inline const QStringList& integerItems(const QString& list)
+{
+    static const QStringList visible{QStringLiteral("NetType"),
+                                     QStringLiteral("NetSearch"),
+                                     QStringLiteral("NetSelect"),
+                                     QStringLiteral("BandVisible"),
+                                     QStringLiteral("ShowDualModeNetType"),
+                                     QStringLiteral("ShowDualModeNetSearch"),
+                                     QStringLiteral("ShowDualModeNetSelect")};
+    static const QStringList function{QStringLiteral("2G3GSEPARATE"), QStringLiteral("COPS4"), QStringLiteral("PNN")};
+    static const QStringList netsearch{QStringLiteral("processRegfailure")};
+    static const QStringList none;
+    if (list == QLatin1String("visible"))
+        return visible;
+    if (list == QLatin1String("function"))
+        return function;
+    if (list == QLatin1String("netsearch"))
+        return netsearch;
+    return none;
+}
+}
+
+#endif
