@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTabWidget>
 
 using namespace HostAppFixture;
@@ -69,6 +70,8 @@ private slots:
     void shutDownEndsThePlugin();
     void screenshotsOfEveryCard_data();
     void screenshotsOfEveryCard();
+    void tracesOnlyWhenAskedFor_data();
+    void tracesOnlyWhenAskedFor();
 };
 
 void TestHostApp::init()
@@ -547,6 +550,42 @@ void TestHostApp::screenshotsOfEveryCard()
         for (int x = 0; x < page.width() && !varied; x += 4)
             varied = page.pixel(x, y) != page.pixel(0, 0);
     QVERIFY(varied);
+}
+
+void TestHostApp::tracesOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("traces");
+    QTest::newRow("default") << QStringList{} << "" << false;
+    QTest::newRow("--verbose") << QStringList{"--verbose"} << "" << true;
+    QTest::newRow("rules switch traces on") << QStringList{} << "connmgr.netsetting.debug=true" << true;
+    QTest::newRow("rules override --verbose") << QStringList{"--verbose"} << "connmgr.netsetting.debug=false" << false;
+}
+
+// What a person running the host sees on stderr: the plugin's trace lines
+// only on request; QT_LOGGING_RULES has the last word.
+void TestHostApp::tracesOnlyWhenAskedFor()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, rules);
+    QFETCH(bool, traces);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CONNMGR_DATA_DIR"), folder.path());
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.isEmpty())
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(NETSETTING_BUILD_DIR "/connmgr-host"),
+               arguments + QStringList{"--screenshot", folder.filePath(QStringLiteral("page.png"))});
+    QVERIFY(host.waitForFinished(60000));
+    QCOMPARE(host.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+    QCOMPARE(errors.contains(QLatin1String(" : Entered")), traces);
+    QCOMPARE(errors.contains(QLatin1String("========> ")), traces);
 }
 
 QTEST_MAIN(TestHostApp)

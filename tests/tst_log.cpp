@@ -1,5 +1,5 @@
-// The plugin's log lines: context fields, device-library call lines and the
-// channel each goes to.
+// The plugin's log lines: context fields, device-library call lines, the
+// level each goes to, and what a line costs when its level is off.
 #include "NetSettingLog.h"
 
 #include <QRegularExpression>
@@ -12,12 +12,23 @@ struct Line
 {
     QtMsgType type;
     QString text;
+    QByteArray category;
 };
 QList<Line> g_lines;
 
-void capture(QtMsgType type, const QMessageLogContext&, const QString& text)
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    g_lines.append({type, text});
+    g_lines.append({type, text, context.category});
+}
+
+const char kTracesOn[] = "connmgr.netsetting.debug=true";
+const char kTracesOff[] = "connmgr.netsetting.debug=false";
+
+int g_evaluated = 0;
+int counted(int value)
+{
+    ++g_evaluated;
+    return value;
 }
 
 int failingCall(int result)
@@ -33,6 +44,7 @@ class TestLog : public QObject
 private slots:
     void init()
     {
+        QLoggingCategory::setFilterRules(QLatin1String(kTracesOn));
         g_lines.clear();
         qInstallMessageHandler(capture);
     }
@@ -44,15 +56,16 @@ private slots:
         NS_LOG("%s : %s : %s : item not found");
         QCOMPARE(g_lines.size(), 1);
         QCOMPARE(g_lines.at(0).type, QtDebugMsg);
+        QCOMPARE(g_lines.at(0).category, QByteArray("connmgr.netsetting"));
         const QRegularExpression line("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d : .*tst_log\\.cpp : contextFields : item not found$");
         QVERIFY2(line.match(g_lines.at(0).text).hasMatch(), qPrintable(g_lines.at(0).text));
     }
 
-    void twoFieldsTakeFileAndFunction()
+    void fileAndFunctionOnly()
     {
-        NS_LOG("%s: %s called");
+        NS_LOG_FILE_FUNCTION("%s: %s called");
         QCOMPARE(g_lines.size(), 1);
-        QVERIFY2(QRegularExpression("^.*tst_log\\.cpp: twoFieldsTakeFileAndFunction called$")
+        QVERIFY2(QRegularExpression("^.*tst_log\\.cpp: fileAndFunctionOnly called$")
                      .match(g_lines.at(0).text)
                      .hasMatch(),
                  qPrintable(g_lines.at(0).text));
@@ -99,6 +112,31 @@ private slots:
         QCOMPARE(g_lines.size(), 2);
         QVERIFY(g_lines.at(0).text.endsWith(" : traceLogsEntryAndExit : Entered"));
         QVERIFY(g_lines.at(1).text.endsWith(" : traceLogsEntryAndExit : Exit"));
+    }
+
+    // With traces off, a trace line evaluates none of its arguments and
+    // prints nothing; failures still reach the warning level.
+    void tracesOffLeaveOnlyFailures()
+    {
+        QLoggingCategory::setFilterRules(QLatin1String(kTracesOff));
+        g_evaluated = 0;
+        {
+            NS_TRACE();
+            NS_LOG("%s : %s : %s : value %d", counted(1));
+            NS_LOG_FILE_FUNCTION("%s: %s value %d", counted(2));
+            QCOMPARE(NS_SDK(failingCall(0)), 0);
+        }
+        QCOMPARE(g_evaluated, 0);
+        QVERIFY(g_lines.isEmpty());
+
+        QCOMPARE(NS_SDK(failingCall(3)), 3);
+        NS_WARN("%s : %s : %s : value %d", counted(4));
+        QCOMPARE(g_evaluated, 1);
+        QCOMPARE(g_lines.size(), 2);
+        QCOMPARE(g_lines.at(0).type, QtWarningMsg);
+        QVERIFY(g_lines.at(0).text.startsWith("<======== "));
+        QVERIFY(g_lines.at(0).text.endsWith(" : tracesOffLeaveOnlyFailures : failingCall returned error"));
+        QVERIFY(g_lines.at(1).text.endsWith(" : tracesOffLeaveOnlyFailures : value 4"));
     }
 };
 

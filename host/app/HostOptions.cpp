@@ -27,7 +27,9 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
                                              QStringLiteral("Renders the main window with the device panel to a PNG "
                                                             "file offscreen and exits."),
                                              QStringLiteral("FILE"));
-    parser.addOptions({help, profile, language, config, screenshot, panelScreenshot});
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("Prints the plugin's trace lines as well as its warnings."));
+    parser.addOptions({help, profile, language, config, screenshot, panelScreenshot, verbose});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -46,10 +48,16 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
     options->configFile = parser.value(config);
     options->screenshotFile = parser.value(screenshot);
     options->panelScreenshotFile = parser.value(panelScreenshot);
+    options->verbose = parser.isSet(verbose);
     if (!options->language.isEmpty() && options->language != QLatin1String("en")
         && options->language != QLatin1String("zh_CN")) {
         *message = QStringLiteral("Unknown language \"%1\" (en or zh_CN).").arg(options->language);
         return Parse::Error;
     }
     return Parse::Run;
+}
+
+QString HostOptions::loggingRules() const
+{
+    return verbose ? QStringLiteral("connmgr.*.debug=true") : QStringLiteral("connmgr.*.debug=false");
 }

@@ -14,6 +14,11 @@ struct HostOptions
     QString configFile;                      // customisation file used instead of the shipped one
     QString screenshotFile;                  // render the Settings dialog to this PNG and exit
     QString panelScreenshotFile;             // render the main window with the device panel and exit
+    bool verbose = false;                    // the plugin's trace lines as well as its warnings
+
+    // The logging rules the host sets: warnings on, traces only when verbose.
+    // QT_LOGGING_RULES still overrides them.
+    QString loggingRules() const;
 
     bool wantsScreenshots() const { return !screenshotFile.isEmpty() || !panelScreenshotFile.isEmpty(); }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     if (options.wantsScreenshots() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // After the application object: constructing it reads the rules anew.
+    QLoggingCategory::setFilterRules(options.loggingRules());
     HostApplication host;
     if (!host.start(options))
         return 1;

@@ -8,6 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+Q_LOGGING_CATEGORY(lcNetSetting, "connmgr.netsetting")
+
 namespace
 {
 QByteArray escaped(const char* text)
@@ -15,17 +17,15 @@ QByteArray escaped(const char* text)
     return QByteArray(text).replace('%', "%%");
 }
 
-// Puts time, file and function in place of the first three "%s" of `format`.
-// A format with only two "%s" (such as "%s: %s called") takes the file and
-// the function.
-QByteArray withContext(const char* file, const char* function, const char* format)
+// Puts the context fields in place of the first "%s" fields of `format`.
+QByteArray withContext(NetSettingLog::Context context, const char* file, const char* function, const char* format)
 {
     QByteArray result(format);
-    QList<QByteArray> context = {escaped(file), escaped(function)};
-    if (result.count("%s") != 2)
-        context.prepend(escaped(QTime::currentTime().toString("hh:mm:ss:zzz").toLatin1().constData()));
+    QList<QByteArray> fields = {escaped(file), escaped(function)};
+    if (context == NetSettingLog::Context::TimeFileFunction)
+        fields.prepend(escaped(QTime::currentTime().toString("hh:mm:ss:zzz").toLatin1().constData()));
     int from = 0;
-    for (const QByteArray& piece : context) {
+    for (const QByteArray& piece : qAsConst(fields)) {
         const int at = result.indexOf("%s", from);
         if (at < 0)
             break;
@@ -43,48 +43,41 @@ QByteArray functionName(const char* call)
     return (paren < 0 ? name : name.left(paren)).trimmed();
 }
 
-void emitLine(bool warning, const QByteArray& line)
+void emitLine(QtMsgType type, const QByteArray& line)
 {
-    if (warning)
-        qWarning("%s", line.constData());
+    if (type == QtWarningMsg)
+        qCWarning(lcNetSetting, "%s", line.constData());
     else
-        qDebug("%s", line.constData());
+        qCDebug(lcNetSetting, "%s", line.constData());
+}
+
+QByteArray sdkContext(const char* file, const char* function)
+{
+    return withContext(NetSettingLog::Context::TimeFileFunction, file, function, "%s : %s : %s : ");
 }
 }
 
 namespace NetSettingLog
 {
-void write(bool warning, const char* file, const char* function, const char* format, ...)
+void write(QtMsgType type, Context context, const char* file, const char* function, const char* format, ...)
 {
-    const QByteArray full = withContext(file, function, format);
+    const QByteArray full = withContext(context, file, function, format);
     va_list args;
     va_start(args, format);
     char buffer[2048];
     vsnprintf(buffer, sizeof buffer, full.constData(), args);
     va_end(args);
-    emitLine(warning, buffer);
+    emitLine(type, buffer);
 }
 
-void sdkBefore(const char* file, const char* function, const char* call)
+void writeSdkBefore(const char* file, const char* function, const char* call)
 {
-    emitLine(false, "========> " + withContext(file, function, "%s : %s : %s : ") + functionName(call));
+    emitLine(QtDebugMsg, "========> " + sdkContext(file, function) + functionName(call));
 }
 
-int sdkResult(const char* file, const char* function, const char* call, int result)
+void writeSdkResult(const char* file, const char* function, const char* call, bool failed)
 {
-    const bool failed = result != 0;
-    emitLine(failed, "<======== " + withContext(file, function, "%s : %s : %s : ") + functionName(call)
-                         + (failed ? " returned error" : " returned success"));
-    return result;
-}
-
-Scope::Scope(const char* file, const char* function) : m_file(file), m_function(function)
-{
-    write(false, m_file, m_function, "%s : %s : %s : Entered");
-}
-
-Scope::~Scope()
-{
-    write(false, m_file, m_function, "%s : %s : %s : Exit");
+    emitLine(failed ? QtWarningMsg : QtDebugMsg, "<======== " + sdkContext(file, function) + functionName(call)
+                                                     + (failed ? " returned error" : " returned success"));
 }
 }

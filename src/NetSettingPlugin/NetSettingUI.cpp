@@ -16,7 +16,7 @@ extern "C" Q_DECL_EXPORT const char* qt_plugin_query_verification_data()
 
 CNetSettingUIPlugin::CNetSettingUIPlugin() : m_pService(nullptr)
 {
-    NS_LOG("%s: %s called");
+    NS_LOG_FILE_FUNCTION("%s: %s called");
     // Null when the service cannot be allocated; every forwarding checks it.
     m_pService = CNetSettingUIService::instance();
 }
@@ -46,10 +46,10 @@ void CNetSettingUIPlugin::OnDestroy()
 
 void CNetSettingUIPlugin::UnSDKRegisterEvent()
 {
-    NS_LOG("%s: %s called");
+    NS_LOG_FILE_FUNCTION("%s: %s called");
     if (CNetSettingUIService* service = CNetSettingUIService::instance())
         service->unSDKRegisterEvent();
-    NS_LOG("%s: %s exit");
+    NS_LOG_FILE_FUNCTION("%s: %s exit");
 }
 
 int CNetSettingUIPlugin::Init()
@@ -90,7 +90,7 @@ bool CNetSettingUIPlugin::IsAllowRelease()
 
 int CNetSettingUIPlugin::QueryInterface(int id, QObject** ppObject)
 {
-    NS_LOG("%s: %s called");
+    NS_LOG_FILE_FUNCTION("%s: %s called");
     if (id != HOST_INTERFACE_SETTING_PAGE)
         return 0;
     CNetSettingUIService* service = CNetSettingUIService::instance();
