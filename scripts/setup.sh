@@ -15,8 +15,9 @@ packages=(
     g++-multilib qtbase5-dev:i386 qttools5-dev:i386 libqt5gui5:i386
     # The device library's ModemManager backend: the service's interface
     # files and enumerations, its own client for the tests, and a private
-    # bus for them.
-    modemmanager-dev modemmanager dbus-daemon
+    # bus for them; python3 adds the Qt type annotations to the interface
+    # files at build time.
+    modemmanager-dev modemmanager dbus-daemon python3
     # Fuzzing (libFuzzer), the configuration schema check, packaging, and a
     # display for machines without one.
     clang-14 libclang-rt-14-dev libxml2-utils lintian dpkg-dev fakeroot xvfb
