@@ -3,6 +3,7 @@
 #include "CommonUtils.h"
 #include "NetSettingConfigVocabulary.h"
 #include "NetSettingLog.h"
+#include "NetSettingSingleton.h"
 #include "NetSettingUILogicRecords.h"
 
 #include <QFile>
@@ -90,9 +91,7 @@ NetSettingConfigParse* NetSettingConfigParse::m_spInstance = nullptr;
 NetSettingConfigParse* NetSettingConfigParse::GetInstance()
 {
     NS_TRACE();
-    if (!m_spInstance)
-        m_spInstance = new NetSettingConfigParse;
-    return m_spInstance;
+    return NetSettingSingleton::obtain(m_spInstance, [] { return new NetSettingConfigParse; });
 }
 
 void NetSettingConfigParse::Destroy()

@@ -4,6 +4,7 @@
 
 #include "CommonUtils.h"
 #include "NetSettingLog.h"
+#include "NetSettingSingleton.h"
 #include "NetSettingUILogicRecords.h"
 #include "SiblingInterfaces.h"
 #include "StatusBarOpListParse.h"
@@ -91,10 +92,8 @@ int deviceEvent(int event, bool deviceManagerCallback)
 
 NetSettingUILogic* NetSettingUILogic::GetInstance()
 {
-    std::unique_lock<std::mutex> locker(g_instanceMutex);
-    if (!g_pNetSettingUILogic)
-        g_pNetSettingUILogic = new NetSettingUILogic;
-    return g_pNetSettingUILogic;
+    std::lock_guard<std::mutex> locker(g_instanceMutex);
+    return NetSettingSingleton::obtain(g_pNetSettingUILogic, [] { return new NetSettingUILogic; });
 }
 
 NetSettingUILogic::NetSettingUILogic()
@@ -135,17 +134,35 @@ NetSettingUILogic::~NetSettingUILogic()
 void NetSettingUILogic::Destroy()
 {
     NS_TRACE();
-    releaseBandLists({&m_bandList, &m_lteBandList, &m_lteOrderList});
-    RegisterThread::Destroy();
-    SetNetModeThread::Destroy();
     NetSettingUILogic* instance = nullptr;
     {
         std::lock_guard<std::mutex> locker(g_instanceMutex);
         instance = g_pNetSettingUILogic;
+    }
+    if (instance)
+        instance->releaseBandLists({&instance->m_bandList, &instance->m_lteBandList, &instance->m_lteOrderList});
+    RegisterThread::Destroy();
+    SetNetModeThread::Destroy();
+    {
+        std::lock_guard<std::mutex> locker(g_instanceMutex);
         g_pNetSettingUILogic = nullptr;
     }
     // No callback can reach the instance any more: delete it unlocked.
     delete instance;
+}
+
+void stopWorker(QThread* worker, WorkerStop when, const std::function<void()>& askToStop)
+{
+    if (!worker->isRunning())
+        return;
+    if (when == WorkerStop::AtOnce)
+        askToStop();
+    CommonUtils::WaitForThreadToStop(worker, kWorkerStopLimit);
+    if (worker->isRunning() && when == WorkerStop::AfterLimit) {
+        NS_WARN("%s : %s : %s : worker still running, ending it");
+        askToStop();
+    }
+    worker->wait();
 }
 
 int NetSettingUILogic::Init()

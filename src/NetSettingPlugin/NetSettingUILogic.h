@@ -7,6 +7,7 @@
 #include "korv_sdk.h"
 
 #include <atomic>
+#include <functional>
 
 #include <QHash>
 #include <QList>
@@ -109,7 +110,8 @@ class NetSettingUILogic : public QObject
     Q_OBJECT
 public:
     static NetSettingUILogic* GetInstance();
-    void Destroy();
+    // Ends the workers and deletes the instance; nothing without one.
+    static void Destroy();
 
     int Init();
     int RegisterCallbacks();
@@ -285,6 +287,22 @@ private:
     friend class SetNetModeThread;
     friend class NetSettingLogicTestAccess;
 };
+
+// How long a tear-down first waits for a worker thread, in the measure of
+// the host's CommonUtils::WaitForThreadToStop.
+const int kWorkerStopLimit = 5;
+
+// When a worker is asked to stop during a tear-down.
+enum class WorkerStop
+{
+    AfterLimit, // an attempt that ends within the limit still reports
+    AtOnce      // what the worker waits for will not come any more
+};
+
+// Ends `worker` before it is deleted: asks it to stop through `askToStop`
+// when `when` says, waits kWorkerStopLimit, and then waits until it has
+// ended, so a running thread is never deleted.
+void stopWorker(QThread* worker, WorkerStop when, const std::function<void()>& askToStop);
 
 // Selects m_stPlmnToRegister and polls the card until it is registered on it.
 class RegisterThread : public QThread

@@ -6,6 +6,7 @@
 #include "CommonUtils.h"
 #include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
+#include "NetSettingSingleton.h"
 #include "NetSettingTimings.h"
 #include "NetSettingUILogicRecords.h"
 
@@ -23,9 +24,6 @@ const int INITIAL_MODE_CAPACITY = 10;
 // The two words at offsets 264 and 268 of a mode change's record.
 const unsigned int MODE_CHANGE_WORD_264 = 2;
 const unsigned int MODE_CHANGE_WORD_268 = 4;
-
-// How long Destroy waits at first for a running worker, in seconds.
-const int WORKER_STOP_SECONDS = 5;
 
 std::unique_ptr<int[]> modeArray(int count)
 {
@@ -214,9 +212,7 @@ SetNetModeThread::SetNetModeThread() : QThread(nullptr)
 SetNetModeThread* SetNetModeThread::GetInstance()
 {
     NS_TRACE();
-    if (!m_pSetNetModeThread)
-        m_pSetNetModeThread = new (std::nothrow) SetNetModeThread;
-    return m_pSetNetModeThread;
+    return NetSettingSingleton::obtain(m_pSetNetModeThread, [] { return new SetNetModeThread; });
 }
 
 void SetNetModeThread::Destroy()
@@ -225,19 +221,14 @@ void SetNetModeThread::Destroy()
     SetNetModeThread* worker = m_pSetNetModeThread;
     if (!worker)
         return;
-    // A running thread is never deleted. The stop request, unlike a plain
-    // wake-up, also reaches a worker that is not waiting yet.
-    if (worker->isRunning()) {
-        {
-            QMutexLocker locker(&worker->m_mutex);
-            worker->m_bStopRequested = true;
-        }
+    // The stop request, unlike a plain wake-up, also reaches a worker that is
+    // not waiting yet; the write itself may still be under way.
+    stopWorker(worker, WorkerStop::AtOnce, [worker] {
+        QMutexLocker locker(&worker->m_mutex);
+        worker->m_bStopRequested = true;
         worker->WakeupThread();
-        CommonUtils::WaitForThreadToStop(worker, WORKER_STOP_SECONDS);
-        // The write itself may still be under way.
-        worker->wait();
-    }
-    delete worker;
+    });
+    delete m_pSetNetModeThread;
     m_pSetNetModeThread = nullptr;
 }
 

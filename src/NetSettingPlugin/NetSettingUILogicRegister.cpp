@@ -6,6 +6,7 @@
 #include "CommonUtils.h"
 #include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
+#include "NetSettingSingleton.h"
 #include "NetSettingTimings.h"
 #include "NetSettingUILogicRecords.h"
 
@@ -286,9 +287,7 @@ RegisterThread::RegisterThread()
 RegisterThread* RegisterThread::GetInstance()
 {
     NS_TRACE();
-    if (!m_pRegisterThread)
-        m_pRegisterThread = new RegisterThread;
-    return m_pRegisterThread;
+    return NetSettingSingleton::obtain(m_pRegisterThread, [] { return new RegisterThread; });
 }
 
 bool RegisterThread::IsAttemptRunning()
@@ -302,14 +301,8 @@ void RegisterThread::Destroy()
     NS_TRACE();
     if (!m_pRegisterThread)
         return;
-    if (m_pRegisterThread->isRunning()) {
-        CommonUtils::WaitForThreadToStop(m_pRegisterThread, 5);
-        if (m_pRegisterThread->isRunning()) {
-            NS_WARN("%s : %s : %s : registration still running, ending it");
-            m_pRegisterThread->requestInterruption();
-            m_pRegisterThread->wait();
-        }
-    }
+    RegisterThread* worker = m_pRegisterThread;
+    stopWorker(worker, WorkerStop::AfterLimit, [worker] { worker->requestInterruption(); });
     delete m_pRegisterThread;
     m_pRegisterThread = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "NetSettingLog.h"
+#include "NetSettingSingleton.h"
 #include "SiblingInterfaces.h"
 #include "Startup.h"
 
@@ -14,21 +15,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <new>
-
 CNetSettingUIService* CNetSettingUIService::m_pInstance = nullptr;
 
 CNetSettingUIService* CNetSettingUIService::instance()
 {
     NS_TRACE();
-    if (!m_pInstance) {
-        try {
-            m_pInstance = new CNetSettingUIService();
-        } catch (const std::bad_alloc&) {
-            NS_WARN("%s : %s : %s : allocation of the service failed");
-        }
-    }
-    return m_pInstance;
+    return NetSettingSingleton::obtain(m_pInstance, [] { return new CNetSettingUIService; });
 }
 
 void CNetSettingUIService::Destroy()
@@ -432,7 +424,7 @@ void CNetSettingUIService::Release()
     NS_TRACE();
     if (m_pUILogicObject) {
         connectLogicSignals(false);
-        m_pUILogicObject->Destroy();
+        NetSettingUILogic::Destroy();
         m_pUILogicObject = nullptr;
     }
     if (m_pInfoTimer) {
