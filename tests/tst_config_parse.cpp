@@ -181,7 +181,9 @@ private slots:
     void malformedFiles();
     void cutOffKeepsEarlierTablesButFunctions();
     void oversizedFile();
-    void externalEntitiesNotFetched();
+    void expandingDeclarationsRefused_data();
+    void expandingDeclarationsRefused();
+    void plainDoctypeIsRead();
     void secondLoadKeepsTablesItDoesNotSupply();
 
     void summaryLine_data();
@@ -801,16 +803,6 @@ void TestConfigParse::malformedFiles_data()
     QTest::newRow("empty file") << "" << 1 << 0;
     QTest::newRow("not XML") << "just text\n" << 1 << 1;
     QTest::newRow("undeclared entity") << "<root><group name=\"common\"><module name=\"&nope;\"/></group></root>" << 1 << 47;
-    QTest::newRow("entity bomb")
-        << "<?xml version=\"1.0\"?>\n<!DOCTYPE root [\n"
-           "<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
-           "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
-           "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
-           "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
-           "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
-           "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">\n"
-           "]>\n<root><group name=\"common\"><module name=\"WCDMA\"><order><item name=\"&f;\"/></order></module></group></root>\n"
-        << 10 << 70;
 }
 
 // A broken file ends the walk with one warning naming where reading stopped.
@@ -857,21 +849,76 @@ void TestConfigParse::oversizedFile()
     QVERIFY(config()->GetLoadFileName().isEmpty());
 }
 
-void TestConfigParse::externalEntitiesNotFetched()
+void TestConfigParse::expandingDeclarationsRefused_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    const QString prolog = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE NetSettingConfig [\n");
+    const QString body = QStringLiteral("]>\n<NetSettingConfig><group name=\"common\"><module name=\"WCDMA\">"
+                                        "<order><item name=\"new\" value=\"%1\"/></order></module></group>"
+                                        "</NetSettingConfig>\n");
+    const QString entities = QStringLiteral("declares entities");
+    // Each expansion stays within the reader's limit per entity, the file
+    // within its size cap: only their product is too large.
+    QTest::newRow("one entity referenced many times")
+        << prolog + QStringLiteral("<!ENTITY e \"%1\">\n").arg(QString(4000, QLatin1Char('x')))
+               + body.arg(QStringLiteral("&e;").repeated(300))
+        << entities << 4 << 2;
+    QTest::newRow("nested entities")
+        << prolog + QStringLiteral("<!ENTITY a \"aaaaaaaaaaaaaaaa\">\n<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">\n")
+               + body.arg(QStringLiteral("&b;"))
+        << entities << 5 << 2;
+    QTest::newRow("external entity")
+        << prolog + QStringLiteral("<!ENTITY ext SYSTEM \"file:///etc/passwd\">\n") + body.arg(QStringLiteral("&ext;"))
+        << entities << 4 << 2;
+    QTest::newRow("parameter entity") << prolog + QStringLiteral("<!ENTITY % p \"x\">\n") + body.arg(QString())
+                                      << entities << 4 << 2;
+    // Defaults declared for an attribute are copied into every element.
+    QString manyItems;
+    for (int i = 0; i < 20; ++i)
+        manyItems += QStringLiteral("<item name=\"%1\"/>\n").arg(i);
+    QTest::newRow("attribute default repeated")
+        << prolog + QStringLiteral("<!ATTLIST item value CDATA \"%1\">\n").arg(QString(60000, QLatin1Char('x')))
+               + QStringLiteral("]>\n<NetSettingConfig><group name=\"common\"><module name=\"unused\"><order>\n")
+               + manyItems + QStringLiteral("</order></module></group></NetSettingConfig>\n")
+        << QStringLiteral("expands to more text") << 22 << 17;
+}
+
+// A file whose declarations make the reader expand text is refused with
+// one warning naming the file and the place, quickly, keeping what an
+// earlier load read.
+void TestConfigParse::expandingDeclarationsRefused()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, reason);
+    QFETCH(int, line);
+    QFETCH(int, column);
+
+    setSingleModeCard(0);
+    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"kept"}))))));
+    const QString path = TestSupport::usePluginConfig(xml);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!config()->LoadFile(kFileName));
+    QVERIFY(clock.elapsed() < 5000);
+    const QStringList errors = ConfigTestWarnings::containing(QStringLiteral("Error: "));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(path + QLatin1Char(' ') + reason), qPrintable(errors.first()));
+    QCOMPARE(parseErrorPosition(), qMakePair(line, column));
+    QCOMPARE(keysOf("order"), QStringList{"kept"});
+}
+
+// A document type declaration that declares nothing is harmless.
+void TestConfigParse::plainDoctypeIsRead()
 {
     setSingleModeCard(0);
-    QTemporaryDir outside;
-    QVERIFY(outside.isValid());
-    QFile secret(outside.filePath("outside.xml"));
-    QVERIFY(secret.open(QIODevice::WriteOnly));
-    secret.write("<item name=\"leak\" value=\"1\"/>");
-    secret.close();
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE root [\n<!ENTITY ext SYSTEM \"file://%1\">\n]>\n"
-        "<root><group name=\"common\"><module name=\"WCDMA\"><order>&ext;<item name=\"own\"/></order>"
-        "</module></group></root>\n").arg(secret.fileName());
-    load(xml);
-    QCOMPARE(keysOf("order"), QStringList{"own"});
+    QVERIFY(load(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE NetSettingConfig>\n<NetSettingConfig>")
+                 + group("common", module("name=\"WCDMA\"", items("order", {"1"}))) + QStringLiteral("</NetSettingConfig>")));
+    QCOMPARE(keysOf("order"), QStringList{"1"});
+    QVERIFY(ConfigTestWarnings::containing(QStringLiteral("Error: ")).isEmpty());
 }
 
 void TestConfigParse::secondLoadKeepsTablesItDoesNotSupply()

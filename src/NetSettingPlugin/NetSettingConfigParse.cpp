@@ -11,6 +11,7 @@
 #include <QtDebug>
 
 #include <cstddef>
+#include <new>
 #include <initializer_list>
 
 namespace
@@ -24,6 +25,10 @@ const qint64 kMaxFileBytes = 1024 * 1024;
 // Bounds the text that entity references may expand to, so that nested
 // entity definitions cannot blow up in memory.
 const int kMaxEntityExpansion = 4096;
+// Without declarations that expand (entities are refused, attribute defaults
+// are not), a file within the size cap holds at most this many characters of
+// text and attribute values; more means the reader is expanding something.
+const qint64 kMaxAcceptedCharacters = kMaxFileBytes;
 
 bool isStart(const QXmlStreamReader& reader, const char* name)
 {
@@ -70,6 +75,23 @@ void warnParseError(const QXmlStreamReader& reader)
                << ", column " << reader.columnNumber();
 }
 
+// The format needs no document type declarations; one that declares
+// entities is refused before any of them is expanded.
+bool declaresEntities(const QXmlStreamReader& reader)
+{
+    return reader.tokenType() == QXmlStreamReader::DTD
+        && (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("<!ENTITY")));
+}
+
+// Characters of text and attribute values the current token hands over.
+qint64 tokenCharacters(const QXmlStreamReader& reader)
+{
+    qint64 count = reader.text().size();
+    for (const QXmlStreamAttribute& attribute : reader.attributes())
+        count += attribute.value().size();
+    return count;
+}
+
 // Runs `read` with the read flags of a multi-mode card set, and clears them
 // afterwards; a single-mode card reads with every flag clear.
 template <typename Read>
@@ -111,6 +133,7 @@ NetSettingConfigParse::NetSettingConfigParse()
       m_pLteOrderItems(new QMap<QString, ST_ITEM>),
       m_pNetSelectItems(new QMap<QString, ST_ITEM>),
       m_pNetSearchList(new QHash<QString, int>),
+      m_acceptedCharacters(0),
       m_eOrderType(EN_CONFIGTYPE_COMMON),
       m_eBandType(EN_CONFIGTYPE_COMMON),
       m_eLteBandType(EN_CONFIGTYPE_COMMON),
@@ -207,7 +230,18 @@ bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileNam
 
     QXmlStreamReader reader(content);
     reader.setEntityExpansionLimit(kMaxEntityExpansion);
-    const bool result = readFile(reader);
+    m_strReadingPath = path;
+    m_acceptedCharacters = 0;
+    bool result = false;
+    try {
+        result = readFile(reader);
+    } catch (const std::bad_alloc&) {
+        // Last line of defence: whatever still makes the reader run out of
+        // memory fails the load instead of the host.
+        NS_WARN("%s : %s: %s: Error: out of memory reading %s at line %lld, column %lld", qPrintable(path),
+                static_cast<long long>(reader.lineNumber()), static_cast<long long>(reader.columnNumber()));
+        releaseData();
+    }
     m_strLoadFileName = fileName;
     logSummary(path);
     return result;
@@ -278,6 +312,8 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
                 m_pObserver->parseError(positionOf(reader), reader.errorString());
             return false;
         }
+        if (refused(reader))
+            return false;
         if (isStart(reader, "group"))
             return readGroupInfo(reader);
     }
@@ -288,13 +324,36 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
 // token of the file and are not traced: the trace would drown the log.
 bool NetSettingConfigParse::checkError(QXmlStreamReader& reader)
 {
-    if (!reader.hasError())
+    if (reader.hasError()) {
+        warnParseError(reader);
+        if (m_pObserver)
+            m_pObserver->parseError(positionOf(reader), reader.errorString());
+        releaseData();
+        return false;
+    }
+    if (!refused(reader))
         return true;
-    warnParseError(reader);
-    if (m_pObserver)
-        m_pObserver->parseError(positionOf(reader), reader.errorString());
     releaseData();
     return false;
+}
+
+// A declaration of entities, or more text than the file can hold, stops
+// the load with one warning naming the file and the place.
+bool NetSettingConfigParse::refused(const QXmlStreamReader& reader)
+{
+    m_acceptedCharacters += tokenCharacters(reader);
+    const char* reason = nullptr;
+    if (declaresEntities(reader))
+        reason = "declares entities, which a configuration file must not";
+    else if (m_acceptedCharacters > kMaxAcceptedCharacters)
+        reason = "expands to more text than a configuration file holds";
+    if (!reason)
+        return false;
+    NS_WARN("%s : %s: %s: Error: %s %s at line %lld, column %lld", qPrintable(m_strReadingPath), reason,
+            static_cast<long long>(reader.lineNumber()), static_cast<long long>(reader.columnNumber()));
+    if (m_pObserver)
+        m_pObserver->parseError(positionOf(reader), QLatin1String(reason));
+    return true;
 }
 
 bool NetSettingConfigParse::isBreakFromLoop(QXmlStreamReader& reader, const char* tag)

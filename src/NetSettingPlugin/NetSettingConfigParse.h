@@ -98,6 +98,7 @@ private:
     bool readFile(QXmlStreamReader& reader);
     void logSummary(const QString& path) const;
     bool checkError(QXmlStreamReader& reader);
+    bool refused(const QXmlStreamReader& reader);
     bool isBreakFromLoop(QXmlStreamReader& reader, const char* tag);
     void releaseData();
 
@@ -146,6 +147,8 @@ private:
     QMap<QString, ST_ITEM>* m_pNetSelectItems;
     QHash<QString, int>* m_pNetSearchList;
     QString m_strLoadFileName;
+    QString m_strReadingPath;      // the file the current load reads, for its warnings
+    qint64 m_acceptedCharacters;   // text and attribute values the current load has read
     _EN_CONFIGTYPE m_eOrderType;
     _EN_CONFIGTYPE m_eBandType;
     _EN_CONFIGTYPE m_eLteBandType;
