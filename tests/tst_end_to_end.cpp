@@ -2,6 +2,12 @@
 // in the Settings dialog and the user works through the main flow of each
 // card kind; the simulated card shows what arrived. The device panel plays
 // the rest of the host (plugging, calls, dial-up, language, mode changes).
+//
+// The loaded plugin file keeps the product's waiting times (the tests cannot
+// shorten them), and the waits here allow for them: the registration worker
+// asks the card once a second, a result stays on screen for two seconds, and
+// a mode change ends with the panel's 4101 well before the page's five-second
+// wait would.
 #include "host_app_fixture.h"
 
 #include "Change.h"

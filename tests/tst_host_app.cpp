@@ -1,7 +1,8 @@
 // The stand-in host application's own behaviour: its command line, the
 // check of the plugin file's verification record, the settings store and
 // customisation file it prepares, its Settings dialog (pages, OK, Cancel,
-// leaving the plugin's page), its device panel and its shut-down.
+// leaving the plugin's page), its device panel and its shut-down. The loaded
+// plugin file keeps the product's waiting times; nothing here waits for them.
 #include "host_app_fixture.h"
 
 #include "Change.h"

@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 
+#ifdef NETSETTING_TEST_LINKS_PLUGIN
+#include "NetSettingTimings.h"
+#endif
+
 #include "Change.h"
 #include "CommonUtils.h"
 #include "HostTestHooks.h"
 #include "KorvSimControl.h"
-#include "NetSettingTimings.h"
 #include "StandInSiblings.h"
 
 #include <QCoreApplication>
@@ -39,9 +42,12 @@ void resetEnvironment(const QString& profile)
     StandInSiblings::setDialupState(0);
     HostTestHooks::clearAskedMessageBoxes();
     HostTestHooks::clearMessageBoxAnswers();
+#ifdef NETSETTING_TEST_LINKS_PLUGIN
     useShortTimings();
+#endif
 }
 
+#ifdef NETSETTING_TEST_LINKS_PLUGIN
 void useShortTimings()
 {
     NetSettingTimings& timings = NetSettingTimings::current();
@@ -51,6 +57,7 @@ void useShortTimings()
     timings.searchDialogMs = 200;
     timings.resultDialogMs = 200;
 }
+#endif
 
 QString usePluginConfig(const QString& xml)
 {

@@ -1,5 +1,6 @@
 // Shared set-up of the tests: a fresh host data folder, the simulated card
-// with a profile, the stand-in siblings, short waiting times.
+// with a profile, the stand-in siblings, short waiting times for the tests
+// that link the plugin code.
 #ifndef TEST_SUPPORT_H
 #define TEST_SUPPORT_H
 
@@ -11,13 +12,17 @@ namespace TestSupport
 // Empties the host settings store, loads the simulated card's `profile`,
 // registers the stand-in siblings, clears recorded posts, message boxes and
 // unused message-box answers, selects English, points the plugin path at the
-// build tree (shipped NetSettingConfig.xml) and shortens the plugin's
-// waiting times.
+// build tree (shipped NetSettingConfig.xml) and, in the tests that link the
+// plugin code, shortens the plugin's waiting times.
 void resetEnvironment(const QString& profile = QStringLiteral("lte"));
 
+#ifdef NETSETTING_TEST_LINKS_PLUGIN
 // The plugin's waiting times shortened for tests (poll 20 ms, registration
-// limit 600 ms, mode-change wait 300 ms, dialogs 200 ms).
+// limit 600 ms, mode-change wait 300 ms, dialogs 200 ms). Only the tests that
+// link the plugin code can reach them: the plugin file the host tests load
+// keeps its own timings, the product's.
 void useShortTimings();
+#endif
 
 // Writes `xml` as NetSettingConfig.xml into a temporary plugin folder and
 // points the plugin library path at it. Returns the file's path.
