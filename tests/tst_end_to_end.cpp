@@ -8,7 +8,7 @@
 // asks the card once a second, a result stays on screen for two seconds, and
 // a mode change ends with the panel's 4101 well before the page's five-second
 // wait would.
-#include "host_app_fixture.h"
+#include "HostAppFixture.h"
 
 #include "Change.h"
 #include "StandInSiblings.h"
@@ -21,11 +21,6 @@ using namespace HostAppFixture;
 
 namespace
 {
-QString textOf(const char* key)
-{
-    return Change::tr(QLatin1String(key), "NetSettingPlugin");
-}
-
 QString cardText(const char* key)
 {
     return SimCard::get(QLatin1String(key)).toString();
@@ -95,14 +90,14 @@ void TestEndToEnd::networkTypeReachesTheCard()
     HostRun host(profile);
     QVERIFY(host.started());
     QCOMPARE(host.dialog()->currentPage(), SettingsDialog::PluginPage);
-    QCOMPARE(host.dialog()->pluginEntryText(), textOf("IDS_SETTING_NAME"));
+    QCOMPARE(host.dialog()->pluginEntryText(), TestSupport::text("IDS_SETTING_NAME"));
     auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
     auto* apply = host.find<QPushButton>("NetSettingUI_ButtonApply");
     QVERIFY(order && apply);
     QVERIFY(order->isEnabled());
 
     const int writes = SimCard::callCount("KORV_NetSrv_SetNetConfigurationEx");
-    QVERIFY(choose(order, textOf(qPrintable(orderKey))));
+    QVERIFY(choose(order, TestSupport::text(qPrintable(orderKey))));
     QVERIFY(apply->isEnabled());
     if (byOk)
         QTest::mouseClick(host.find<QPushButton>("HostSettingsOk"), Qt::LeftButton);
@@ -155,7 +150,7 @@ void TestEndToEnd::manualRegistrationOnAnLteCard()
     // The page hears of the success from its worker and says so.
     QVERIFY(TestSupport::waitFor([&] {
         auto* label = host.find<QLabel>("NetSettingUI_InfoLabel");
-        return label && label->text() == textOf("IDS_REGISTER_SUCCESS");
+        return label && label->text() == TestSupport::text("IDS_REGISTER_SUCCESS");
     }));
     QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
     QVERIFY(host.logContains(QStringLiteral("1025 network settings changed")));
@@ -171,7 +166,7 @@ void TestEndToEnd::cdmaPreferredMode()
     auto* evdo = host.find<QRadioButton>("NetSettingUI_RadioBtnEvdo");
     auto* apply = host.find<QPushButton>("NetSettingUI_ButtonCdmaApply");
     QVERIFY(evdo && apply);
-    QCOMPARE(evdo->text(), textOf("IDS_CDMA_MODE_EVDO_ONLY"));
+    QCOMPARE(evdo->text(), TestSupport::text("IDS_CDMA_MODE_EVDO_ONLY"));
     QVERIFY(host.find<QRadioButton>("NetSettingUI_RadioBtnHybrid")->isChecked());
 
     click(evdo);
@@ -202,7 +197,7 @@ void TestEndToEnd::multiModeSwitchAndAdvancedDialog()
     clock.start();
     QTest::mouseClick(apply, Qt::LeftButton);
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
-    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, textOf("IDS_SETTING_QUERY_USER_TO_CHANGEMODE"));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SETTING_QUERY_USER_TO_CHANGEMODE"));
 
     QVERIFY(TestSupport::waitFor([] { return SimCard::get("currentMode").toInt() == 2; }));
     QCOMPARE(cardText("acqOrderCode"), QStringLiteral("0407"));
@@ -307,8 +302,8 @@ void TestEndToEnd::languageSwitch()
     QCOMPARE(Change::Language(), QStringLiteral("zh_CN"));
     QCOMPARE(host.dialog()->pluginEntryText(), QStringLiteral("网络"));
     QCOMPARE(host.find<QPushButton>("HostSettingsOk")->text(), QStringLiteral("确定"));
-    QCOMPARE(host.find<QPushButton>("NetSettingUI_ButtonApply")->text(), textOf("IDS_APPLY"));
-    QCOMPARE(textOf("IDS_APPLY"), QStringLiteral("应用"));
+    QCOMPARE(host.find<QPushButton>("NetSettingUI_ButtonApply")->text(), TestSupport::text("IDS_APPLY"));
+    QCOMPARE(TestSupport::text("IDS_APPLY"), QStringLiteral("应用"));
     QVERIFY(host.logContains(QStringLiteral("320 language changed")));
 }
 

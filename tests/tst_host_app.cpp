@@ -3,7 +3,7 @@
 // customisation file it prepares, its Settings dialog (pages, OK, Cancel,
 // leaving the plugin's page), its device panel and its shut-down. The loaded
 // plugin file keeps the product's waiting times; nothing here waits for them.
-#include "host_app_fixture.h"
+#include "HostAppFixture.h"
 
 #include "Change.h"
 #include "PluginHost.h"
@@ -22,11 +22,6 @@ using namespace HostAppFixture;
 
 namespace
 {
-QString textOf(const char* key)
-{
-    return Change::tr(QLatin1String(key), "NetSettingPlugin");
-}
-
 QObject* receiverFor(const char* clsid)
 {
     return Startup::GetPluginContainer()->GetPlugin(QLatin1String(clsid), StandInSiblings::RECEIVER_INTERFACE);
@@ -293,7 +288,7 @@ void TestHostApp::customisationFileShapesThePage()
     auto* tabs = host.find<QTabWidget>("NetSettingUI_TabWidget");
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 1);
-    QCOMPARE(tabs->tabText(0), textOf("IDS_NET_SELECT"));
+    QCOMPARE(tabs->tabText(0), TestSupport::text("IDS_NET_SELECT"));
     QVERIFY(!host.find<QTableWidget>("NetSettingUI_TableWidget"));
 }
 
@@ -312,7 +307,7 @@ void TestHostApp::pageWithoutContentIsNotListed()
     host.panel()->plugIn(QStringLiteral("wcdma"));
     HostRun::settle();
     QVERIFY(host.dialog()->isPluginEntryVisible());
-    QCOMPARE(host.dialog()->pluginEntryText(), textOf("IDS_SETTING_NAME"));
+    QCOMPARE(host.dialog()->pluginEntryText(), TestSupport::text("IDS_SETTING_NAME"));
 }
 
 // ---- the Settings dialog ----------------------------------------------------------
@@ -325,7 +320,7 @@ void TestHostApp::dialogListsThePages()
     QVERIFY(list);
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(0)->text(), QStringLiteral("General"));
-    QCOMPARE(list->item(1)->text(), textOf("IDS_SETTING_NAME"));
+    QCOMPARE(list->item(1)->text(), TestSupport::text("IDS_SETTING_NAME"));
     QCOMPARE(list->item(2)->text(), QStringLiteral("About"));
     QCOMPARE(list->currentRow(), int(SettingsDialog::PluginPage));
 
@@ -346,12 +341,12 @@ void TestHostApp::leavingThePageWithoutSaving()
     QVERIFY(host.started());
     auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
     const QString before = order->currentText();
-    QVERIFY(choose(order, textOf("IDS_ORDER_2G_ONLY")));
+    QVERIFY(choose(order, TestSupport::text("IDS_ORDER_2G_ONLY")));
 
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_SECOND});
     QVERIFY(host.dialog()->selectPage(SettingsDialog::GeneralPage));
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
-    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, textOf("IDS_SETTING_QUERY_USER_TO_SAVE"));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SETTING_QUERY_USER_TO_SAVE"));
     QCOMPARE(SimCard::get("acqOrderCode").toString(), QStringLiteral("0201"));
     QVERIFY(!order->isVisible());
     QVERIFY(host.logContains(QStringLiteral("HideSetting -> true")));
@@ -372,7 +367,7 @@ void TestHostApp::leavingRefusedWhenTheSaveFails()
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST, HOST_MSGBOX_FIRST});
     QVERIFY(!host.dialog()->selectPage(SettingsDialog::GeneralPage));
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 2);
-    QCOMPARE(HostTestHooks::askedMessageBoxes().last().text, textOf("IDS_SAVE_FAILED"));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().last().text, TestSupport::text("IDS_SAVE_FAILED"));
     QCOMPARE(host.dialog()->currentPage(), SettingsDialog::PluginPage);
     QCOMPARE(host.find<QListWidget>("HostSettingsPageList")->currentRow(), int(SettingsDialog::PluginPage));
     QVERIFY(evdo->isVisible());
@@ -385,7 +380,7 @@ void TestHostApp::okKeepsTheDialogWhenTheApplyFails()
 {
     HostRun host(QStringLiteral("wcdma"));
     QVERIFY(host.started());
-    QVERIFY(choose(host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect"), textOf("IDS_ORDER_2G_ONLY")));
+    QVERIFY(choose(host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect"), TestSupport::text("IDS_ORDER_2G_ONLY")));
     SimCard::failNext("KORV_NetSrv_SetNetConfigurationEx");
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
     auto* ok = host.find<QPushButton>("HostSettingsOk");
@@ -393,7 +388,7 @@ void TestHostApp::okKeepsTheDialogWhenTheApplyFails()
     HostRun::settle();
     QVERIFY(host.dialog()->isVisible());
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
-    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, textOf("IDS_SAVE_FAILED"));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SAVE_FAILED"));
     QCOMPARE(SimCard::get("acqOrderCode").toString(), QStringLiteral("0201"));
 
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -409,7 +404,7 @@ void TestHostApp::cancelDiscardsTheChange()
     QVERIFY(host.started());
     auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
     const QString before = order->currentText();
-    QVERIFY(choose(order, textOf("IDS_ORDER_2G_ONLY")));
+    QVERIFY(choose(order, TestSupport::text("IDS_ORDER_2G_ONLY")));
     QTest::mouseClick(host.find<QPushButton>("HostSettingsCancel"), Qt::LeftButton);
     HostRun::settle();
     QVERIFY(!host.dialog()->isVisible());

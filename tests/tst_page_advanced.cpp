@@ -1,7 +1,7 @@
 // The advanced dialog of the multi-mode page against the simulated
 // multi-mode card: the tabs of the card's mode, OK and Cancel, and Advanced
 // pressed before the chosen mode was applied.
-#include "multimode_fixture.h"
+#include "MultiModeFixture.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -133,7 +133,7 @@ void TestPageAdvanced::dialogShowsTheTabsOfTheMode()
 
     QStringList titles;
     for (const QString& name : tabs)
-        titles.append(CNetSettingUIService::tr(name == kNetworkTab        ? "IDS_NET_SELECT"
+        titles.append(TestSupport::text(name == kNetworkTab        ? "IDS_NET_SELECT"
                                                : name == kRegistrationTab ? "IDS_SETTING_STATIC_GROUP_SEARCH"
                                                                           : "IDS_GROUP_NETSELECT"));
     QCOMPARE(advancedTabTitles(page), titles);
@@ -161,16 +161,16 @@ void TestPageAdvanced::shippedConfigurationOffersTheOperatorsChoices()
     QStringList orders;
     for (int i = 0; i < order->count(); ++i)
         orders.append(order->itemText(i));
-    QCOMPARE(orders, (QStringList{"AUTO", CNetSettingUIService::tr("IDS_ORDER_LTE_ONLY"),
-                                  CNetSettingUIService::tr("IDS_ORDER_3G_PREFERRED"),
-                                  CNetSettingUIService::tr("IDS_ORDER_3G_ONLY")}));
+    QCOMPARE(orders, (QStringList{"AUTO", TestSupport::text("IDS_ORDER_LTE_ONLY"),
+                                  TestSupport::text("IDS_ORDER_3G_PREFERRED"),
+                                  TestSupport::text("IDS_ORDER_3G_ONLY")}));
     clickDialogButton(page, "NetSettingUI_ButtonAdvancedCancel");
 
     QVERIFY(finishModeChange(page, chooseMode(page, CARDMODE_CDMA)));
     clickAdvanced(page);
     QCOMPARE(advancedTabNames(page), QStringList{kCdmaTab});
     QCOMPARE(page.find<QRadioButton>("NetSettingUI_RadioBtnEvdo")->text(),
-             CNetSettingUIService::tr("IDS_CDMA_MODE_EVDO_ONLY"));
+             TestSupport::text("IDS_CDMA_MODE_EVDO_ONLY"));
 }
 
 void TestPageAdvanced::dialogFrame()
@@ -183,9 +183,9 @@ void TestPageAdvanced::dialogFrame()
     QCOMPARE(dialog->objectName(), QStringLiteral("NetSettingAdvancedSettingDlg_DialogAdvanceSetting"));
     QCOMPARE(dialog->size(), QSize(430, 460));
     QCOMPARE(dialog->parentWidget(), page.mainWindow());
-    QCOMPARE(page.find<QPushButton>("NetSettingUI_ButtonAdvancedOk")->text(), CNetSettingUIService::tr("IDS_OK"));
+    QCOMPARE(page.find<QPushButton>("NetSettingUI_ButtonAdvancedOk")->text(), TestSupport::text("IDS_OK"));
     QCOMPARE(page.find<QPushButton>("NetSettingUI_ButtonAdvancedCancel")->text(),
-             CNetSettingUIService::tr("IDS_CANCEL"));
+             TestSupport::text("IDS_CANCEL"));
 }
 
 void TestPageAdvanced::globalModeOpensWithoutTabs()

@@ -19,11 +19,6 @@
 
 namespace
 {
-QString textOf(const char* key)
-{
-    return CNetSettingUIService::tr(QString::fromLatin1(key));
-}
-
 // A CDMA configuration showing the CDMA page with `netselect` as its mode list.
 QString cdmaConfig(const QString& netselect)
 {
@@ -133,11 +128,11 @@ void TestPageCdma::tabIsBuilt()
     QVERIFY(page.harness().find<QWidget>("NetSettingUI_WidgetCdmaTab"));
     QVERIFY(page.tabWidget());
     QCOMPARE(page.tabWidget()->count(), 1);
-    QCOMPARE(page.tabWidget()->tabText(0), textOf("IDS_GROUP_NETSELECT"));
+    QCOMPARE(page.tabWidget()->tabText(0), TestSupport::text("IDS_GROUP_NETSELECT"));
     QVERIFY(page.tabWidget()->isVisible());
-    QCOMPARE(page.groupBox()->title(), textOf("IDS_GROUP_NETSELECT"));
+    QCOMPARE(page.groupBox()->title(), TestSupport::text("IDS_GROUP_NETSELECT"));
     QCOMPARE(page.groupBox()->size(), QSize(360, 130));
-    QCOMPARE(page.apply()->text(), textOf("IDS_APPLY"));
+    QCOMPARE(page.apply()->text(), TestSupport::text("IDS_APPLY"));
     QVERIFY(!page.apply()->isEnabled());
     QCOMPARE(page.enabled(), kAll);
     // The three buttons exclude each other.
@@ -152,11 +147,11 @@ void TestPageCdma::labelsComeFromConfiguration_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("text keys") << kDefaultModes
-                               << QStringList{textOf("IDS_CDMA_ONLY"), textOf("IDS_EVDO_ONLY"), textOf("IDS_HYBRID")};
+                               << QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"), TestSupport::text("IDS_HYBRID")};
     QTest::newRow("names without text key, in key order")
         << modeList({{"Mixed", ""}, {"1x", ""}, {"DO", ""}}) << QStringList{"1x", "DO", "Mixed"};
     QTest::newRow("two entries leave the third empty")
-        << modeList({{"a", "IDS_EVDO_ONLY"}, {"b", ""}}) << QStringList{textOf("IDS_EVDO_ONLY"), "b", ""};
+        << modeList({{"a", "IDS_EVDO_ONLY"}, {"b", ""}}) << QStringList{TestSupport::text("IDS_EVDO_ONLY"), "b", ""};
     QTest::newRow("later entries ignored")
         << modeList({{"d", ""}, {"c", ""}, {"b", ""}, {"a", ""}}) << QStringList{"a", "b", "c"};
     QTest::newRow("empty list") << QStringLiteral("<netselect/>") << QStringList{"", "", ""};
@@ -238,8 +233,8 @@ void TestPageCdma::failedWriteKeepsChoicePending()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, int(QMessageBox::NoIcon));
     QCOMPARE(asked[0].parent, page.harness().mainWindow());
-    QCOMPARE(asked[0].title, textOf("IDS_PROMPT"));
-    QCOMPARE(asked[0].text, textOf("IDS_SAVE_FAILED"));
+    QCOMPARE(asked[0].title, TestSupport::text("IDS_PROMPT"));
+    QCOMPARE(asked[0].text, TestSupport::text("IDS_SAVE_FAILED"));
     QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_OK", "", ""}));
     QVERIFY(page.apply()->isEnabled());
     QCOMPARE(SimCard::get("cdmaPrefMode").toInt(), 2);
@@ -282,8 +277,8 @@ void TestPageCdma::leavingWithPendingChoiceAsksOnce()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, int(QMessageBox::Question));
     QCOMPARE(asked[0].parent, page.harness().mainWindow());
-    QCOMPARE(asked[0].title, textOf("IDS_PROMPT"));
-    QCOMPARE(asked[0].text, textOf("IDS_SETTING_QUERY_USER_TO_SAVE"));
+    QCOMPARE(asked[0].title, TestSupport::text("IDS_PROMPT"));
+    QCOMPARE(asked[0].text, TestSupport::text("IDS_SETTING_QUERY_USER_TO_SAVE"));
     QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_YES", "IDS_NO", ""}));
     QCOMPARE(SimCard::get("cdmaPrefMode").toInt(), cardMode);
     QCOMPARE(SimCard::callCount("KORV_NetSrv_SetCDMAPrefMod"), answer == HOST_MSGBOX_FIRST ? 1 : 0);
@@ -338,11 +333,11 @@ void TestPageCdma::languageChangeShowsDefaultLabels()
 
     QVERIFY(Change::SetLanguage(QStringLiteral("zh_CN")));
     page.harness().notify(HOST_MSG_LANGUAGE_CHANGED);
-    QCOMPARE(page.labels(), (QStringList{textOf("IDS_CDMA_ONLY"), textOf("IDS_EVDO_ONLY"), textOf("IDS_HYBRID")}));
-    QCOMPARE(page.groupBox()->title(), textOf("IDS_GROUP_NETSELECT"));
+    QCOMPARE(page.labels(), (QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"), TestSupport::text("IDS_HYBRID")}));
+    QCOMPARE(page.groupBox()->title(), TestSupport::text("IDS_GROUP_NETSELECT"));
     QVERIFY(page.groupBox()->title() != englishTitle);
-    QCOMPARE(page.tabWidget()->tabText(0), textOf("IDS_GROUP_NETSELECT"));
-    QCOMPARE(page.apply()->text(), textOf("IDS_APPLY"));
+    QCOMPARE(page.tabWidget()->tabText(0), TestSupport::text("IDS_GROUP_NETSELECT"));
+    QCOMPARE(page.apply()->text(), TestSupport::text("IDS_APPLY"));
     page.harness().screenshot("cdma_language_changed");
 
     // The next refresh brings the configuration's labels back.
@@ -354,7 +349,7 @@ void TestPageCdma::labelsFollowReloadedConfiguration()
 {
     CdmaPage page;
     QVERIFY(page.opened());
-    QCOMPARE(page.labels(), (QStringList{textOf("IDS_CDMA_ONLY"), textOf("IDS_EVDO_ONLY"), textOf("IDS_HYBRID")}));
+    QCOMPARE(page.labels(), (QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"), TestSupport::text("IDS_HYBRID")}));
 
     // The card comes back with a configuration listing two other modes.
     TestSupport::usePluginConfig(cdmaConfig(modeList({{"x", ""}, {"y", ""}})));
@@ -370,8 +365,8 @@ void TestPageCdma::shippedConfigurationLabels()
     SimCard::set("cdmaPrefMode", 8);
     CdmaPage page;
     QVERIFY(page.opened());
-    QCOMPARE(page.labels(), (QStringList{textOf("IDS_CDMA_MODE_CDMA_ONLY"), textOf("IDS_CDMA_MODE_EVDO_ONLY"),
-                                         textOf("IDS_CDMA_MODE_HYBRID")}));
+    QCOMPARE(page.labels(), (QStringList{TestSupport::text("IDS_CDMA_MODE_CDMA_ONLY"), TestSupport::text("IDS_CDMA_MODE_EVDO_ONLY"),
+                                         TestSupport::text("IDS_CDMA_MODE_HYBRID")}));
     QCOMPARE(page.checked(), (QList<bool>{false, false, true}));
     page.harness().screenshot("cdma_shipped");
 }

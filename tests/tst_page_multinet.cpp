@@ -1,6 +1,6 @@
 // The multi-mode tab against the simulated multi-mode card: which mode
 // buttons it shows, and a mode change from the click to the card's new mode.
-#include "multimode_fixture.h"
+#include "MultiModeFixture.h"
 
 #include "Change.h"
 #include "StandInSiblings.h"
@@ -114,10 +114,10 @@ void TestPageMultiNet::buttonsCarryTheModeNames()
                                                   {4, "IDS_MULTINET_NETMODE_TD_SCDMA"},
                                                   {5, "IDS_MULTINET_NETMODE_WiMAX"}};
     for (const auto& name : names)
-        QCOMPARE(radio(page, name.first)->text(), CNetSettingUIService::tr(name.second));
+        QCOMPARE(radio(page, name.first)->text(), TestSupport::text(name.second));
     auto* tabs = page.find<QTabWidget>("NetSettingUI_TabWidgetMultiNet");
-    QCOMPARE(tabs->tabText(0), CNetSettingUIService::tr("IDS_NETWORKMODE"));
-    QCOMPARE(advancedButton(page)->text(), CNetSettingUIService::tr("IDS_ADVANCED"));
+    QCOMPARE(tabs->tabText(0), TestSupport::text("IDS_NETWORKMODE"));
+    QCOMPARE(advancedButton(page)->text(), TestSupport::text("IDS_ADVANCED"));
     QCOMPARE(applyButton(page)->size(), QSize(120, 25));
     QCOMPARE(advancedButton(page)->size(), QSize(145, 25));
 }
@@ -194,8 +194,8 @@ void TestPageMultiNet::fullModeChange()
     const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, int(QMessageBox::Information));
-    QCOMPARE(asked[0].title, CNetSettingUIService::tr("IDS_PROMPT"));
-    QCOMPARE(asked[0].text, CNetSettingUIService::tr("IDS_SETTING_QUERY_USER_TO_CHANGEMODE"));
+    QCOMPARE(asked[0].title, TestSupport::text("IDS_PROMPT"));
+    QCOMPARE(asked[0].text, TestSupport::text("IDS_SETTING_QUERY_USER_TO_CHANGEMODE"));
     QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_YES", "IDS_NO", ""}));
     QVERIFY(infoShows(page, "IDS_MULTINET_CHANGENETMODE_WAIT"));
     QVERIFY(!applyButton(page)->isEnabled());
@@ -414,11 +414,11 @@ void TestPageMultiNet::languageChangeRenamesTheTab()
     QVERIFY(page.open());
     QVERIFY(Change::SetLanguage(QStringLiteral("zh_CN")));
     page.notify(HOST_MSG_LANGUAGE_CHANGED);
-    QCOMPARE(radio(page, CARDMODE_LTE)->text(), CNetSettingUIService::tr("IDS_MULTINET_NETMODE_LTE"));
+    QCOMPARE(radio(page, CARDMODE_LTE)->text(), TestSupport::text("IDS_MULTINET_NETMODE_LTE"));
     QCOMPARE(page.find<QTabWidget>("NetSettingUI_TabWidgetMultiNet")->tabText(0),
-             CNetSettingUIService::tr("IDS_NETWORKMODE"));
-    QCOMPARE(advancedButton(page)->text(), CNetSettingUIService::tr("IDS_ADVANCED"));
-    QVERIFY(CNetSettingUIService::tr("IDS_ADVANCED") != QStringLiteral("IDS_ADVANCED"));
+             TestSupport::text("IDS_NETWORKMODE"));
+    QCOMPARE(advancedButton(page)->text(), TestSupport::text("IDS_ADVANCED"));
+    QVERIFY(TestSupport::text("IDS_ADVANCED") != QStringLiteral("IDS_ADVANCED"));
 }
 
 void TestPageMultiNet::tearDownWhileTheWorkerWaits()

@@ -2,7 +2,7 @@
 // combos, Apply against the simulated card, the two check boxes and the
 // question asked when the page is left with a pending choice.
 #include "NetConfigWrites.h"
-#include "page_fixture.h"
+#include "PageFixture.h"
 
 #include <QTest>
 
@@ -62,10 +62,10 @@ private slots:
         QWidget* tab = page.find<QWidget>("NetSettingUI_WidgetNetworkTab");
         QVERIFY(tab->findChild<QLayout*>("NetSettingUI_LayoutNetworkTop"));
         QVERIFY(tab->findChild<QLayout*>("NetSettingUI_LayoutNetworkBottom"));
-        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelNetworkType")->text(), text("IDS_ORDER"));
-        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelBand")->text(), text("IDS_SETTING_STATIC_BAND"));
-        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelLteBand")->text(), text("IDS_SETTING_STATIC_LTEBAND"));
-        QCOMPARE(applyButton(page)->text(), text("IDS_APPLY"));
+        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelNetworkType")->text(), TestSupport::text("IDS_ORDER"));
+        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelBand")->text(), TestSupport::text("IDS_SETTING_STATIC_BAND"));
+        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelLteBand")->text(), TestSupport::text("IDS_SETTING_STATIC_LTEBAND"));
+        QCOMPARE(applyButton(page)->text(), TestSupport::text("IDS_APPLY"));
     }
 
     void orderComboOffersTheTableOfTheCard_data()
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(page.open());
         QStringList expected;
         for (const QString& key : keys)
-            expected << text(key.toLatin1().constData());
+            expected << TestSupport::text(key);
         QCOMPARE(comboTexts(orderCombo(page)), expected);
         QVERIFY(orderCombo(page)->isEnabled());
         QVERIFY(!applyButton(page)->isEnabled());
@@ -103,7 +103,7 @@ private slots:
         PageHarness page;
         QVERIFY(page.open());
         QCOMPARE(comboTexts(orderCombo(page)),
-                 (QStringList{text("IDS_ORDER_AUTO"), text("IDS_ORDER_3G_PREFERRED"), text("IDS_ORDER_3G_ONLY")}));
+                 (QStringList{TestSupport::text("IDS_ORDER_AUTO"), TestSupport::text("IDS_ORDER_3G_PREFERRED"), TestSupport::text("IDS_ORDER_3G_ONLY")}));
     }
 
     void bandCombosShowTheCardsBands()
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(page.open());
         // The device's own lists, in name order; "All Bands" is translated.
         QCOMPARE(comboTexts(bandCombo(page)),
-                 (QStringList{text("IDS_SETTING_ALL_BAND"), "GSM 1800", "GSM 900", "WCDMA 2100", "WCDMA 900"}));
+                 (QStringList{TestSupport::text("IDS_SETTING_ALL_BAND"), "GSM 1800", "GSM 900", "WCDMA 2100", "WCDMA 900"}));
         QCOMPARE(comboTexts(lteBandCombo(page)).size(), 5);
         QCOMPARE(lteBandCombo(page)->currentIndex(), 0);
         QVERIFY(bandCombo(page)->isVisible());
@@ -376,8 +376,8 @@ private slots:
 
         const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].title, text("IDS_PROMPT"));
-        QCOMPARE(asked[0].text, text("IDS_SAVE_FAILED"));
+        QCOMPARE(asked[0].title, TestSupport::text("IDS_PROMPT"));
+        QCOMPARE(asked[0].text, TestSupport::text("IDS_SAVE_FAILED"));
         QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_OK", "", ""}));
         QCOMPARE(asked[0].parent, page.mainWindow());
         QVERIFY(applyButton(page)->isEnabled());
@@ -469,7 +469,7 @@ private slots:
         const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].icon, int(QMessageBox::Question));
-        QCOMPARE(asked[0].text, text("IDS_SETTING_QUERY_USER_TO_SAVE"));
+        QCOMPARE(asked[0].text, TestSupport::text("IDS_SETTING_QUERY_USER_TO_SAVE"));
         QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_YES", "IDS_NO", ""}));
         QCOMPARE(SimCard::get("acqOrderCode").toString(), cardOrder);
         QCOMPARE(orderCombo(page)->currentIndex(), shownOrder);
@@ -485,7 +485,7 @@ private slots:
         HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST, HOST_MSGBOX_FIRST});
         QVERIFY(!page.leavePage());
         QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 2);
-        QCOMPARE(HostTestHooks::askedMessageBoxes()[1].text, text("IDS_SAVE_FAILED"));
+        QCOMPARE(HostTestHooks::askedMessageBoxes()[1].text, TestSupport::text("IDS_SAVE_FAILED"));
         QVERIFY(applyButton(page)->isEnabled());
     }
 
@@ -548,7 +548,7 @@ private slots:
         const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
         QCOMPARE(asked.size(), fail ? 1 : 0);
         if (fail)
-            QCOMPARE(asked[0].text, text("IDS_SAVE_FAILED"));
+            QCOMPARE(asked[0].text, TestSupport::text("IDS_SAVE_FAILED"));
         // A failed write keeps the page in the dialog; a saved one lets it close.
         QCOMPARE(page.mainWidget()->parentWidget() == page.pageArea(), fail);
     }
@@ -585,7 +585,7 @@ private slots:
         tabs->setCurrentIndex(1);
         PageHarness::settle();
         QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 2);
-        QCOMPARE(HostTestHooks::askedMessageBoxes()[1].text, text("IDS_SAVE_FAILED"));
+        QCOMPARE(HostTestHooks::askedMessageBoxes()[1].text, TestSupport::text("IDS_SAVE_FAILED"));
         QCOMPARE(SimCard::callCount("KORV_NetSrv_GetCurPlmn"), registrationReads);
         QCOMPARE(orderCombo(page)->currentIndex(), 2);
         QVERIFY(applyButton(page)->isEnabled());

@@ -31,11 +31,6 @@ namespace
 {
 using Access = NetSettingPageTestAccess;
 
-QString textOf(const char* key)
-{
-    return CNetSettingUIService::tr(QString::fromLatin1(key));
-}
-
 // A configuration with only the registration tab, the given "netsearch" and
 // "function" items.
 QString registrationConfig(const QString& netsearchItems = QString(), const QString& functionItems = QString())
@@ -244,13 +239,13 @@ void TestPageRegistration::tabStartsInAutomaticMode()
     RegistrationPage page;
     QVERIFY(page.opened());
     QVERIFY(page.harness().find<QWidget>("NetSettingUI_WidgetRegistrationTab"));
-    QCOMPARE(page.autoRadio()->text(), textOf("IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO"));
-    QCOMPARE(page.manualRadio()->text(), textOf("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND"));
-    QCOMPARE(page.refresh()->text(), textOf("IDS_REFRESH"));
-    QCOMPARE(page.registerButton()->text(), textOf("IDS_SETTING_BUTTON_REGISTER"));
+    QCOMPARE(page.autoRadio()->text(), TestSupport::text("IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO"));
+    QCOMPARE(page.manualRadio()->text(), TestSupport::text("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND"));
+    QCOMPARE(page.refresh()->text(), TestSupport::text("IDS_REFRESH"));
+    QCOMPARE(page.registerButton()->text(), TestSupport::text("IDS_SETTING_BUTTON_REGISTER"));
     QCOMPARE(page.table()->columnCount(), 2);
-    QCOMPARE(page.table()->horizontalHeaderItem(0)->text(), textOf("IDS_SETTING_TRADE_NAME"));
-    QCOMPARE(page.table()->horizontalHeaderItem(1)->text(), textOf("IDS_NETSTATUS"));
+    QCOMPARE(page.table()->horizontalHeaderItem(0)->text(), TestSupport::text("IDS_SETTING_TRADE_NAME"));
+    QCOMPARE(page.table()->horizontalHeaderItem(1)->text(), TestSupport::text("IDS_NETSTATUS"));
     QCOMPARE(page.table()->columnWidth(0), 200);
     QCOMPARE(page.table()->columnWidth(1), 200);
 
@@ -276,7 +271,7 @@ void TestPageRegistration::searchShowsListAndSelectsRegisteredRow()
     page.click(page.manualRadio());
     page.click(page.refresh());
     QVERIFY(page.infoShown());
-    QCOMPARE(page.infoText(), textOf("IDS_PLEASE_WAIT"));
+    QCOMPARE(page.infoText(), TestSupport::text("IDS_PLEASE_WAIT"));
     QVERIFY(Access::infoTimer(page.service())->isActive());
     QCOMPARE(Access::infoTimer(page.service())->interval(), NetSettingTimings::current().searchDialogMs);
 
@@ -285,8 +280,8 @@ void TestPageRegistration::searchShowsListAndSelectsRegisteredRow()
     QVERIFY(!Access::infoTimer(page.service())->isActive());
     QCOMPARE(SimCard::callCount("KORV_NetSrv_GetPLMNList"), 1);
     QCOMPARE(page.names(), kRowNames);
-    QCOMPARE(page.statuses(), (QStringList{textOf("IDS_NETSTATUS_ENABLE"), textOf("IDS_NETSTATUS_REGISTERED"),
-                                           textOf("IDS_NETSTATUS_FORBIDDEN")}));
+    QCOMPARE(page.statuses(), (QStringList{TestSupport::text("IDS_NETSTATUS_ENABLE"), TestSupport::text("IDS_NETSTATUS_REGISTERED"),
+                                           TestSupport::text("IDS_NETSTATUS_FORBIDDEN")}));
     for (int row = 0; row < 3; ++row) {
         QVERIFY(!(page.table()->item(row, 1)->flags() & Qt::ItemIsSelectable));
         // Rows are 16 pixels high unless the font needs more.
@@ -309,7 +304,7 @@ void TestPageRegistration::searchWithoutAnswerIsClosedByTimer()
     SimCard::failNext("KORV_NetSrv_GetPLMNList");
     page.click(page.manualRadio());
     page.click(page.refresh());
-    QCOMPARE(page.infoText(), textOf("IDS_PLEASE_WAIT"));
+    QCOMPARE(page.infoText(), TestSupport::text("IDS_PLEASE_WAIT"));
     QTest::qWait(NetSettingTimings::current().searchDialogMs / 2);
     QVERIFY(page.infoShown());
     QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); }));
@@ -341,10 +336,10 @@ void TestPageRegistration::manualRegistrationSucceeds()
     QVERIFY(page.registerButton()->isEnabled());
     QCOMPARE(Access::selectedRow(page.service()), kBrightnetRow);
     page.click(page.registerButton());
-    QCOMPARE(page.infoText(), textOf("IDS_REGISTER_WAIT"));
+    QCOMPARE(page.infoText(), TestSupport::text("IDS_REGISTER_WAIT"));
     QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
 
-    QVERIFY(TestSupport::waitFor([&] { return page.infoText() == textOf("IDS_REGISTER_SUCCESS"); }));
+    QVERIFY(TestSupport::waitFor([&] { return page.infoText() == TestSupport::text("IDS_REGISTER_SUCCESS"); }));
     QCOMPARE(SimCard::get("registeredCode").toString(), QStringLiteral("00102"));
     QCOMPARE(SimCard::get("regMode").toInt(), 1);
     QCOMPARE(lastSelectedMode(), 1);
@@ -365,7 +360,7 @@ void TestPageRegistration::registeredOnlyRowReselectsCurrentNetwork()
     QVERIFY(page.opened());
     QVERIFY(page.manualRadio()->isChecked());
     QCOMPARE(page.names(), QStringList{"Opal Telecom (3G)"});
-    QCOMPARE(page.statuses(), QStringList{textOf("IDS_NETSTATUS_REGISTERED")});
+    QCOMPARE(page.statuses(), QStringList{TestSupport::text("IDS_NETSTATUS_REGISTERED")});
     QVERIFY(Access::showsRegisteredOnly(page.service()));
     QVERIFY(page.registerButton()->isEnabled());
     QCOMPARE(SimCard::callCount("KORV_NetSrv_GetPLMNList"), 0);
@@ -374,7 +369,7 @@ void TestPageRegistration::registeredOnlyRowReselectsCurrentNetwork()
     QVERIFY(page.waitForOutcome());
     QCOMPARE(SimCard::callCount("KORV_NetSrv_GetPLMNList"), 0);
     QCOMPARE(lastSelectedCode(), QStringLiteral("00101"));
-    QCOMPARE(page.infoText(), textOf("IDS_REGISTER_SUCCESS"));
+    QCOMPARE(page.infoText(), TestSupport::text("IDS_REGISTER_SUCCESS"));
     QCOMPARE(SimCard::get("registeredCode").toString(), QStringLiteral("00101"));
     page.harness().screenshot("registration_registered_only");
 }
@@ -384,20 +379,20 @@ void TestPageRegistration::languageChangeRenamesOnlyTheRegisteredRow()
     SimCard::set("regMode", 1);
     RegistrationPage page;
     QVERIFY(page.opened());
-    const QString english = textOf("IDS_NETSTATUS_REGISTERED");
+    const QString english = TestSupport::text("IDS_NETSTATUS_REGISTERED");
     QCOMPARE(page.statuses(), QStringList{english});
 
     QVERIFY(Change::SetLanguage(QStringLiteral("zh_CN")));
     QCOMPARE(page.harness().notify(HOST_MSG_LANGUAGE_CHANGED), 0);
-    QVERIFY(textOf("IDS_NETSTATUS_REGISTERED") != english);
+    QVERIFY(TestSupport::text("IDS_NETSTATUS_REGISTERED") != english);
     QCOMPARE(page.names(), QStringList{"Opal Telecom (3G)"});
-    QCOMPARE(page.statuses(), QStringList{textOf("IDS_NETSTATUS_REGISTERED")});
+    QCOMPARE(page.statuses(), QStringList{TestSupport::text("IDS_NETSTATUS_REGISTERED")});
 
     // A search result keeps the statuses it was listed with: its first row is
     // not the registered network.
     QVERIFY(page.search());
     const QStringList listed = page.statuses();
-    QCOMPARE(listed.first(), textOf("IDS_NETSTATUS_ENABLE"));
+    QCOMPARE(listed.first(), TestSupport::text("IDS_NETSTATUS_ENABLE"));
     QVERIFY(Change::SetLanguage(QStringLiteral("en")));
     QCOMPARE(page.harness().notify(HOST_MSG_LANGUAGE_CHANGED), 0);
     QCOMPARE(page.statuses(), listed);
@@ -417,8 +412,8 @@ void TestPageRegistration::failureGoesBackToPreviousNetwork()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, int(QMessageBox::Question));
     QCOMPARE(asked[0].parent, page.harness().mainWidget());
-    QCOMPARE(asked[0].title, textOf("IDS_PROMPT"));
-    QCOMPARE(asked[0].text, textOf("IDS_REGISTER_FAILED"));
+    QCOMPARE(asked[0].title, TestSupport::text("IDS_PROMPT"));
+    QCOMPARE(asked[0].text, TestSupport::text("IDS_REGISTER_FAILED"));
     QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_OK", "IDS_CANCEL", ""}));
 
     // OK: the previous network is selected again in the background.
@@ -426,7 +421,7 @@ void TestPageRegistration::failureGoesBackToPreviousNetwork()
     QCOMPARE(SimCard::callCount("KORV_NetSrv_SelectCurPlmn"), 2);
     QCOMPARE(lastSelectedCode(), QStringLiteral("00101"));
     QCOMPARE(SimCard::get("registeredCode").toString(), QStringLiteral("00101"));
-    QCOMPARE(page.infoText(), textOf("IDS_REGISTER_SUCCESS"));
+    QCOMPARE(page.infoText(), TestSupport::text("IDS_REGISTER_SUCCESS"));
     QVERIFY(Access::askOnRegFailure(page.service()));
     QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY),
              (QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED, HOST_MSG_NETSETTING_CHANGED}));
@@ -444,8 +439,8 @@ void TestPageRegistration::failedWayBackShowsTimeout()
     QVERIFY(page.waitForOutcome());
     QCOMPARE(SimCard::callCount("KORV_NetSrv_SelectCurPlmn"), 2);
     // The way back failing is reported, not asked about again.
-    QCOMPARE(askedTexts(), QStringList{textOf("IDS_REGISTER_FAILED")});
-    QCOMPARE(page.infoText(), textOf("IDS_REGISTER_TIMEOUT"));
+    QCOMPARE(askedTexts(), QStringList{TestSupport::text("IDS_REGISTER_FAILED")});
+    QCOMPARE(page.infoText(), TestSupport::text("IDS_REGISTER_TIMEOUT"));
     QVERIFY(Access::askOnRegFailure(page.service()));
     QVERIFY(!page.registerButton()->isEnabled());
     QCOMPARE(page.table()->currentRow(), -1);
@@ -457,7 +452,7 @@ void TestPageRegistration::failedWayBackShowsTimeout()
     SimCard::failNext("KORV_NetSrv_SelectCurPlmn");
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_SECOND});
     QVERIFY(page.registerOn(kBrightnetRow));
-    QCOMPARE(askedTexts(), (QStringList{textOf("IDS_REGISTER_FAILED"), textOf("IDS_REGISTER_FAILED")}));
+    QCOMPARE(askedTexts(), (QStringList{TestSupport::text("IDS_REGISTER_FAILED"), TestSupport::text("IDS_REGISTER_FAILED")}));
 }
 
 void TestPageRegistration::cancelAtQuestionStaysOnFailedState()
@@ -471,7 +466,7 @@ void TestPageRegistration::cancelAtQuestionStaysOnFailedState()
 
     QVERIFY(page.registerOn(kBrightnetRow));
     PageHarness::settle();
-    QCOMPARE(askedTexts(), QStringList{textOf("IDS_REGISTER_FAILED")});
+    QCOMPARE(askedTexts(), QStringList{TestSupport::text("IDS_REGISTER_FAILED")});
     QCOMPARE(SimCard::callCount("KORV_NetSrv_SelectCurPlmn"), 1);
     QVERIFY(!page.infoShown());
     QVERIFY(Access::askOnRegFailure(page.service()));
@@ -523,7 +518,7 @@ void TestPageRegistration::failureReactions()
     } else {
         const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, CNetSettingUIService::tr(question));
+        QCOMPARE(asked[0].text, TestSupport::text(question));
         QCOMPARE(asked[0].icon, int(QMessageBox::Question));
         QCOMPARE(asked[0].parent, page.harness().mainWindow());
         QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_OK", "IDS_CANCEL", ""}));
@@ -587,7 +582,7 @@ void TestPageRegistration::separationForcesAndRestoresOrder()
     QCOMPARE(SimCard::callCount("KORV_NetSrv_SetNetConfigurationEx"), 1);
 
     QVERIFY(page.waitForOutcome());
-    QCOMPARE(page.infoText(), fails ? QString() : textOf("IDS_REGISTER_SUCCESS"));
+    QCOMPARE(page.infoText(), fails ? QString() : TestSupport::text("IDS_REGISTER_SUCCESS"));
     QCOMPARE(SimCard::get("acqOrderCode").toString(), before);
     QCOMPARE(SimCard::callCount("KORV_NetSrv_SetNetConfigurationEx"), 2);
 }
@@ -678,8 +673,8 @@ void TestPageRegistration::automaticRegistrationFailureIsReported()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, int(QMessageBox::NoIcon));
     QCOMPARE(asked[0].parent, page.harness().mainWindow());
-    QCOMPARE(asked[0].title, textOf("IDS_PROMPT"));
-    QCOMPARE(asked[0].text, textOf("IDS_SAVE_FAILED"));
+    QCOMPARE(asked[0].title, TestSupport::text("IDS_PROMPT"));
+    QCOMPARE(asked[0].text, TestSupport::text("IDS_SAVE_FAILED"));
     QCOMPARE(asked[0].buttonKeys, (QStringList{"IDS_OK", "", ""}));
     QCOMPARE(page.table()->rowCount(), 0);
     QVERIFY(!page.table()->isEnabled());
@@ -778,7 +773,7 @@ void TestPageRegistration::shippedConfigurationShowsSecondTab()
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->widget(1), page.harness().find<QWidget>("NetSettingUI_WidgetRegistrationTab"));
-    QCOMPARE(tabs->tabText(1), textOf("IDS_SETTING_STATIC_GROUP_SEARCH"));
+    QCOMPARE(tabs->tabText(1), TestSupport::text("IDS_SETTING_STATIC_GROUP_SEARCH"));
 
     tabs->setCurrentIndex(1);
     PageHarness::settle();
@@ -803,7 +798,7 @@ void TestPageRegistration::shippedOperatorCustomisationOffersAutomatic()
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_SECOND});
 
     QVERIFY(page.registerOn(kBrightnetRow));
-    QCOMPARE(askedTexts(), QStringList{textOf("IDS_REGISTER_FAILED_TO_AUTO")});
+    QCOMPARE(askedTexts(), QStringList{TestSupport::text("IDS_REGISTER_FAILED_TO_AUTO")});
 }
 
 void TestPageRegistration::focusedCellGetsNoFrame()

@@ -1,7 +1,7 @@
 // The settings page as the host drives it: which tabs a card gets, the
 // notifications that lock, unlock and rebuild the page, the language
 // switch, OK / Cancel / leave and the info dialog.
-#include "page_fixture.h"
+#include "PageFixture.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -101,11 +101,11 @@ private slots:
         QVERIFY(page.open());
         QCOMPARE(page.initResult(), 1);
         QCOMPARE(Access::pageHasContent(page.service()), content);
-        QCOMPARE(page.moduleName(), content ? text("IDS_SETTING_NAME") : QString());
+        QCOMPARE(page.moduleName(), content ? TestSupport::text("IDS_SETTING_NAME") : QString());
 
         QStringList expected;
         for (const QString& key : tabKeys)
-            expected << text(key.toLatin1().constData());
+            expected << TestSupport::text(key);
         QTabWidget* tabWidget = Access::tabWidget(page.service());
         QVERIFY(tabWidget);
         QCOMPARE(tabTexts(tabWidget), expected);
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(page.open());
         QCOMPARE(Access::productType(page.service()), int(PRODUCT_TYPE_CDMA));
         QCOMPARE(Access::pageHasContent(page.service()), netSelect != 0);
-        QCOMPARE(page.moduleName(), netSelect ? text("IDS_SETTING_NAME") : QString());
+        QCOMPARE(page.moduleName(), netSelect ? TestSupport::text("IDS_SETTING_NAME") : QString());
         QVERIFY(!Access::tabWidget(page.service()));
         QVERIFY(!orderCombo(page));
         QCOMPARE(Access::cdmaTab(page.service()) != nullptr, netSelect != 0);
@@ -151,7 +151,7 @@ private slots:
         PageHarness page;
         QVERIFY(page.open());
         QCOMPARE(Access::productType(page.service()), int(PRODUCT_TYPE_UNKNOWN));
-        QCOMPARE(tabTexts(tabs(page)), (QStringList{text("IDS_NET_SELECT"), text("IDS_SETTING_STATIC_GROUP_SEARCH")}));
+        QCOMPARE(tabTexts(tabs(page)), (QStringList{TestSupport::text("IDS_NET_SELECT"), TestSupport::text("IDS_SETTING_STATIC_GROUP_SEARCH")}));
         // The tab is filled like a WCDMA card's.
         QCOMPARE(orderCombo(page)->count(), 5);
         QVERIFY(orderCombo(page)->isEnabled());
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(page.notify(HOST_MSG_DEVICE_ARRIVAL), 13);
 
         // The Settings dialog asks for the title first: the page is built then.
-        QCOMPARE(page.queryModuleName(), text("IDS_SETTING_NAME"));
+        QCOMPARE(page.queryModuleName(), TestSupport::text("IDS_SETTING_NAME"));
         QVERIFY(Access::logic(page.service()));
         QVERIFY(Access::deviceInitDone(page.service()));
         QVERIFY(page.mainWidget());
@@ -463,26 +463,26 @@ private slots:
         QVERIFY(Change::SetLanguage("zh_CN"));
         QCOMPARE(page.notify(HOST_MSG_LANGUAGE_CHANGED), 0);
 
-        QVERIFY(text("IDS_NET_SELECT") != englishTab);
-        QCOMPARE(tabTexts(tabs(page)), (QStringList{text("IDS_NET_SELECT"), text("IDS_SETTING_STATIC_GROUP_SEARCH")}));
-        QCOMPARE(applyButton(page)->text(), text("IDS_APPLY"));
-        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelNetworkType")->text(), text("IDS_ORDER"));
-        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelBand")->text(), text("IDS_SETTING_STATIC_BAND"));
-        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelLteBand")->text(), text("IDS_SETTING_STATIC_LTEBAND"));
-        QCOMPARE(page.find<QCheckBox>("NetSettingUI_CheckBoxRoaming")->text(), text("IDS_ROAM"));
-        QCOMPARE(page.find<QCheckBox>("NetSettingUI_CheckBoxDialup")->text(), text("IDS_AUTODIAL_ON_START"));
-        QCOMPARE(page.find<QAbstractButton>("NetSettingUI_ButtonRefresh")->text(), text("IDS_REFRESH"));
-        QCOMPARE(page.find<QAbstractButton>("NetSettingUI_ButtonRegiste")->text(), text("IDS_SETTING_BUTTON_REGISTER"));
+        QVERIFY(TestSupport::text("IDS_NET_SELECT") != englishTab);
+        QCOMPARE(tabTexts(tabs(page)), (QStringList{TestSupport::text("IDS_NET_SELECT"), TestSupport::text("IDS_SETTING_STATIC_GROUP_SEARCH")}));
+        QCOMPARE(applyButton(page)->text(), TestSupport::text("IDS_APPLY"));
+        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelNetworkType")->text(), TestSupport::text("IDS_ORDER"));
+        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelBand")->text(), TestSupport::text("IDS_SETTING_STATIC_BAND"));
+        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelLteBand")->text(), TestSupport::text("IDS_SETTING_STATIC_LTEBAND"));
+        QCOMPARE(page.find<QCheckBox>("NetSettingUI_CheckBoxRoaming")->text(), TestSupport::text("IDS_ROAM"));
+        QCOMPARE(page.find<QCheckBox>("NetSettingUI_CheckBoxDialup")->text(), TestSupport::text("IDS_AUTODIAL_ON_START"));
+        QCOMPARE(page.find<QAbstractButton>("NetSettingUI_ButtonRefresh")->text(), TestSupport::text("IDS_REFRESH"));
+        QCOMPARE(page.find<QAbstractButton>("NetSettingUI_ButtonRegiste")->text(), TestSupport::text("IDS_SETTING_BUTTON_REGISTER"));
         QCOMPARE(page.find<QAbstractButton>("NetSettingUI_RadioButtonAuto")->text(),
-                 text("IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO"));
+                 TestSupport::text("IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO"));
         QCOMPARE(page.find<QAbstractButton>("NetSettingUI_RadioButtonManual")->text(),
-                 text("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND"));
+                 TestSupport::text("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND"));
         auto* table = page.find<QTableWidget>("NetSettingUI_TableWidget");
-        QCOMPARE(table->horizontalHeaderItem(0)->text(), text("IDS_SETTING_TRADE_NAME"));
-        QCOMPARE(table->horizontalHeaderItem(1)->text(), text("IDS_NETSTATUS"));
-        QCOMPARE(orderCombo(page)->itemText(0), text("IDS_ORDER_AUTO"));
-        QCOMPARE(page.find<QComboBox>("NetSettingUI_ComboBoxBandSelect")->itemText(0), text("IDS_SETTING_ALL_BAND"));
-        QCOMPARE(page.queryModuleName(), text("IDS_SETTING_NAME"));
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), TestSupport::text("IDS_SETTING_TRADE_NAME"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), TestSupport::text("IDS_NETSTATUS"));
+        QCOMPARE(orderCombo(page)->itemText(0), TestSupport::text("IDS_ORDER_AUTO"));
+        QCOMPARE(page.find<QComboBox>("NetSettingUI_ComboBoxBandSelect")->itemText(0), TestSupport::text("IDS_SETTING_ALL_BAND"));
+        QCOMPARE(page.queryModuleName(), TestSupport::text("IDS_SETTING_NAME"));
         page.screenshot("lte_zh_CN");
         Change::SetLanguage("en");
     }
@@ -496,8 +496,8 @@ private slots:
         QCOMPARE(page.notify(HOST_MSG_LANGUAGE_CHANGED), 0);
         auto* apply = page.find<QPushButton>("NetSettingUI_ButtonCdmaApply");
         QVERIFY(apply);
-        QCOMPARE(apply->text(), text("IDS_APPLY"));
-        QVERIFY(text("IDS_APPLY") != QString("IDS_APPLY"));
+        QCOMPARE(apply->text(), TestSupport::text("IDS_APPLY"));
+        QVERIFY(TestSupport::text("IDS_APPLY") != QString("IDS_APPLY"));
         // The network type tab's texts are not touched on a CDMA card.
         QVERIFY(!applyButton(page));
         page.screenshot("cdma_zh_CN");
@@ -568,7 +568,7 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->size(), QSize(290, 105));
-        QCOMPARE(dialog->windowTitle(), text("IDS_PROMPT"));
+        QCOMPARE(dialog->windowTitle(), TestSupport::text("IDS_PROMPT"));
         QCOMPARE(dialog->parentWidget(), page.mainWindow());
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         QVERIFY(!dialog->IsCloseButtonEnabled());

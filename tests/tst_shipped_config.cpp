@@ -170,7 +170,7 @@ void TestShippedConfig::everyLabelIsTranslated()
     for (const QString language : {"en", "zh_CN"}) {
         QVERIFY(Change::SetLanguage(language));
         for (const QString& key : keys) {
-            const QString text = Change::tr(key, "NetSettingPlugin");
+            const QString text = TestSupport::text(key);
             QVERIFY2(!text.isEmpty() && text != key, qPrintable(language + ": " + key));
         }
     }

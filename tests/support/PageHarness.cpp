@@ -4,6 +4,7 @@
 #include "KorvSimControl.h"
 #include "NetConfigWrites.h"
 #include "StandInSiblings.h"
+#include "TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -155,7 +156,7 @@ void PageHarness::click(QWidget* widget)
 
 bool PageHarness::answerRunningMessageBox(const QString& buttonKey)
 {
-    const QString label = CNetSettingUIService::tr(buttonKey);
+    const QString label = TestSupport::text(buttonKey);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(window);
         if (!box || !box->isVisible())

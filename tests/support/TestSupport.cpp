@@ -77,6 +77,11 @@ void useShippedPluginConfig()
     qputenv("CONNMGR_PLUGIN_PATH", QByteArray(NETSETTING_BUILD_DIR));
 }
 
+QString text(const QString& key)
+{
+    return Change::tr(key, "NetSettingPlugin");
+}
+
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer clock;

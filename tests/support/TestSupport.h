@@ -30,6 +30,10 @@ QString usePluginConfig(const QString& xml);
 // Back to the shipped configuration of the build tree.
 void useShippedPluginConfig();
 
+// The current language's text of the plugin's text key `key` (the key itself
+// when the language file has none).
+QString text(const QString& key);
+
 // Processes events until `condition` holds or `timeoutMs` passed.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 }

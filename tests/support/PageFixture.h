@@ -80,11 +80,6 @@ inline QString config(const Pages& pages = Pages())
            QStringLiteral("</group></config>");
 }
 
-inline QString text(const char* key)
-{
-    return Change::tr(QString::fromLatin1(key), "NetSettingPlugin");
-}
-
 inline QStringList comboTexts(QComboBox* combo)
 {
     QStringList texts;

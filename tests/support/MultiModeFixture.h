@@ -1,8 +1,8 @@
 // Shared pieces of the multi-mode page tests: a configuration that shows the
 // three per-mode pages on demand, the card's mode set through the simulated
 // card, and the mode radio buttons found by object name.
-#ifndef MULTIMODE_FIXTURE_H
-#define MULTIMODE_FIXTURE_H
+#ifndef MULTI_MODE_FIXTURE_H
+#define MULTI_MODE_FIXTURE_H
 
 #include "CommonUtils.h"
 #include "HostTestHooks.h"
@@ -145,7 +145,7 @@ inline bool infoShows(const PageHarness& page, const char* key)
 {
     NetSettingDlg* dialog = Access::infoDlg(page.service());
     QLabel* label = Access::infoLabel(page.service());
-    return dialog && dialog->isVisible() && label && label->text() == CNetSettingUIService::tr(key);
+    return dialog && dialog->isVisible() && label && label->text() == TestSupport::text(key);
 }
 
 inline bool infoClosed(const PageHarness& page)
