@@ -30,6 +30,33 @@ const int kMaxEntityExpansion = 4096;
 // text and attribute values; more means the reader is expanding something.
 const qint64 kMaxAcceptedCharacters = kMaxFileBytes;
 
+// Reads through to `source` and ends after `limit` bytes.
+class CappedDevice : public QIODevice
+{
+public:
+    CappedDevice(QIODevice* source, qint64 limit) : m_source(source), m_left(limit)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_left <= 0)
+            return -1;
+        const qint64 read = m_source->read(data, qMin(maxSize, m_left));
+        if (read > 0)
+            m_left -= read;
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* m_source;
+    qint64 m_left;
+};
+
 bool isStart(const QXmlStreamReader& reader, const char* name)
 {
     return reader.isStartElement() && reader.name() == QLatin1String(name);
@@ -202,24 +229,27 @@ bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileNam
     m_bCustomizeMatched = false;
     m_unknownNames = 0;
     QFile file(path);
-    if (!file.exists()) {
+    const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (!opened && !file.exists()) {
         NS_WARN("%s : %s: %s: File %s does not exist", qPrintable(path));
         if (m_pObserver)
             m_pObserver->refused(QStringLiteral("the file does not exist"));
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!opened) {
         NS_WARN("%s : %s: %s: Error open file:%s", qPrintable(path));
         if (m_pObserver)
             m_pObserver->refused(QStringLiteral("the file cannot be opened: ") + file.errorString());
         m_strLoadFileName.clear();
         return false;
     }
-    // Reading one byte past the limit tells an oversized file (or a device
-    // that never ends) from one of exactly the limit.
-    const QByteArray content = file.read(kMaxFileBytes + 1);
-    file.close();
-    if (content.size() > kMaxFileBytes) {
+    // A file is streamed to the reader, its size known before anything is
+    // read. A device that is not a file (a pipe, one that never ends) is
+    // read first, one byte past the limit telling an oversized one from one
+    // of exactly the limit. Nothing of an oversized file is parsed.
+    const bool streamed = !file.isSequential();
+    const QByteArray content = streamed ? QByteArray() : file.read(kMaxFileBytes + 1);
+    if ((streamed ? file.size() : content.size()) > kMaxFileBytes) {
         NS_WARN("%s : %s: %s: File %s is larger than %lld bytes", qPrintable(path),
                 static_cast<long long>(kMaxFileBytes));
         if (m_pObserver)
@@ -228,7 +258,13 @@ bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileNam
         return false;
     }
 
-    QXmlStreamReader reader(content);
+    // A file that grows while it is read still ends at the limit.
+    CappedDevice capped(&file, kMaxFileBytes);
+    QXmlStreamReader reader;
+    if (streamed)
+        reader.setDevice(&capped);
+    else
+        reader.addData(content);
     reader.setEntityExpansionLimit(kMaxEntityExpansion);
     m_strReadingPath = path;
     m_acceptedCharacters = 0;
