@@ -114,7 +114,12 @@ bool declaresEntities(const QXmlStreamReader& reader)
 qint64 tokenCharacters(const QXmlStreamReader& reader)
 {
     qint64 count = reader.text().size();
-    for (const QXmlStreamAttribute& attribute : reader.attributes())
+    if (!reader.isStartElement())
+        return count;
+    // A const copy: looping over the returned temporary would detach it
+    // and copy every attribute of every element.
+    const QXmlStreamAttributes attributes = reader.attributes();
+    for (const QXmlStreamAttribute& attribute : attributes)
         count += attribute.value().size();
     return count;
 }
