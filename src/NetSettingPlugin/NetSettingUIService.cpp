@@ -34,81 +34,13 @@ void CNetSettingUIService::Destroy()
 }
 
 CNetSettingUIService::CNetSettingUIService()
-    : m_pUILogicObject(nullptr), m_pRegisterThreadObject(nullptr), m_pSetNetModeThreadObject(nullptr),
-      m_pPluginContainer(nullptr), m_pNotifyServicePlugin(nullptr), m_pNotifyService(nullptr),
-      m_pDeviceMgr(nullptr), m_pInfoTimer(nullptr), m_pWidgetMain(nullptr), m_pMainWindow(nullptr),
-      m_pTabWidget(nullptr), m_productType(PRODUCT_TYPE_UNKNOWN), m_bLogicCreated(false),
-      m_lastMultiModeStatus(0), m_bDeviceInitDone(false), m_bPageHasContent(false), m_bPageShown(false),
-      m_bClosedByOkCancel(false), m_bRefreshOnEnable(true), m_bRFSwitchOff(false), m_bDialupBusy(false),
-      m_bInCall(false), m_bCancelPressed(false),
-      m_modeNameKeys({QStringLiteral("IDS_MULTINET_NETMODE_GLOBAL"), QStringLiteral("IDS_MULTINET_NETMODE_GSM"),
-                      QStringLiteral("IDS_MULTINET_NETMODE_CDMA"), QStringLiteral("IDS_MULTINET_NETMODE_WCDMA"),
-                      QStringLiteral("IDS_MULTINET_NETMODE_TD_SCDMA"), QStringLiteral("IDS_MULTINET_NETMODE_WiMAX"),
-                      QStringLiteral("IDS_MULTINET_NETMODE_LTE")}),
-      m_pMainLayout(nullptr), m_pTopLayout(nullptr), m_pEmptyLabel(nullptr), m_pInfoDlg(nullptr),
-      m_pInfoWidget(nullptr), m_pInfoLabel(nullptr), m_pInfoLayout(nullptr),
-      m_pWidgetNetworkTab(nullptr), m_pLayoutNetworkTop(nullptr), m_pLayoutNetworkBottom(nullptr),
-      m_pLabelNetworkType(nullptr), m_pComboBoxNetworkSelect(nullptr), m_pLabelBand(nullptr),
-      m_pComboBoxBandSelect(nullptr), m_pLabelLteBand(nullptr), m_pComboBoxLteBandSelect(nullptr),
-      m_pButtonApply(nullptr), m_pCheckBoxRoaming(nullptr), m_pCheckBoxDialup(nullptr), m_orderIndex(-1),
-      m_bandIndex(-1), m_lteBandIndex(-1), m_lteCapacity{false, false}, m_bBandVisible(false),
-      m_bRoamChanged(false),
-      m_pWidgetRegistrationTab(nullptr), m_pLayoutRegTop(nullptr), m_pLayoutRegBottom(nullptr),
-      m_pRadioButtonAuto(nullptr), m_pRadioButtonManual(nullptr), m_pTableWidget(nullptr),
-      m_pButtonRefresh(nullptr), m_pButtonRegister(nullptr), m_pHeaderItemName(nullptr),
-      m_pHeaderItemStatus(nullptr), m_pGridDelegate(nullptr), m_pHorizontalScrollBar(nullptr),
-      m_pRegisteredStatusItem(nullptr), m_nSelectedRow(0), m_bShowsRegisteredOnly(false),
-      m_bAskOnRegFailure(true),
-      m_pCdmaTabWidget(nullptr), m_pCdmaTab(nullptr), m_pCdmaTabLayout(nullptr), m_pCdmaRadioLayout(nullptr),
-      m_pCdmaWidgetLayout(nullptr), m_pCdmaButtonLayout(nullptr), m_pCdmaGroupBox(nullptr),
-      m_pCdmaApplyButton(nullptr), m_pRadioBtnCdma(nullptr), m_pRadioBtnEvdo(nullptr),
-      m_pRadioBtnHybrid(nullptr), m_cdmaPrefMode(CDMAPREFMODE_CDMA_ONLY),
-      m_pMultiNetTabWidget(nullptr), m_pMultiNetTab(nullptr), m_pMultiNetLayout(nullptr),
-      m_pMultiNetGroupBox(nullptr), m_pMultiNetRadioLayout(nullptr), m_pMultiApplyLayout(nullptr),
-      m_pAdvanceLayout(nullptr), m_pMultiApplyButton(nullptr), m_pAdvanceButton(nullptr),
-      m_pMultiCardTimer(nullptr), m_bMultiModeCard(0), m_currentNetMode(CARDMODE_UNKNOWN),
-      m_gsmFamilyMode(CARDMODE_UNKNOWN), m_bMultiNetTabCreated(false), m_bMultiNetRadiosCreated(false),
-      m_pAdvancedDlg(nullptr), m_pAdvancedTabWidget(nullptr), m_pAdvancedWidget(nullptr),
-      m_pAdvancedLayout(nullptr), m_pAdvancedButtonLayout(nullptr), m_pAdvancedOkButton(nullptr),
-      m_pAdvancedCancelButton(nullptr), m_bAdvancedPending(false)
 {
     NS_TRACE();
 }
 
-// Only the pointers and containers are reset; the widgets and the logic are
-// torn down by OnDestroy before the singleton is deleted.
 CNetSettingUIService::~CNetSettingUIService()
 {
     NS_TRACE();
-    m_pUILogicObject = nullptr;
-    m_pRegisterThreadObject = nullptr;
-    m_pSetNetModeThreadObject = nullptr;
-    m_pPluginContainer = nullptr;
-    m_pNotifyServicePlugin = nullptr;
-    m_pNotifyService = nullptr;
-    m_pDeviceMgr = nullptr;
-    m_pInfoTimer = nullptr;
-    m_pMainWindow = nullptr;
-    m_pMainLayout = nullptr;
-    m_pTopLayout = nullptr;
-    m_pInfoDlg = nullptr;
-    m_pInfoWidget = nullptr;
-    m_pInfoLabel = nullptr;
-    m_pInfoLayout = nullptr;
-    nullNetworkTabPointers();
-    nullRegistrationTabPointers();
-    nullCdmaTabPointers();
-    m_lastCardModes.clear();
-    m_modeNameKeys.clear();
-    m_bandMap.clear();
-    m_lteBandMap.clear();
-    m_orderMap.clear();
-    m_lteOrderMap.clear();
-    m_lteOrderCodeMap.clear();
-    m_lteOrderTableCopy.clear();
-    m_cdmaModes.clear();
-    m_modeRadioButtons.clear();
-    m_cardModes.clear();
 }
 
 // Finds the notification service in the host's plugin container.
@@ -450,14 +382,12 @@ void CNetSettingUIService::unSDKRegisterEvent()
 }
 
 // Tears the device part of the page down. The page's objects move between
-// the page and the advanced dialog, so each one is deleted only while it
-// still lives.
+// the page and the advanced dialog; their guarded pointers are null once
+// whatever held them took them along, so each is deleted only while it
+// still lives, and none is left dangling.
 void CNetSettingUIService::OnDestroy()
 {
     NS_TRACE();
-    const QList<QPointer<QObject>> doomed = {QPointer<QObject>(m_pCdmaButtonLayout), QPointer<QObject>(m_pEmptyLabel),
-                                             QPointer<QObject>(m_pGridDelegate),     QPointer<QObject>(m_pTabWidget),
-                                             QPointer<QObject>(m_pCdmaTabWidget),    QPointer<QObject>(m_pWidgetMain)};
     // Tabs removed while the page is torn down must not run the tab handlers.
     if (m_pTabWidget)
         disconnect(m_pTabWidget, nullptr, this, nullptr);
@@ -469,16 +399,12 @@ void CNetSettingUIService::OnDestroy()
     m_bMultiModeCard = 0;
     m_bMultiNetTabCreated = false;
     m_bMultiNetRadiosCreated = false;
-    for (const QPointer<QObject>& object : doomed)
-        delete object.data();
-    m_pWidgetMain = nullptr;
-    m_pMainLayout = nullptr;
-    m_pTopLayout = nullptr;
-    m_pTabWidget = nullptr;
-    m_pEmptyLabel = nullptr;
-    nullNetworkTabPointers();
-    nullRegistrationTabPointers();
-    nullCdmaTabPointers();
+    delete m_pCdmaButtonLayout.data();
+    delete m_pEmptyLabel.data();
+    delete m_pGridDelegate.data();
+    delete m_pTabWidget.data();
+    delete m_pCdmaTabWidget.data();
+    delete m_pWidgetMain.data();
     m_bDeviceInitDone = false;
 }
 
@@ -508,55 +434,4 @@ void CNetSettingUIService::connectLogicSignals(bool connectThem)
         else
             disconnect(m_pUILogicObject, pair.first, this, pair.second);
     }
-}
-
-void CNetSettingUIService::nullNetworkTabPointers()
-{
-    NS_TRACE();
-    m_pWidgetNetworkTab = nullptr;
-    m_pLayoutNetworkTop = nullptr;
-    m_pLayoutNetworkBottom = nullptr;
-    m_pLabelNetworkType = nullptr;
-    m_pComboBoxNetworkSelect = nullptr;
-    m_pLabelBand = nullptr;
-    m_pComboBoxBandSelect = nullptr;
-    m_pLabelLteBand = nullptr;
-    m_pComboBoxLteBandSelect = nullptr;
-    m_pButtonApply = nullptr;
-    m_pCheckBoxRoaming = nullptr;
-    m_pCheckBoxDialup = nullptr;
-}
-
-void CNetSettingUIService::nullRegistrationTabPointers()
-{
-    NS_TRACE();
-    m_pWidgetRegistrationTab = nullptr;
-    m_pLayoutRegTop = nullptr;
-    m_pLayoutRegBottom = nullptr;
-    m_pRadioButtonAuto = nullptr;
-    m_pRadioButtonManual = nullptr;
-    m_pTableWidget = nullptr;
-    m_pButtonRefresh = nullptr;
-    m_pButtonRegister = nullptr;
-    m_pHeaderItemName = nullptr;
-    m_pHeaderItemStatus = nullptr;
-    m_pGridDelegate = nullptr;
-    m_pHorizontalScrollBar = nullptr;
-    m_pRegisteredStatusItem = nullptr;
-}
-
-void CNetSettingUIService::nullCdmaTabPointers()
-{
-    NS_TRACE();
-    m_pCdmaTabWidget = nullptr;
-    m_pCdmaTab = nullptr;
-    m_pCdmaTabLayout = nullptr;
-    m_pCdmaRadioLayout = nullptr;
-    m_pCdmaWidgetLayout = nullptr;
-    m_pCdmaButtonLayout = nullptr;
-    m_pCdmaGroupBox = nullptr;
-    m_pCdmaApplyButton = nullptr;
-    m_pRadioBtnCdma = nullptr;
-    m_pRadioBtnEvdo = nullptr;
-    m_pRadioBtnHybrid = nullptr;
 }

@@ -7,33 +7,33 @@
 #include "HostInterfaces.h"
 #include "NetSettingUILogic.h"
 
+// The page's widgets are held by guarded pointers, which convert to plain
+// pointers only where their classes are complete: included here, not
+// declared ahead.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QItemDelegate>
+#include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QMessageBox>
 #include <QObject>
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QString>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QVector>
 
 class IDeviceMgr;
 class INotifyService;
 class IPluginContainer;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QTabWidget;
-class QTableWidgetItem;
-class QTimer;
-class QVBoxLayout;
 
 // The operator table: reports clicks that hit no cell.
 class NetSettingTableWidget : public QTableWidget
@@ -234,9 +234,6 @@ private:
     // Registration tab: radio buttons and table enabled as asked, Refresh and
     // Register disabled; false (logged) when its widgets are missing.
     bool enableRegistrationWidgets(bool enable);
-    void nullNetworkTabPointers();
-    void nullRegistrationTabPointers();
-    void nullCdmaTabPointers();
     // Steps of building and refreshing the network type tab.
     void layOutNetworkTab();
     void connectNetworkTab();
@@ -257,7 +254,7 @@ private:
     bool isNetModeChangeRunning() const;
     void dropNetworkAndRegistrationTabs();
     void dropCdmaTab();
-    bool addAdvancedTab(QWidget*& page, int (CNetSettingUIService::*create)(), const QString& title);
+    bool addAdvancedTab(QPointer<QWidget>& page, int (CNetSettingUIService::*create)(), const QString& title);
     void createAdvancedFrame();
     int addAdvancedModeTabs(_CARDMODE mode);
     // Registration tab: empties the operator table and forgets what it showed
@@ -273,131 +270,143 @@ private:
 
     static CNetSettingUIService* m_pInstance;
 
-    // Service (links, flags).
-    NetSettingUILogic* m_pUILogicObject;
-    RegisterThread* m_pRegisterThreadObject;
-    SetNetModeThread* m_pSetNetModeThreadObject;
-    IPluginContainer* m_pPluginContainer;
-    QObject* m_pNotifyServicePlugin;
-    INotifyService* m_pNotifyService;
-    IDeviceMgr* m_pDeviceMgr;
-    QTimer* m_pInfoTimer;
-    QWidget* m_pWidgetMain;
-    QWidget* m_pMainWindow;
-    QTabWidget* m_pTabWidget;
-    _KORV_EN_PRODUCT_TYPE m_productType;
-    bool m_bLogicCreated;
-    unsigned char m_lastMultiModeStatus;
-    QList<_CARDMODE> m_lastCardModes;
-    bool m_bDeviceInitDone;
-    bool m_bPageHasContent;
-    bool m_bPageShown;
-    bool m_bClosedByOkCancel;
-    bool m_bRefreshOnEnable;
-    bool m_bRFSwitchOff;
-    bool m_bDialupBusy;
-    bool m_bInCall;
-    bool m_bCancelPressed;
-    QVector<QString> m_modeNameKeys;
+    // Every member starts with its value here. The widgets are guarded
+    // pointers: the tab pages move between the page and the advanced dialog
+    // and are deleted with whichever holds them, and the page and its dialogs
+    // live under host windows that may go first. A widget added to a tab
+    // needs only its member here and its code in that tab's file.
 
-    // Page assembly and info dialog.
-    QVBoxLayout* m_pMainLayout;
-    QHBoxLayout* m_pTopLayout;
-    QLabel* m_pEmptyLabel;
-    // The info dialog deletes itself on close and lives under the host main
-    // window, which may go first: guarded pointers.
+    // Service (links, flags).
+    NetSettingUILogic* m_pUILogicObject = nullptr;
+    RegisterThread* m_pRegisterThreadObject = nullptr;
+    SetNetModeThread* m_pSetNetModeThreadObject = nullptr;
+    IPluginContainer* m_pPluginContainer = nullptr;
+    QObject* m_pNotifyServicePlugin = nullptr;
+    INotifyService* m_pNotifyService = nullptr;
+    IDeviceMgr* m_pDeviceMgr = nullptr;
+    QTimer* m_pInfoTimer = nullptr; // owned: deleted by Release
+    QPointer<QWidget> m_pWidgetMain;
+    QPointer<QWidget> m_pMainWindow;
+    QPointer<QTabWidget> m_pTabWidget;
+    _KORV_EN_PRODUCT_TYPE m_productType = PRODUCT_TYPE_UNKNOWN;
+    bool m_bLogicCreated = false;
+    unsigned char m_lastMultiModeStatus = 0;
+    QList<_CARDMODE> m_lastCardModes;
+    bool m_bDeviceInitDone = false;
+    bool m_bPageHasContent = false;
+    bool m_bPageShown = false;
+    bool m_bClosedByOkCancel = false;
+    bool m_bRefreshOnEnable = true;
+    bool m_bRFSwitchOff = false;
+    bool m_bDialupBusy = false;
+    bool m_bInCall = false;
+    bool m_bCancelPressed = false;
+    // Text keys of the network modes, by _CARDMODE.
+    QVector<QString> m_modeNameKeys{QStringLiteral("IDS_MULTINET_NETMODE_GLOBAL"),
+                                    QStringLiteral("IDS_MULTINET_NETMODE_GSM"),
+                                    QStringLiteral("IDS_MULTINET_NETMODE_CDMA"),
+                                    QStringLiteral("IDS_MULTINET_NETMODE_WCDMA"),
+                                    QStringLiteral("IDS_MULTINET_NETMODE_TD_SCDMA"),
+                                    QStringLiteral("IDS_MULTINET_NETMODE_WiMAX"),
+                                    QStringLiteral("IDS_MULTINET_NETMODE_LTE")};
+
+    // Page assembly and info dialog. The info dialog deletes itself on close.
+    QPointer<QVBoxLayout> m_pMainLayout;
+    QPointer<QHBoxLayout> m_pTopLayout;
+    QPointer<QLabel> m_pEmptyLabel;
     QPointer<NetSettingDlg> m_pInfoDlg;
     QPointer<QWidget> m_pInfoWidget;
     QPointer<QLabel> m_pInfoLabel;
     QPointer<QVBoxLayout> m_pInfoLayout;
 
     // Network type tab.
-    QWidget* m_pWidgetNetworkTab;
-    QVBoxLayout* m_pLayoutNetworkTop;
-    QHBoxLayout* m_pLayoutNetworkBottom;
-    QLabel* m_pLabelNetworkType;
-    QComboBox* m_pComboBoxNetworkSelect;
-    QLabel* m_pLabelBand;
-    QComboBox* m_pComboBoxBandSelect;
-    QLabel* m_pLabelLteBand;
-    QComboBox* m_pComboBoxLteBandSelect;
-    QPushButton* m_pButtonApply;
-    QCheckBox* m_pCheckBoxRoaming;
-    QCheckBox* m_pCheckBoxDialup;
+    QPointer<QWidget> m_pWidgetNetworkTab;
+    QPointer<QVBoxLayout> m_pLayoutNetworkTop;
+    QPointer<QHBoxLayout> m_pLayoutNetworkBottom;
+    QPointer<QLabel> m_pLabelNetworkType;
+    QPointer<QComboBox> m_pComboBoxNetworkSelect;
+    QPointer<QLabel> m_pLabelBand;
+    QPointer<QComboBox> m_pComboBoxBandSelect;
+    QPointer<QLabel> m_pLabelLteBand;
+    QPointer<QComboBox> m_pComboBoxLteBandSelect;
+    QPointer<QPushButton> m_pButtonApply;
+    QPointer<QCheckBox> m_pCheckBoxRoaming;
+    QPointer<QCheckBox> m_pCheckBoxDialup;
     QMap<QString, QString> m_bandMap;
     QMap<QString, QString> m_lteBandMap;
     QMap<QString, QString> m_orderMap;
     QMap<QString, QString> m_lteOrderMap;
     QMap<QString, QString> m_lteOrderCodeMap;
     QMap<QString, ST_ITEM> m_lteOrderTableCopy;
-    int m_orderIndex;
-    int m_bandIndex;
-    int m_lteBandIndex;
-    LteCapacity m_lteCapacity;
-    bool m_bBandVisible;
-    bool m_bRoamChanged;
+    int m_orderIndex = -1;
+    int m_bandIndex = -1;
+    int m_lteBandIndex = -1;
+    LteCapacity m_lteCapacity{false, false};
+    bool m_bBandVisible = false;
+    bool m_bRoamChanged = false;
 
-    // Registration tab.
-    QWidget* m_pWidgetRegistrationTab;
-    QVBoxLayout* m_pLayoutRegTop;
-    QHBoxLayout* m_pLayoutRegBottom;
-    QRadioButton* m_pRadioButtonAuto;
-    QRadioButton* m_pRadioButtonManual;
-    NetSettingTableWidget* m_pTableWidget;
-    QPushButton* m_pButtonRefresh;
-    QPushButton* m_pButtonRegister;
-    QTableWidgetItem* m_pHeaderItemName;
-    QTableWidgetItem* m_pHeaderItemStatus;
-    GridDelegateLayout* m_pGridDelegate;
-    QScrollBar* m_pHorizontalScrollBar;
-    QTableWidgetItem* m_pRegisteredStatusItem;
-    int m_nSelectedRow;
-    bool m_bShowsRegisteredOnly;
-    bool m_bAskOnRegFailure;
+    // Registration tab. The table items belong to the table; they are
+    // forgotten when it goes (see setUpOperatorTable).
+    QPointer<QWidget> m_pWidgetRegistrationTab;
+    QPointer<QVBoxLayout> m_pLayoutRegTop;
+    QPointer<QHBoxLayout> m_pLayoutRegBottom;
+    QPointer<QRadioButton> m_pRadioButtonAuto;
+    QPointer<QRadioButton> m_pRadioButtonManual;
+    QPointer<NetSettingTableWidget> m_pTableWidget;
+    QPointer<QPushButton> m_pButtonRefresh;
+    QPointer<QPushButton> m_pButtonRegister;
+    QTableWidgetItem* m_pHeaderItemName = nullptr;
+    QTableWidgetItem* m_pHeaderItemStatus = nullptr;
+    QPointer<GridDelegateLayout> m_pGridDelegate;
+    QPointer<QScrollBar> m_pHorizontalScrollBar;
+    QTableWidgetItem* m_pRegisteredStatusItem = nullptr;
+    int m_nSelectedRow = 0;
+    bool m_bShowsRegisteredOnly = false;
+    bool m_bAskOnRegFailure = true;
 
     // CDMA tab.
-    QTabWidget* m_pCdmaTabWidget;
-    QWidget* m_pCdmaTab;
-    QVBoxLayout* m_pCdmaTabLayout;
-    QVBoxLayout* m_pCdmaRadioLayout;
-    QHBoxLayout* m_pCdmaWidgetLayout;
-    QHBoxLayout* m_pCdmaButtonLayout;
-    QGroupBox* m_pCdmaGroupBox;
-    QPushButton* m_pCdmaApplyButton;
-    QRadioButton* m_pRadioBtnCdma;
-    QRadioButton* m_pRadioBtnEvdo;
-    QRadioButton* m_pRadioBtnHybrid;
-    _EN_NETSETTING_CDMAPREFMODE m_cdmaPrefMode;
+    QPointer<QTabWidget> m_pCdmaTabWidget;
+    QPointer<QWidget> m_pCdmaTab;
+    QPointer<QVBoxLayout> m_pCdmaTabLayout;
+    QPointer<QVBoxLayout> m_pCdmaRadioLayout;
+    QPointer<QHBoxLayout> m_pCdmaWidgetLayout;
+    QPointer<QHBoxLayout> m_pCdmaButtonLayout;
+    QPointer<QGroupBox> m_pCdmaGroupBox;
+    QPointer<QPushButton> m_pCdmaApplyButton;
+    QPointer<QRadioButton> m_pRadioBtnCdma;
+    QPointer<QRadioButton> m_pRadioBtnEvdo;
+    QPointer<QRadioButton> m_pRadioBtnHybrid;
+    _EN_NETSETTING_CDMAPREFMODE m_cdmaPrefMode = CDMAPREFMODE_CDMA_ONLY;
     QMap<QString, QString> m_cdmaModes;
 
     // Multi-mode tab.
-    QTabWidget* m_pMultiNetTabWidget;
-    QWidget* m_pMultiNetTab;
-    QVBoxLayout* m_pMultiNetLayout;
-    QGroupBox* m_pMultiNetGroupBox;
-    QVBoxLayout* m_pMultiNetRadioLayout;
-    QHBoxLayout* m_pMultiApplyLayout;
-    QHBoxLayout* m_pAdvanceLayout;
-    QPushButton* m_pMultiApplyButton;
-    QPushButton* m_pAdvanceButton;
-    QTimer* m_pMultiCardTimer;
+    QPointer<QTabWidget> m_pMultiNetTabWidget;
+    QPointer<QWidget> m_pMultiNetTab;
+    QPointer<QVBoxLayout> m_pMultiNetLayout;
+    QPointer<QGroupBox> m_pMultiNetGroupBox;
+    QPointer<QVBoxLayout> m_pMultiNetRadioLayout;
+    QPointer<QHBoxLayout> m_pMultiApplyLayout;
+    QPointer<QHBoxLayout> m_pAdvanceLayout;
+    QPointer<QPushButton> m_pMultiApplyButton;
+    QPointer<QPushButton> m_pAdvanceButton;
+    QPointer<QTimer> m_pMultiCardTimer;
     QMap<_CARDMODE, QRadioButton*> m_modeRadioButtons;
-    unsigned char m_bMultiModeCard;
+    unsigned char m_bMultiModeCard = 0;
     QList<_CARDMODE> m_cardModes;
-    _CARDMODE m_currentNetMode;
-    _CARDMODE m_gsmFamilyMode;
-    bool m_bMultiNetTabCreated;
-    bool m_bMultiNetRadiosCreated;
+    _CARDMODE m_currentNetMode = CARDMODE_UNKNOWN;
+    _CARDMODE m_gsmFamilyMode = CARDMODE_UNKNOWN;
+    bool m_bMultiNetTabCreated = false;
+    bool m_bMultiNetRadiosCreated = false;
 
     // Advanced dialog.
-    ExtendDialog* m_pAdvancedDlg;
-    QTabWidget* m_pAdvancedTabWidget;
-    QWidget* m_pAdvancedWidget;
-    QVBoxLayout* m_pAdvancedLayout;
-    QHBoxLayout* m_pAdvancedButtonLayout;
-    QPushButton* m_pAdvancedOkButton;
-    QPushButton* m_pAdvancedCancelButton;
-    bool m_bAdvancedPending;
+    QPointer<ExtendDialog> m_pAdvancedDlg;
+    QPointer<QTabWidget> m_pAdvancedTabWidget;
+    QPointer<QWidget> m_pAdvancedWidget;
+    QPointer<QVBoxLayout> m_pAdvancedLayout;
+    QPointer<QHBoxLayout> m_pAdvancedButtonLayout;
+    QPointer<QPushButton> m_pAdvancedOkButton;
+    QPointer<QPushButton> m_pAdvancedCancelButton;
+    bool m_bAdvancedPending = false;
 
     friend class NetSettingPageTestAccess;
 };

@@ -53,19 +53,16 @@ void CNetSettingUIService::onAdvanceButtonClicked()
 void CNetSettingUIService::dropNetworkAndRegistrationTabs()
 {
     NS_TRACE();
-    delete m_pWidgetNetworkTab;
-    nullNetworkTabPointers();
-    delete m_pGridDelegate;
-    delete m_pWidgetRegistrationTab;
-    nullRegistrationTabPointers();
+    delete m_pWidgetNetworkTab.data();
+    delete m_pGridDelegate.data();
+    delete m_pWidgetRegistrationTab.data();
 }
 
 void CNetSettingUIService::dropCdmaTab()
 {
     NS_TRACE();
-    delete m_pCdmaTab;
-    delete m_pCdmaTabWidget;
-    nullCdmaTabPointers();
+    delete m_pCdmaTab.data();
+    delete m_pCdmaTabWidget.data();
 }
 
 int CNetSettingUIService::ShowAdvancedDlg()
@@ -90,7 +87,7 @@ int CNetSettingUIService::ShowAdvancedDlg()
 
 // Builds `page` with `create` when it does not exist and moves it into the
 // advanced dialog's tab widget.
-bool CNetSettingUIService::addAdvancedTab(QWidget*& page, int (CNetSettingUIService::*create)(),
+bool CNetSettingUIService::addAdvancedTab(QPointer<QWidget>& page, int (CNetSettingUIService::*create)(),
                                           const QString& title)
 {
     NS_TRACE();

@@ -494,25 +494,8 @@ void CNetSettingUIService::DestroyMultiNetUI()
     // outside their widget tree.
     dropNetworkAndRegistrationTabs();
     dropCdmaTab();
-    delete m_pAdvancedTabWidget;
-    m_pAdvancedTabWidget = nullptr;
-    delete m_pMultiNetTab; // with its group box, layouts, buttons and timer
-    m_pMultiNetTab = nullptr;
-    m_pMultiNetLayout = nullptr;
-    m_pMultiNetGroupBox = nullptr;
-    m_pMultiNetRadioLayout = nullptr;
-    m_pMultiApplyLayout = nullptr;
-    m_pAdvanceLayout = nullptr;
-    m_pMultiApplyButton = nullptr;
-    m_pAdvanceButton = nullptr;
-    m_pMultiCardTimer = nullptr;
-    delete m_pMultiNetTabWidget;
-    m_pMultiNetTabWidget = nullptr;
-    delete m_pAdvancedDlg; // with its content widget, layouts and buttons
-    m_pAdvancedDlg = nullptr;
-    m_pAdvancedWidget = nullptr;
-    m_pAdvancedLayout = nullptr;
-    m_pAdvancedButtonLayout = nullptr;
-    m_pAdvancedOkButton = nullptr;
-    m_pAdvancedCancelButton = nullptr;
+    delete m_pAdvancedTabWidget.data();
+    delete m_pMultiNetTab.data(); // with its group box, layouts, buttons and timer
+    delete m_pMultiNetTabWidget.data();
+    delete m_pAdvancedDlg.data(); // with its content widget, layouts and buttons
 }

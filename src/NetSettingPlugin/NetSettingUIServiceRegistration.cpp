@@ -105,6 +105,13 @@ void CNetSettingUIService::setUpOperatorTable()
     m_pTableWidget->setItemDelegate(m_pGridDelegate);
     m_pTableWidget->setHorizontalHeaderItem(kNameColumn, m_pHeaderItemName);
     m_pTableWidget->setHorizontalHeaderItem(kStatusColumn, m_pHeaderItemStatus);
+    // The items are the table's and are no objects to guard: forget them
+    // with it.
+    connect(m_pTableWidget, &QObject::destroyed, this, [this] {
+        m_pHeaderItemName = nullptr;
+        m_pHeaderItemStatus = nullptr;
+        m_pRegisteredStatusItem = nullptr;
+    });
     m_pTableWidget->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_pTableWidget->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     m_pTableWidget->horizontalHeader()->setMinimumHeight(18);
