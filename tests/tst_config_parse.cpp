@@ -3,6 +3,7 @@
 // other, and what bad files do.
 #include "CommonUtils.h"
 #include "ConfigTestWarnings.h"
+#include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "NetSettingConfigParse.h"
 #include "TestSupport.h"
@@ -16,6 +17,8 @@
 
 namespace
 {
+using namespace ConfigXml;
+
 const QString kFileName = QStringLiteral("NetSettingConfig.xml");
 
 NetSettingConfigParse* config()
@@ -23,42 +26,18 @@ NetSettingConfigParse* config()
     return NetSettingConfigParse::GetInstance();
 }
 
-QString document(const QString& body)
-{
-    return QStringLiteral("<?xml version=\"1.0\"?>\n<NetSettingConfig>\n") + body
-        + QStringLiteral("</NetSettingConfig>\n");
-}
-
-QString group(const QString& name, const QString& modules)
-{
-    return QStringLiteral("<group name=\"%1\">%2</group>\n").arg(name, modules);
-}
-
-QString module(const QString& attributes, const QString& content)
-{
-    return QStringLiteral("<module %1>%2</module>").arg(attributes, content);
-}
-
 // An item list with items named `names`, each valued and labelled after its name.
 QString items(const QString& tag, const QStringList& names)
 {
-    QString text = QStringLiteral("<%1>").arg(tag);
+    QList<Item> entries;
     for (const QString& name : names)
-        text += QStringLiteral("<item name=\"%1\" value=\"v%1\" langid=\"IDS_%1\"/>").arg(name);
-    return text + QStringLiteral("</%1>").arg(tag);
-}
-
-QString intItems(const QString& tag, const QList<QPair<QString, QString>>& entries)
-{
-    QString text = QStringLiteral("<%1>").arg(tag);
-    for (const auto& entry : entries)
-        text += QStringLiteral("<item name=\"%1\" value=\"%2\"/>").arg(entry.first, entry.second);
-    return text + QStringLiteral("</%1>").arg(tag);
+        entries.append({name, QLatin1Char('v') + name, QStringLiteral("IDS_") + name});
+    return list(tag, entries);
 }
 
 QString visible(const QString& name, int value)
 {
-    return intItems(QStringLiteral("visible"), {{name, QString::number(value)}});
+    return switches(QStringLiteral("visible"), {{name, QString::number(value)}});
 }
 
 bool load(const QString& xml)
@@ -231,7 +210,7 @@ void TestConfigParse::singletonLifetime()
 {
     NetSettingConfigParse* first = NetSettingConfigParse::GetInstance();
     QCOMPARE(NetSettingConfigParse::GetInstance(), first);
-    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"1"}))))));
+    QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"1"}))))));
     NetSettingConfigParse::Destroy();
     NetSettingConfigParse::Destroy();  // a second Destroy has nothing to delete
     // A new object starts empty and must load again.
@@ -276,8 +255,8 @@ void TestConfigParse::identityBuffersHoldFullNames()
     const QString deviceName(device, QLatin1Char('D'));
     const QString customizeName(customize, QLatin1Char('C'));
     setCard(QString(reportedDevice, QLatin1Char('D')), QString(reportedCustomize, QLatin1Char('C')), 0, false);
-    const QString xml = document(group("device", module("name=\"" + deviceName + "\" type=\"WCDMA\"", items("order", {"dev"})))
-                                 + group("customize", module("name=\"" + customizeName + "\"", items("band", {"cust"}))));
+    const QString xml = document(group("device", moduleWith("name=\"" + deviceName + "\" type=\"WCDMA\"", items("order", {"dev"})))
+                                 + group("customize", moduleWith("name=\"" + customizeName + "\"", items("band", {"cust"}))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetDeviceName(), deviceName);
     QCOMPARE(config()->GetCustomizeName(), customizeName);
@@ -318,7 +297,7 @@ void TestConfigParse::identityCallsFailing()
     setCard("KV-M800", "KV_BRIGHTNET", 1, true);
     SimCard::failNext(function);
     // The file is still read after a failed query.
-    QVERIFY(load(document(group("common", module("name=\"CDMA\"", visible("NetSelect", 1))))));
+    QVERIFY(load(document(group("common", moduleWith("name=\"CDMA\"", visible("NetSelect", 1))))));
     QCOMPARE(config()->GetDeviceName(), deviceName);
     QCOMPARE(config()->GetCustomizeName(), customizeName);
     QCOMPARE(int(config()->GetProductType()), productType);
@@ -340,9 +319,9 @@ void TestConfigParse::failedProductTypeKeepsEarlierValue()
 void TestConfigParse::failedDeviceNameMatchesNamelessModule()
 {
     SimCard::failNext("KORV_DevSrv_GetDeviceName");
-    const QString xml = document(group("device", module("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"named"}))
-                                                     + module("type=\"WCDMA\"", items("order", {"nameless"})))
-                                 + group("device", module("name=\"\" type=\"WCDMA\"", items("band", {"empty"}))));
+    const QString xml = document(group("device", moduleWith("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"named"}))
+                                                     + moduleWith("type=\"WCDMA\"", items("order", {"nameless"})))
+                                 + group("device", moduleWith("name=\"\" type=\"WCDMA\"", items("band", {"empty"}))));
     QVERIFY(load(xml));
     QVERIFY(keysOf("netselect").isEmpty());
     QCOMPARE(keysOf("order"), QStringList{"nameless"});
@@ -372,10 +351,10 @@ void TestConfigParse::commonModuleByProductType()
 
     setSingleModeCard(productType);
     const QString xml = document(group(
-        "common", module("name=\"CDMA\"", visible("Kind", 1) + items("netselect", {"C"}) + items("order", {"ignored"}))
-                      + module("name=\"WCDMA\"", visible("Kind", 2) + items("order", {"W"}))
-                      + module("name=\"TD-SCDMA\"", visible("Kind", 3) + items("order", {"T"}))
-                      + module("name=\"WCDMA\"", visible("Kind", 4) + items("order", {"second"}))));
+        "common", moduleWith("name=\"CDMA\"", visible("Kind", 1) + items("netselect", {"C"}) + items("order", {"ignored"}))
+                      + moduleWith("name=\"WCDMA\"", visible("Kind", 2) + items("order", {"W"}))
+                      + moduleWith("name=\"TD-SCDMA\"", visible("Kind", 3) + items("order", {"T"}))
+                      + moduleWith("name=\"WCDMA\"", visible("Kind", 4) + items("order", {"second"}))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetPageList(), hashOf("Kind", kind));
     QCOMPARE(keysOf("order"), orders);
@@ -406,9 +385,9 @@ void TestConfigParse::customizeModuleByProductType()
 
     setSingleModeCard(productType);
     const QString xml = document(group(
-        "customize", module("name=\"KV_OTHER\"", items("order", {"other"}))
-                         + module("name=\"KV_STANDARD\" describe=\"first\"", items("order", {"Z"}) + items("netselect", {"N"}))
-                         + module("name=\"KV_STANDARD\" describe=\"second\"", items("order", {"Z2"}) + items("netselect", {"N2"}))));
+        "customize", moduleWith("name=\"KV_OTHER\"", items("order", {"other"}))
+                         + moduleWith("name=\"KV_STANDARD\" describe=\"first\"", items("order", {"Z"}) + items("netselect", {"N"}))
+                         + moduleWith("name=\"KV_STANDARD\" describe=\"second\"", items("order", {"Z2"}) + items("netselect", {"N2"}))));
     QVERIFY(load(xml));
     QCOMPARE(keysOf("order"), orders);
     QCOMPARE(keysOf("netselect"), netselect);
@@ -423,11 +402,11 @@ void TestConfigParse::multiModeCommonModules()
     setMultiModeCard();
     const QString xml = document(group(
         "common",
-        module("name=\"TD-SCDMA\"", visible("TD", 1) + items("order", {"td"}))
-            + module("name=\"WCDMA\"",
-                     intItems("visible", {{"ShowDualModeNetType", "1"}, {"BandVisible", "1"}})
-                         + intItems("function", {{"PNN", "1"}}) + items("netselect", {"W"}) + items("order", {"w"}))
-            + module("name=\"CDMA\"", visible("ShowDualModeNetSelect", 1) + items("netselect", {"C"}))));
+        moduleWith("name=\"TD-SCDMA\"", visible("TD", 1) + items("order", {"td"}))
+            + moduleWith("name=\"WCDMA\"",
+                     switches("visible", {{"ShowDualModeNetType", "1"}, {"BandVisible", "1"}})
+                         + switches("function", {{"PNN", "1"}}) + items("netselect", {"W"}) + items("order", {"w"}))
+            + moduleWith("name=\"CDMA\"", visible("ShowDualModeNetSelect", 1) + items("netselect", {"C"}))));
     QVERIFY(load(xml));
 
     QHash<QString, int> wcdma;
@@ -448,9 +427,9 @@ void TestConfigParse::multiModeDeviceModule()
 {
     setMultiModeCard();
     const QString xml = document(
-        group("common", module("name=\"CDMA\"", visible("FromCommon", 1)))
-        + group("device", module("name=\"KV-M800\" type=\"WCDMA\"",
-                                 visible("A", 1) + intItems("function", {{"COPS4", "1"}}) + items("netselect", {"X"}))));
+        group("common", moduleWith("name=\"CDMA\"", visible("FromCommon", 1)))
+        + group("device", moduleWith("name=\"KV-M800\" type=\"WCDMA\"",
+                                 visible("A", 1) + switches("function", {{"COPS4", "1"}}) + items("netselect", {"X"}))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetWCDMAVisiblePage(), hashOf("A", 1));
     QCOMPARE(config()->GetTDCDMAVisiblePage(), hashOf("A", 1));
@@ -464,10 +443,10 @@ void TestConfigParse::multiModeCustomizeModule()
 {
     setMultiModeCard();
     const QString xml = document(
-        group("common", module("name=\"CDMA\"", items("netselect", {"C"})))
-        + group("customize", module("name=\"KV_BRIGHTNET\" describe=\"restricted orders\"",
+        group("common", moduleWith("name=\"CDMA\"", items("netselect", {"C"})))
+        + group("customize", moduleWith("name=\"KV_BRIGHTNET\" describe=\"restricted orders\"",
                                     visible("V", 2) + items("netselect", {"N2", "N1"}) + items("lteorder", {"L"}))
-                                 + module("name=\"KV_BRIGHTNET\"", visible("Second", 1))));
+                                 + moduleWith("name=\"KV_BRIGHTNET\"", visible("Second", 1))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetDescribe(), QStringLiteral("restricted orders"));
     QCOMPARE(config()->GetWCDMAVisiblePage(), hashOf("V", 2));
@@ -487,10 +466,10 @@ void TestConfigParse::deviceModulesInBothOrders_data()
     QTest::addColumn<QStringList>("orders");
     QTest::addColumn<QStringList>("netselect");
 
-    const QString cdma = module("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"C"}));
-    const QString cdma2 = module("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"C2"}));
-    const QString wcdma = module("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"W"}));
-    const QString tdscdma = module("name=\"KV-W210\" type=\"TD-SCDMA\"", items("order", {"T"}));
+    const QString cdma = moduleWith("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"C"}));
+    const QString cdma2 = moduleWith("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"C2"}));
+    const QString wcdma = moduleWith("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"W"}));
+    const QString tdscdma = moduleWith("name=\"KV-W210\" type=\"TD-SCDMA\"", items("order", {"T"}));
     QTest::newRow("CDMA then WCDMA: both") << 0 << cdma + wcdma << QStringList{"W"} << QStringList{"C"};
     QTest::newRow("WCDMA then CDMA: first only") << 0 << wcdma + cdma << QStringList{"W"} << QStringList{};
     QTest::newRow("TD-SCDMA then WCDMA: first only") << 0 << tdscdma + wcdma << QStringList{"T"} << QStringList{};
@@ -515,11 +494,11 @@ void TestConfigParse::deviceModuleNeedsMatchingNameAndKnownType()
 {
     setSingleModeCard(0);
     const QString xml = document(group(
-        "device", module("name=\"KV-OTHER\" type=\"WCDMA\"", items("order", {"other"}))
-                      + module("name=\"kv-w210\" type=\"WCDMA\"", items("order", {"lower"}))
-                      + module("name=\"KV-W210\" type=\"GSM\"", items("order", {"gsm"}))
-                      + module("name=\"KV-W210\"", items("order", {"untyped"}))
-                      + module("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"W"}))));
+        "device", moduleWith("name=\"KV-OTHER\" type=\"WCDMA\"", items("order", {"other"}))
+                      + moduleWith("name=\"kv-w210\" type=\"WCDMA\"", items("order", {"lower"}))
+                      + moduleWith("name=\"KV-W210\" type=\"GSM\"", items("order", {"gsm"}))
+                      + moduleWith("name=\"KV-W210\"", items("order", {"untyped"}))
+                      + moduleWith("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"W"}))));
     QVERIFY(load(xml));
     QCOMPARE(keysOf("order"), QStringList{"W"});
     QCOMPARE(config()->GetOrderType(), EN_CONFIGTYPE_DEVICE);
@@ -552,10 +531,10 @@ void TestConfigParse::overrideOrder()
 
     setSingleModeCard(0);
     const QHash<QString, QString> sections{
-        {"common", group("common", module("name=\"WCDMA\"", items("order", {"C"}) + items("band", {"Cb"})))},
-        {"device", group("device", module("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"D"})))},
-        {"customize", group("customize", module("name=\"KV_STANDARD\"", items("order", {"U"}) + items("band", {"Ub"})))},
-        {"other", group("other", module("name=\"WCDMA\"", items("order", {"O"}) + items("band", {"Ob"})))}};
+        {"common", group("common", moduleWith("name=\"WCDMA\"", items("order", {"C"}) + items("band", {"Cb"})))},
+        {"device", group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"D"})))},
+        {"customize", group("customize", moduleWith("name=\"KV_STANDARD\"", items("order", {"U"}) + items("band", {"Ub"})))},
+        {"other", group("other", moduleWith("name=\"WCDMA\"", items("order", {"O"}) + items("band", {"Ob"})))}};
     QString body;
     for (const QString& name : groups)
         body += sections.value(name);
@@ -576,13 +555,13 @@ void TestConfigParse::netselectPlacement_data()
     QTest::addColumn<QStringList>("netselect");
 
     const QString list = items("netselect", {"N"});
-    QTest::newRow("single-mode common WCDMA module") << false << 0 << group("common", module("name=\"WCDMA\"", list)) << QStringList{};
-    QTest::newRow("single-mode customize module") << false << 0 << group("customize", module("name=\"KV_STANDARD\"", list)) << QStringList{};
-    QTest::newRow("single-mode common CDMA module") << false << 1 << group("common", module("name=\"CDMA\"", list)) << QStringList{"N"};
-    QTest::newRow("single-mode device CDMA module") << false << 0 << group("device", module("name=\"KV-W210\" type=\"CDMA\"", list)) << QStringList{"N"};
-    QTest::newRow("multi-mode common WCDMA module") << true << 0 << group("common", module("name=\"WCDMA\"", list)) << QStringList{};
-    QTest::newRow("multi-mode device WCDMA module") << true << 0 << group("device", module("name=\"KV-W210\" type=\"WCDMA\"", list)) << QStringList{};
-    QTest::newRow("multi-mode customize module") << true << 0 << group("customize", module("name=\"KV_STANDARD\"", list)) << QStringList{"N"};
+    QTest::newRow("single-mode common WCDMA module") << false << 0 << group("common", moduleWith("name=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("single-mode customize module") << false << 0 << group("customize", moduleWith("name=\"KV_STANDARD\"", list)) << QStringList{};
+    QTest::newRow("single-mode common CDMA module") << false << 1 << group("common", moduleWith("name=\"CDMA\"", list)) << QStringList{"N"};
+    QTest::newRow("single-mode device CDMA module") << false << 0 << group("device", moduleWith("name=\"KV-W210\" type=\"CDMA\"", list)) << QStringList{"N"};
+    QTest::newRow("multi-mode common WCDMA module") << true << 0 << group("common", moduleWith("name=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("multi-mode device WCDMA module") << true << 0 << group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("multi-mode customize module") << true << 0 << group("customize", moduleWith("name=\"KV_STANDARD\"", list)) << QStringList{"N"};
 }
 
 void TestConfigParse::netselectPlacement()
@@ -601,9 +580,9 @@ void TestConfigParse::cdmaModuleIgnoresOtherLists()
 {
     setSingleModeCard(1);
     const QString xml = document(group(
-        "common", module("name=\"CDMA\"", items("band", {"b"}) + items("lteband", {"lb"}) + items("order", {"o"})
-                                              + items("lteorder", {"lo"}) + intItems("function", {{"PNN", "1"}})
-                                              + intItems("netsearch", {{"processRegfailure", "2"}})
+        "common", moduleWith("name=\"CDMA\"", items("band", {"b"}) + items("lteband", {"lb"}) + items("order", {"o"})
+                                              + items("lteorder", {"lo"}) + switches("function", {{"PNN", "1"}})
+                                              + switches("netsearch", {{"processRegfailure", "2"}})
                                               + visible("NetSelect", 1))));
     QVERIFY(load(xml));
     for (const QString tag : {"band", "lteband", "order", "lteorder"})
@@ -616,7 +595,7 @@ void TestConfigParse::cdmaModuleIgnoresOtherLists()
 void TestConfigParse::itemsWalkedInKeyOrder()
 {
     setSingleModeCard(0);
-    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"9", "10", "2"}))))));
+    QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"9", "10", "2"}))))));
     QCOMPARE(keysOf("order"), (QStringList{"10", "2", "9"}));
     const ST_ITEM first = config()->GetNetworkAccOrder()->first();
     QCOMPARE(first.strValue, QStringLiteral("v10"));
@@ -627,10 +606,10 @@ void TestConfigParse::laterDuplicateItemWins()
 {
     setSingleModeCard(0);
     const QString xml = document(group(
-        "common", module("name=\"WCDMA\"",
+        "common", moduleWith("name=\"WCDMA\"",
                          "<band><item name=\"all\" value=\"1\" langid=\"IDS_A\"/>"
                          "<item name=\"all\" value=\"3FFFFFFF\" langid=\"IDS_B\"/></band>"
-                             + intItems("visible", {{"NetType", "1"}, {"NetType", "0"}}))));
+                             + switches("visible", {{"NetType", "1"}, {"NetType", "0"}}))));
     QVERIFY(load(xml));
     QCOMPARE(keysOf("band"), QStringList{"all"});
     QCOMPARE(config()->GetBandList(nullptr)->value("all").strValue, QStringLiteral("3FFFFFFF"));
@@ -662,8 +641,8 @@ void TestConfigParse::integerValues()
 
     setSingleModeCard(0);
     const QString xml = document(group(
-        "common", module("name=\"WCDMA\"", intItems("visible", {{"NetType", text}}) + intItems("function", {{"PNN", text}})
-                                               + intItems("netsearch", {{"processRegfailure", text}}))));
+        "common", moduleWith("name=\"WCDMA\"", switches("visible", {{"NetType", text}}) + switches("function", {{"PNN", text}})
+                                               + switches("netsearch", {{"processRegfailure", text}}))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetPageList(), hashOf("NetType", value));
     QCOMPARE(config()->GetFunctionsList(), hashOf("PNN", value));
@@ -674,7 +653,7 @@ void TestConfigParse::missingAttributesReadAsEmpty()
 {
     setSingleModeCard(0);
     const QString xml = document(group(
-        "common", module("name=\"WCDMA\"", "<order><item/><item name=\"only\"/></order>"
+        "common", moduleWith("name=\"WCDMA\"", "<order><item/><item name=\"only\"/></order>"
                                            "<visible><item name=\"NetType\"/><item value=\"1\"/></visible>")));
     QVERIFY(load(xml));
     QCOMPARE(keysOf("order"), (QStringList{"", "only"}));
@@ -692,7 +671,7 @@ void TestConfigParse::longNamesKeptAsText()
 {
     setSingleModeCard(0);
     const QString longName(300, QLatin1Char('B'));
-    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("band", {longName}) + items("order", {longName}))))));
+    QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("band", {longName}) + items("order", {longName}))))));
     QCOMPARE(keysOf("band"), QStringList{longName});
     QCOMPARE(keysOf("order"), QStringList{longName});
 }
@@ -714,8 +693,8 @@ void TestConfigParse::emptyListsAndSectionLevel()
     QFETCH(QString, emptyList);
 
     setSingleModeCard(0);
-    const QString xml = document(group("common", module("name=\"WCDMA\"", items(tag, {"x", "y"})))
-                                 + group("device", module("name=\"KV-W210\" type=\"WCDMA\"", emptyList)));
+    const QString xml = document(group("common", moduleWith("name=\"WCDMA\"", items(tag, {"x", "y"})))
+                                 + group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", emptyList)));
     QVERIFY(load(xml));
     _EN_CONFIGTYPE level = EN_CONFIGTYPE_COMMON;
     QVERIFY(itemTable(tag, &level)->isEmpty());
@@ -725,9 +704,9 @@ void TestConfigParse::emptyListsAndSectionLevel()
 void TestConfigParse::vocabularyIsCaseSensitive()
 {
     setSingleModeCard(0);
-    const QString xml = document(group("Common", module("name=\"WCDMA\"", items("order", {"a"})))
-                                 + group("common", module("name=\"wcdma\"", items("order", {"b"}))
-                                                       + module("name=\"WCDMA\"", items("Order", {"c"}) + items("band", {"d"}))));
+    const QString xml = document(group("Common", moduleWith("name=\"WCDMA\"", items("order", {"a"})))
+                                 + group("common", moduleWith("name=\"wcdma\"", items("order", {"b"}))
+                                                       + moduleWith("name=\"WCDMA\"", items("Order", {"c"}) + items("band", {"d"}))));
     QVERIFY(load(xml));
     QVERIFY(keysOf("order").isEmpty());
     QCOMPARE(keysOf("band"), QStringList{"d"});
@@ -778,7 +757,7 @@ void TestConfigParse::missingFile()
 void TestConfigParse::unreadableFile()
 {
     setSingleModeCard(0);
-    const QString path = TestSupport::usePluginConfig(document(group("common", module("name=\"WCDMA\"", items("order", {"1"})))));
+    const QString path = TestSupport::usePluginConfig(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"1"})))));
     QVERIFY(config()->LoadFile(kFileName));
     // A folder where the file should be exists but cannot be read as one.
     QVERIFY(QFile::remove(path));
@@ -840,9 +819,9 @@ void TestConfigParse::cutOffKeepsEarlierTablesButFunctions()
 void TestConfigParse::oversizedFile()
 {
     setSingleModeCard(0);
-    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"kept"}))))));
+    QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"kept"}))))));
     const QString padding = QStringLiteral("<!--") + QString(1024 * 1024, QLatin1Char('x')) + QStringLiteral("-->");
-    QVERIFY(!load(document(padding + group("common", module("name=\"WCDMA\"", items("order", {"new"}))))));
+    QVERIFY(!load(document(padding + group("common", moduleWith("name=\"WCDMA\"", items("order", {"new"}))))));
     QCOMPARE(ConfigTestWarnings::containing("is larger than").size(), 1);
     QVERIFY(ConfigTestWarnings::containing("Error: ").isEmpty());
     QCOMPARE(keysOf("order"), QStringList{"kept"});
@@ -898,7 +877,7 @@ void TestConfigParse::expandingDeclarationsRefused()
     QFETCH(int, column);
 
     setSingleModeCard(0);
-    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"kept"}))))));
+    QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"kept"}))))));
     const QString path = TestSupport::usePluginConfig(xml);
     QElapsedTimer clock;
     clock.start();
@@ -916,7 +895,7 @@ void TestConfigParse::plainDoctypeIsRead()
 {
     setSingleModeCard(0);
     QVERIFY(load(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE NetSettingConfig>\n<NetSettingConfig>")
-                 + group("common", module("name=\"WCDMA\"", items("order", {"1"}))) + QStringLiteral("</NetSettingConfig>")));
+                 + group("common", moduleWith("name=\"WCDMA\"", items("order", {"1"}))) + QStringLiteral("</NetSettingConfig>")));
     QCOMPARE(keysOf("order"), QStringList{"1"});
     QVERIFY(ConfigTestWarnings::containing(QStringLiteral("Error: ")).isEmpty());
 }
@@ -924,9 +903,9 @@ void TestConfigParse::plainDoctypeIsRead()
 void TestConfigParse::secondLoadKeepsTablesItDoesNotSupply()
 {
     setSingleModeCard(0);
-    QVERIFY(load(document(group("common", module("name=\"WCDMA\"", items("order", {"first"}) + items("band", {"first"})
+    QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"first"}) + items("band", {"first"})
                                                                     + visible("NetType", 1))))));
-    QVERIFY(load(document(group("device", module("name=\"KV-W210\" type=\"WCDMA\"", items("band", {"second"}))))));
+    QVERIFY(load(document(group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", items("band", {"second"}))))));
     QCOMPARE(keysOf("order"), QStringList{"first"});
     QCOMPARE(config()->GetOrderType(), EN_CONFIGTYPE_COMMON);
     _EN_CONFIGTYPE level = EN_CONFIGTYPE_COMMON;
@@ -967,28 +946,28 @@ void TestConfigParse::summaryLine_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("multiMode");
     QTest::addColumn<QString>("expected");
-    const QString device = group("device", module("name=\"KV-W210\" type=\"WCDMA\"", visible("NetType", 1)));
-    const QString customize = group("customize", module("name=\"KV_STANDARD\"", visible("NetSearch", 1)));
+    const QString device = group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", visible("NetType", 1)));
+    const QString customize = group("customize", moduleWith("name=\"KV_STANDARD\"", visible("NetSearch", 1)));
     QTest::newRow("both matched, nothing unknown")
         << device + customize << false
         << "debug: Configuration %1: device module \"KV-W210\" (WCDMA), customize module \"KV_STANDARD\", "
            "0 unknown names skipped";
     QTest::newRow("nothing matches")
-        << group("device", module("name=\"KV-W21O\" type=\"WCDMA\"", QString())) << false
+        << group("device", moduleWith("name=\"KV-W21O\" type=\"WCDMA\"", QString())) << false
         << "debug: Configuration %1: device module none, customize module none, 0 unknown names skipped";
     QTest::newRow("misspelled visibility item")
-        << group("common", module("name=\"WCDMA\"", visible("NetSerch", 1))) + customize << false
+        << group("common", moduleWith("name=\"WCDMA\"", visible("NetSerch", 1))) + customize << false
         << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
            "1 unknown names skipped";
     QTest::newRow("unknown group, element, kind and type")
-        << group("comon", QString()) + group("common", module("name=\"WCMDA\"", QString()))
-               + group("device", module("name=\"KV-W210\" type=\"LTE\"", QStringLiteral("<bnad/>"))) + customize
+        << group("comon", QString()) + group("common", moduleWith("name=\"WCMDA\"", QString()))
+               + group("device", moduleWith("name=\"KV-W210\" type=\"LTE\"", QStringLiteral("<bnad/>"))) + customize
         << false
         << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
            "4 unknown names skipped";
     QTest::newRow("multi-mode card, both device modules")
-        << group("device", module("name=\"KV-M800\" type=\"CDMA\"", QString())
-                               + module("name=\"KV-M800\" type=\"WCDMA\"", QString()))
+        << group("device", moduleWith("name=\"KV-M800\" type=\"CDMA\"", QString())
+                               + moduleWith("name=\"KV-M800\" type=\"WCDMA\"", QString()))
         << true << "debug: Configuration %1: device module \"KV-M800\" (CDMA, WCDMA), customize module none, "
                    "0 unknown names skipped";
 }

@@ -1,5 +1,6 @@
 // CDMA preferred mode: the dedicated calls of a single-mode card and the
 // order code of a multi-mode card, both ways.
+#include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "NetConfigWrites.h"
 #include "NetSettingUILogic.h"
@@ -13,19 +14,10 @@ namespace
 {
 using NetConfigWrites::writtenRecord;
 
-const char kCdmaConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<netsetting>
-  <group name="common">
-    <module name="CDMA">
-      <netselect>
-        <item name="c" value="8" langid="IDS_HYBRID"/>
-        <item name="a" value="2" langid="IDS_CDMA_ONLY"/>
-        <item name="b" value="4" langid=""/>
-      </netselect>
-    </module>
-  </group>
-</netsetting>
-)";
+const QString kCdmaConfig = ConfigXml::commonModule(
+    QStringLiteral("CDMA"),
+    ConfigXml::list(QStringLiteral("netselect"),
+                    {{"c", "8", "IDS_HYBRID"}, {"a", "2", "IDS_CDMA_ONLY"}, {"b", "4", ""}}));
 
 // Every byte of the record after the order code field is zero.
 bool restIsZero(const _KORV_ST_NETCONFIGURATIONEX& record)
@@ -80,7 +72,7 @@ private slots:
 
 void TestLogicCdma::modesFromConfiguration()
 {
-    TestSupport::usePluginConfig(QString::fromLatin1(kCdmaConfig));
+    TestSupport::usePluginConfig(kCdmaConfig);
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     DisplayMap modes{{"a", "stale"}, {"z", "kept"}};

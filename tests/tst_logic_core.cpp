@@ -1,6 +1,7 @@
 // The logic's life cycle, its library callbacks, the device-state queries,
 // the feature switches and the host settings, against the simulated card.
 #include "CommonUtils.h"
+#include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "NetSettingLogicTestAccess.h"
 #include "NetSettingUILogic.h"
@@ -21,42 +22,22 @@ using Access = NetSettingLogicTestAccess;
 
 // Visibility and function switches of a single-mode card (WCDMA module) and
 // the mode tables of a multi-mode card (WCDMA and CDMA modules).
-const char kVisibilityConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<netsetting>
-  <group name="common">
-    <module name="WCDMA">
-      <visible>
-        <item name="NetType" value="1"/>
-        <item name="NetSearch" value="0"/>
-        <item name="ShowDualModeNetType" value="2"/>
-        <item name="ShowDualModeNetSearch" value="0"/>
-      </visible>
-      <function>
-        <item name="2G3GSEPARATE" value="1"/>
-        <item name="PNN" value="2"/>
-      </function>
-    </module>
-    <module name="CDMA">
-      <visible>
-        <item name="ShowDualModeNetSelect" value="1"/>
-      </visible>
-    </module>
-  </group>
-</netsetting>
-)";
+const QString kVisibilityConfig = ConfigXml::document(ConfigXml::group(
+    QStringLiteral("common"),
+    ConfigXml::module(QStringLiteral("WCDMA"),
+                      ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "1"},
+                                                                      {"NetSearch", "0"},
+                                                                      {"ShowDualModeNetType", "2"},
+                                                                      {"ShowDualModeNetSearch", "0"}})
+                          + ConfigXml::switches(QStringLiteral("function"), {{"2G3GSEPARATE", "1"}, {"PNN", "2"}}))
+        + ConfigXml::module(QStringLiteral("CDMA"),
+                            ConfigXml::switches(QStringLiteral("visible"), {{"ShowDualModeNetSelect", "1"}}))));
 
-const char kBandVisibleConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<netsetting>
-  <group name="common">
-    <module name="WCDMA">
-      <visible>
-        <item name="NetType" value="1"/>
-        <item name="BandVisible" value="%1"/>
-      </visible>
-    </module>
-  </group>
-</netsetting>
-)";
+QString bandVisibleConfig(const QString& value)
+{
+    return ConfigXml::commonModule(QStringLiteral("WCDMA"), ConfigXml::switches(QStringLiteral("visible"),
+                                                                                {{"NetType", "1"}, {"BandVisible", value}}));
+}
 
 // A search result payload as the library delivers it with event 0.
 QByteArray searchResult()
@@ -635,7 +616,7 @@ void TestLogicCore::pageVisibility()
 {
     QFETCH(int, page);
     QFETCH(bool, visible);
-    TestSupport::usePluginConfig(QString::fromLatin1(kVisibilityConfig));
+    TestSupport::usePluginConfig(kVisibilityConfig);
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     QCOMPARE(logic->IsPageVisible(static_cast<_EN_PAGE>(page)), visible);
@@ -668,7 +649,7 @@ void TestLogicCore::pageVisibleEx()
     QFETCH(QString, page);
     QFETCH(bool, visible);
     TestSupport::resetEnvironment(QStringLiteral("multimode"));
-    TestSupport::usePluginConfig(QString::fromLatin1(kVisibilityConfig));
+    TestSupport::usePluginConfig(kVisibilityConfig);
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     QCOMPARE(logic->IsPageVisibleEx(static_cast<_KORV_EN_PRODUCT_TYPE>(type), page), visible);
@@ -688,7 +669,7 @@ void TestLogicCore::bandVisible()
 {
     QFETCH(QString, value);
     QFETCH(bool, visible);
-    TestSupport::usePluginConfig(QString::fromLatin1(kBandVisibleConfig).arg(value));
+    TestSupport::usePluginConfig(bandVisibleConfig(value));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     QCOMPARE(logic->IsBandVisible(), visible);
@@ -710,7 +691,7 @@ void TestLogicCore::functionSwitchesFollowCardKind()
     QFETCH(bool, statusFails);
     QFETCH(bool, multiModeTable);
     TestSupport::resetEnvironment(profile);
-    TestSupport::usePluginConfig(QString::fromLatin1(kVisibilityConfig));
+    TestSupport::usePluginConfig(kVisibilityConfig);
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     if (statusFails)

@@ -1,6 +1,7 @@
 // Network mode of a multi-mode card: the status query, the mode derived from
 // the card's order code, and the mode change through its worker.
 #include "CommonUtils.h"
+#include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "NetConfigWrites.h"
 #include "NetSettingTimings.h"
@@ -36,16 +37,9 @@ public:
     QList<bool> results;
 };
 
-const char kMultiModeConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<netsetting>
-  <group name="common">
-    <module name="WCDMA">
-      <band><item name="Band A" value="80" langid=""/></band>
-      <lteband><item name="LTE X" value="1" langid=""/></lteband>
-    </module>
-  </group>
-</netsetting>
-)";
+const QString kMultiModeConfig =
+    ConfigXml::commonModule(QStringLiteral("WCDMA"), ConfigXml::list(QStringLiteral("band"), {{"Band A", "80", ""}})
+                                                         + ConfigXml::list(QStringLiteral("lteband"), {{"LTE X", "1", ""}}));
 }
 
 class TestLogicMultiMode : public QObject
@@ -56,7 +50,7 @@ private slots:
     void init()
     {
         TestSupport::resetEnvironment(QStringLiteral("multimode"));
-        TestSupport::usePluginConfig(QString::fromLatin1(kMultiModeConfig));
+        TestSupport::usePluginConfig(kMultiModeConfig);
     }
     void cleanup()
     {

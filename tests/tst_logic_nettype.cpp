@@ -1,5 +1,6 @@
 // Network type: band lists, acquisition orders in both forms, the positions
 // of the card's configuration and the record written to the card.
+#include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "NetConfigWrites.h"
 #include "NetSettingLogicTestAccess.h"
@@ -18,39 +19,24 @@ using NetConfigWrites::writtenRecord;
 
 using Access = NetSettingLogicTestAccess;
 
-struct Item
-{
-    QString name;
-    QString value;
-    QString langid;
-};
-
-QString itemList(const char* tag, const QList<Item>& items)
-{
-    QString xml = QStringLiteral("<%1>").arg(QLatin1String(tag));
-    for (const Item& item : items) {
-        xml += QStringLiteral("<item name=\"%1\" value=\"%2\" langid=\"%3\"/>")
-                   .arg(item.name.toHtmlEscaped(), item.value, item.langid);
-    }
-    return xml + QStringLiteral("</%1>").arg(QLatin1String(tag));
-}
+using ConfigXml::Item;
 
 // A configuration with `common` in the common WCDMA module, `device` in a
 // module for the card's model and `customize` in one for its customisation.
 QString configXml(const QString& common, const QString& device = QString(), const QString& customize = QString())
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><netsetting>"
-                                 "<group name=\"common\"><module name=\"WCDMA\">%1</module></group>")
-                      .arg(common);
+    QString groups = ConfigXml::group(QStringLiteral("common"), ConfigXml::module(QStringLiteral("WCDMA"), common));
     if (!device.isNull()) {
-        xml += QStringLiteral("<group name=\"device\"><module name=\"%1\" type=\"WCDMA\">%2</module></group>")
-                   .arg(SimCard::get(QStringLiteral("deviceName")).toString(), device);
+        const QString name = SimCard::get(QStringLiteral("deviceName")).toString();
+        groups += ConfigXml::group(QStringLiteral("device"),
+                                   ConfigXml::moduleWith(QStringLiteral("name=\"%1\" type=\"WCDMA\"").arg(name), device));
     }
     if (!customize.isNull()) {
-        xml += QStringLiteral("<group name=\"customize\"><module name=\"%1\" describe=\"test\">%2</module></group>")
-                   .arg(SimCard::get(QStringLiteral("customizeName")).toString(), customize);
+        const QString name = SimCard::get(QStringLiteral("customizeName")).toString();
+        groups += ConfigXml::group(QStringLiteral("customize"),
+                                   ConfigXml::moduleWith(QStringLiteral("name=\"%1\" describe=\"test\"").arg(name), customize));
     }
-    return xml + QStringLiteral("</netsetting>");
+    return ConfigXml::document(groups);
 }
 
 const QList<Item> kConfigBands = {
@@ -70,8 +56,8 @@ const QList<Item> kLteOrders = {{"1 LTE first", "030201", "IDS_LTE_FIRST"},
 
 QString standardCommon()
 {
-    return itemList("band", kConfigBands) + itemList("lteband", kConfigLteBands) + itemList("order", kSyscfgOrders)
-           + itemList("lteorder", kLteOrders);
+    return ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteband", kConfigLteBands) + ConfigXml::list("order", kSyscfgOrders)
+           + ConfigXml::list("lteorder", kLteOrders);
 }
 
 std::vector<_KORV_ST_BANDITEM> bandItems(const QStringList& names)
@@ -555,8 +541,8 @@ void TestLogicNetType::syscfgBandList()
     TestSupport::resetEnvironment(QStringLiteral("wcdma"));
     if (!deviceBands)
         SimCard::set(QStringLiteral("bands"), QVariantList());
-    const QString bands = itemList("band", kConfigBands);
-    const QString common = itemList("order", kSyscfgOrders) + (level == "common" ? bands : QString());
+    const QString bands = ConfigXml::list("band", kConfigBands);
+    const QString common = ConfigXml::list("order", kSyscfgOrders) + (level == "common" ? bands : QString());
     TestSupport::usePluginConfig(configXml(common, level == "device" ? bands : QString(),
                                            level == "customize" ? bands : QString()));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
@@ -571,7 +557,7 @@ void TestLogicNetType::syscfgBandList()
 void TestLogicNetType::syscfgBandListQueryFails()
 {
     TestSupport::resetEnvironment(QStringLiteral("wcdma"));
-    TestSupport::usePluginConfig(configXml(itemList("band", kConfigBands)));
+    TestSupport::usePluginConfig(configXml(ConfigXml::list("band", kConfigBands)));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     SimCard::failNext(QStringLiteral("KORV_NetSrv_GetBandListAndOrderEx"));
@@ -637,12 +623,12 @@ void TestLogicNetType::syscfgexBandLists()
         SimCard::set(QStringLiteral("bands"), QVariantList());
     if (!deviceLteBands)
         SimCard::set(QStringLiteral("lteBands"), QVariantList());
-    const QString bandXml = itemList("band", kConfigBands);
-    const QString lteXml = itemList("lteband", kConfigLteBands);
+    const QString bandXml = ConfigXml::list("band", kConfigBands);
+    const QString lteXml = ConfigXml::list("lteband", kConfigLteBands);
     auto at = [&](const QString& level) {
         return (bandLevel == level ? bandXml : QString()) + (lteBandLevel == level ? lteXml : QString());
     };
-    TestSupport::usePluginConfig(configXml(itemList("lteorder", kLteOrders) + at("common"),
+    TestSupport::usePluginConfig(configXml(ConfigXml::list("lteorder", kLteOrders) + at("common"),
                                            at("device").isEmpty() ? QString() : at("device"),
                                            at("customize").isEmpty() ? QString() : at("customize")));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
@@ -669,7 +655,7 @@ void TestLogicNetType::syscfgexBandLists()
 void TestLogicNetType::syscfgexWithoutLteBandsAnywhere()
 {
     SimCard::set(QStringLiteral("lteBands"), QVariantList());
-    TestSupport::usePluginConfig(configXml(itemList("band", kConfigBands) + itemList("lteorder", kLteOrders)));
+    TestSupport::usePluginConfig(configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteorder", kLteOrders)));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     DisplayMap bandMap, lteBandMap, orderMap;
@@ -828,7 +814,7 @@ void TestLogicNetType::lteOrdersAtCommonLevel()
 
 void TestLogicNetType::lteOrdersAtDeviceLevel()
 {
-    TestSupport::usePluginConfig(configXml(QString(), itemList("lteorder", kLteOrders)));
+    TestSupport::usePluginConfig(configXml(QString(), ConfigXml::list("lteorder", kLteOrders)));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     DisplayMap shown;
@@ -857,7 +843,7 @@ void TestLogicNetType::lteOrdersAutoEntry()
                              {"2 3G first", "0201", ""},
                              {"3 auto", "00", "IDS_GLOBAL"},
                              {"4 CDMA", "0407", ""}};
-    TestSupport::usePluginConfig(configXml(itemList("lteorder", orders)));
+    TestSupport::usePluginConfig(configXml(ConfigXml::list("lteorder", orders)));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     DisplayMap shown;
@@ -1065,7 +1051,7 @@ void TestLogicNetType::saveSyscfgexUnknownOrder()
 void TestLogicNetType::saveSyscfgexWithoutLteBands()
 {
     SimCard::set(QStringLiteral("lteBands"), QVariantList());
-    TestSupport::usePluginConfig(configXml(itemList("band", kConfigBands) + itemList("lteorder", kLteOrders)));
+    TestSupport::usePluginConfig(configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteorder", kLteOrders)));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     buildSyscfgex(logic);
@@ -1178,7 +1164,7 @@ void TestLogicNetType::saveWithoutConfiguration()
 // The syscfg form writes without any LTE order in the configuration.
 void TestLogicNetType::saveWithoutOrderTable()
 {
-    NetSettingUILogic* logic = readSyscfg(configXml(itemList("band", kConfigBands) + itemList("order", kSyscfgOrders)));
+    NetSettingUILogic* logic = readSyscfg(configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("order", kSyscfgOrders)));
     // The syscfg form needs no LTE order table.
     QCOMPARE(logic->SaveSettings(1, 0, -1), 0);
     QCOMPARE(QByteArray(writtenRecord().acqOrderCode), QByteArray("01"));

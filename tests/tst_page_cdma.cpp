@@ -6,6 +6,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "HostTestHooks.h"
+#include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "SiblingInterfaces.h"
 #include "TestSupport.h"
@@ -22,25 +23,17 @@ namespace
 // A CDMA configuration showing the CDMA page with `netselect` as its mode list.
 QString cdmaConfig(const QString& netselect)
 {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<config>\n"
-               " <group name=\"common\">\n"
-               "  <module name=\"CDMA\">\n"
-               "   <visible><item name=\"NetSelect\" value=\"1\"/></visible>\n"
-               "   %1\n"
-               "  </module>\n"
-               " </group>\n"
-               "</config>\n")
-        .arg(netselect);
+    return ConfigXml::commonModule(QStringLiteral("CDMA"),
+                                   ConfigXml::switches(QStringLiteral("visible"), {{"NetSelect", "1"}}) + netselect);
 }
 
+// A "netselect" list of names and text keys.
 QString modeList(const QList<QPair<QString, QString>>& items)
 {
-    QString list = QStringLiteral("<netselect>");
+    QList<ConfigXml::Item> entries;
     for (const auto& item : items)
-        list += QStringLiteral("<item name=\"%1\" value=\"0\" langid=\"%2\"/>").arg(item.first, item.second);
-    return list + QStringLiteral("</netselect>");
+        entries.append({item.first, QStringLiteral("0"), item.second});
+    return ConfigXml::list(QStringLiteral("netselect"), entries);
 }
 
 const QString kDefaultModes = modeList(

@@ -6,6 +6,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "HostTestHooks.h"
+#include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "NetSettingTimings.h"
 #include "SiblingInterfaces.h"
@@ -33,25 +34,17 @@ using Access = NetSettingPageTestAccess;
 
 // A configuration with only the registration tab, the given "netsearch" and
 // "function" items.
-QString registrationConfig(const QString& netsearchItems = QString(), const QString& functionItems = QString())
+QString registrationConfig(const ConfigXml::Switches& netsearch = {}, const ConfigXml::Switches& functions = {})
 {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<config>\n"
-               " <group name=\"common\">\n"
-               "  <module name=\"WCDMA\">\n"
-               "   <visible><item name=\"NetType\" value=\"0\"/><item name=\"NetSearch\" value=\"1\"/></visible>\n"
-               "   <function>%1</function>\n"
-               "   <netsearch>%2</netsearch>\n"
-               "  </module>\n"
-               " </group>\n"
-               "</config>\n")
-        .arg(functionItems, netsearchItems);
+    return ConfigXml::commonModule(QStringLiteral("WCDMA"),
+                                   ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "0"}, {"NetSearch", "1"}})
+                                       + ConfigXml::switches(QStringLiteral("function"), functions)
+                                       + ConfigXml::switches(QStringLiteral("netsearch"), netsearch));
 }
 
-QString failureReaction(const QString& value)
+ConfigXml::Switches failureReaction(const QString& value)
 {
-    return QStringLiteral("<item name=\"processRegfailure\" value=\"%1\"/>").arg(value);
+    return {{QStringLiteral("processRegfailure"), value}};
 }
 
 QVariantMap network(const char* code, const char* name, int act, int status)
@@ -560,7 +553,7 @@ void TestPageRegistration::separationForcesAndRestoresOrder()
 
     TestSupport::resetEnvironment(QStringLiteral("lte"));
     TestSupport::usePluginConfig(
-        registrationConfig(failureReaction("1"), QStringLiteral("<item name=\"2G3GSEPARATE\" value=\"1\"/>")));
+        registrationConfig(failureReaction("1"), {{"2G3GSEPARATE", "1"}}));
     setUpCard(0);
     const QString before = SimCard::get("acqOrderCode").toString();
     QVERIFY(before != forcedOrder);

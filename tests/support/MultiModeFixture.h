@@ -5,6 +5,7 @@
 #define MULTI_MODE_FIXTURE_H
 
 #include "CommonUtils.h"
+#include "ConfigXml.h"
 #include "HostTestHooks.h"
 #include "KorvSimControl.h"
 #include "NetSettingTimings.h"
@@ -29,32 +30,23 @@ namespace MultiModeFixture
 // registration pages and the CDMA-mode preferred-mode page.
 inline QString config(bool netType = true, bool netSearch = true, bool netSelect = true)
 {
-    const auto on = [](bool visible) { return visible ? "1" : "0"; };
-    return QStringLiteral(
-               "<config><group name=\"common\">"
-               "<module name=\"WCDMA\">"
-               "<lteorder>"
-               "<item name=\"GSM only\" value=\"01\" langid=\"\"/>"
-               "<item name=\"LTE first\" value=\"030201\" langid=\"\"/>"
-               "<item name=\"LTE only\" value=\"03\" langid=\"\"/>"
-               "<item name=\"WCDMA first\" value=\"0201\" langid=\"\"/>"
-               "<item name=\"WCDMA only\" value=\"02\" langid=\"\"/>"
-               "</lteorder>"
-               "<visible>"
-               "<item name=\"ShowDualModeNetType\" value=\"%1\"/>"
-               "<item name=\"ShowDualModeNetSearch\" value=\"%2\"/>"
-               "<item name=\"BandVisible\" value=\"1\"/>"
-               "</visible></module>"
-               "<module name=\"CDMA\">"
-               "<netselect>"
-               "<item name=\"1\" value=\"\" langid=\"IDS_CDMA_ONLY\"/>"
-               "<item name=\"2\" value=\"\" langid=\"IDS_EVDO_ONLY\"/>"
-               "<item name=\"3\" value=\"\" langid=\"IDS_HYBRID\"/>"
-               "</netselect>"
-               "<visible><item name=\"ShowDualModeNetSelect\" value=\"%3\"/></visible>"
-               "</module>"
-               "</group></config>")
-        .arg(on(netType), on(netSearch), on(netSelect));
+    const auto on = [](bool visible) { return QString::fromLatin1(visible ? "1" : "0"); };
+    const QString wcdma = ConfigXml::module(
+        QStringLiteral("WCDMA"),
+        ConfigXml::list(QStringLiteral("lteorder"), {{"GSM only", "01", ""},
+                                                     {"LTE first", "030201", ""},
+                                                     {"LTE only", "03", ""},
+                                                     {"WCDMA first", "0201", ""},
+                                                     {"WCDMA only", "02", ""}})
+            + ConfigXml::switches(QStringLiteral("visible"), {{"ShowDualModeNetType", on(netType)},
+                                                              {"ShowDualModeNetSearch", on(netSearch)},
+                                                              {"BandVisible", "1"}}));
+    const QString cdma = ConfigXml::module(
+        QStringLiteral("CDMA"),
+        ConfigXml::list(QStringLiteral("netselect"),
+                        {{"1", "", "IDS_CDMA_ONLY"}, {"2", "", "IDS_EVDO_ONLY"}, {"3", "", "IDS_HYBRID"}})
+            + ConfigXml::switches(QStringLiteral("visible"), {{"ShowDualModeNetSelect", on(netSelect)}}));
+    return ConfigXml::document(ConfigXml::group(QStringLiteral("common"), wcdma + cdma));
 }
 
 // The acquisition-order code by which the card reports `mode` as current.

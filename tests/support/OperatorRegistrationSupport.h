@@ -6,6 +6,7 @@
 #define OPERATOR_REGISTRATION_SUPPORT_H
 
 #include "CommonUtils.h"
+#include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "NetConfigWrites.h"
 #include "NetSettingLogicTestAccess.h"
@@ -32,17 +33,16 @@ using NetConfigWrites::writtenRecord;
 // function switches and net search entries.
 inline QString pluginConfig(const QMap<QString, int>& functions, const QMap<QString, int>& netSearch = {})
 {
-    QString items;
-    for (auto it = functions.constBegin(); it != functions.constEnd(); ++it)
-        items += QStringLiteral("<item name=\"%1\" value=\"%2\"/>").arg(it.key()).arg(it.value());
-    QString search;
-    for (auto it = netSearch.constBegin(); it != netSearch.constEnd(); ++it)
-        search += QStringLiteral("<item name=\"%1\" value=\"%2\"/>").arg(it.key()).arg(it.value());
-    return QStringLiteral("<?xml version=\"1.0\"?><config><group name=\"common\"><module name=\"WCDMA\">"
-                          "<visible><item name=\"NetType\" value=\"1\"/><item name=\"NetSearch\" value=\"1\"/></visible>"
-                          "<function>%1</function><netsearch>%2</netsearch>"
-                          "</module></group></config>")
-        .arg(items, search);
+    const auto switchesOf = [](const QMap<QString, int>& values) {
+        ConfigXml::Switches entries;
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            entries.append({it.key(), QString::number(it.value())});
+        return entries;
+    };
+    return ConfigXml::commonModule(QStringLiteral("WCDMA"),
+                                   ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "1"}, {"NetSearch", "1"}})
+                                       + ConfigXml::switches(QStringLiteral("function"), switchesOf(functions))
+                                       + ConfigXml::switches(QStringLiteral("netsearch"), switchesOf(netSearch)));
 }
 
 // The LTE card answering a search and a registration within 50 ms.

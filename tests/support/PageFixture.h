@@ -7,6 +7,7 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
+#include "ConfigXml.h"
 #include "HostTestHooks.h"
 #include "KorvSimControl.h"
 #include "PageHarness.h"
@@ -38,46 +39,35 @@ struct Pages
 // 0 code 2 ("0201"), 1 code 1 ("0102"), 2 code d ("01"), 3 code e ("02").
 inline QString networkModule(const QString& kind, const Pages& pages)
 {
-    return QStringLiteral(
-               "<module name=\"%1\">"
-               "<order>"
-               "<item name=\"0\" value=\"2\" langid=\"IDS_ORDER_3G_PREFERRED\"/>"
-               "<item name=\"1\" value=\"1\" langid=\"IDS_ORDER_2G_PREFERRED\"/>"
-               "<item name=\"2\" value=\"d\" langid=\"IDS_ORDER_2G_ONLY\"/>"
-               "<item name=\"3\" value=\"e\" langid=\"IDS_ORDER_3G_ONLY\"/>"
-               "</order>"
-               "<lteorder>"
-               "<item name=\"0\" value=\"00\" langid=\"IDS_ORDER_AUTO\"/>"
-               "<item name=\"1\" value=\"030201\" langid=\"IDS_ORDER_LTE_PREFERRED\"/>"
-               "<item name=\"2\" value=\"03\" langid=\"IDS_ORDER_LTE_ONLY\"/>"
-               "<item name=\"3\" value=\"0201\" langid=\"IDS_ORDER_3G_PREFERRED\"/>"
-               "<item name=\"4\" value=\"02\" langid=\"IDS_ORDER_3G_ONLY\"/>"
-               "</lteorder>"
-               "<band><item name=\"All Bands\" value=\"3fffffff\" langid=\"IDS_SETTING_ALL_BAND\"/></band>"
-               "<lteband><item name=\"All Bands\" value=\"7fffffffffffffff\" langid=\"IDS_SETTING_ALL_BAND\"/></lteband>"
-               "<visible>"
-               "<item name=\"NetType\" value=\"%2\"/>"
-               "<item name=\"NetSearch\" value=\"%3\"/>"
-               "<item name=\"BandVisible\" value=\"%4\"/>"
-               "</visible>"
-               "</module>")
-        .arg(kind)
-        .arg(pages.netType)
-        .arg(pages.netSearch)
-        .arg(pages.bandVisible);
+    const QString all = QStringLiteral("IDS_SETTING_ALL_BAND");
+    return ConfigXml::module(
+        kind, ConfigXml::list(QStringLiteral("order"), {{"0", "2", "IDS_ORDER_3G_PREFERRED"},
+                                                        {"1", "1", "IDS_ORDER_2G_PREFERRED"},
+                                                        {"2", "d", "IDS_ORDER_2G_ONLY"},
+                                                        {"3", "e", "IDS_ORDER_3G_ONLY"}})
+                  + ConfigXml::list(QStringLiteral("lteorder"), {{"0", "00", "IDS_ORDER_AUTO"},
+                                                                 {"1", "030201", "IDS_ORDER_LTE_PREFERRED"},
+                                                                 {"2", "03", "IDS_ORDER_LTE_ONLY"},
+                                                                 {"3", "0201", "IDS_ORDER_3G_PREFERRED"},
+                                                                 {"4", "02", "IDS_ORDER_3G_ONLY"}})
+                  + ConfigXml::list(QStringLiteral("band"), {{"All Bands", "3fffffff", all}})
+                  + ConfigXml::list(QStringLiteral("lteband"), {{"All Bands", "7fffffffffffffff", all}})
+                  + ConfigXml::switches(QStringLiteral("visible"),
+                                        {{"NetType", QString::number(pages.netType)},
+                                         {"NetSearch", QString::number(pages.netSearch)},
+                                         {"BandVisible", QString::number(pages.bandVisible)}}));
 }
 
 inline QString config(const Pages& pages = Pages())
 {
-    return QStringLiteral("<config><group name=\"common\">") + networkModule(QStringLiteral("WCDMA"), pages) +
-           networkModule(QStringLiteral("TD-SCDMA"), pages) +
-           QStringLiteral("<module name=\"CDMA\"><netselect>"
-                          "<item name=\"1\" value=\"\" langid=\"IDS_CDMA_ONLY\"/>"
-                          "<item name=\"2\" value=\"\" langid=\"IDS_EVDO_ONLY\"/>"
-                          "<item name=\"3\" value=\"\" langid=\"IDS_HYBRID\"/>"
-                          "</netselect><visible><item name=\"NetSelect\" value=\"%1\"/></visible></module>")
-               .arg(pages.netSelect) +
-           QStringLiteral("</group></config>");
+    const QString cdma = ConfigXml::module(
+        QStringLiteral("CDMA"),
+        ConfigXml::list(QStringLiteral("netselect"),
+                        {{"1", "", "IDS_CDMA_ONLY"}, {"2", "", "IDS_EVDO_ONLY"}, {"3", "", "IDS_HYBRID"}})
+            + ConfigXml::switches(QStringLiteral("visible"), {{"NetSelect", QString::number(pages.netSelect)}}));
+    return ConfigXml::document(ConfigXml::group(QStringLiteral("common"),
+                                                networkModule(QStringLiteral("WCDMA"), pages)
+                                                    + networkModule(QStringLiteral("TD-SCDMA"), pages) + cdma));
 }
 
 inline QStringList comboTexts(QComboBox* combo)
