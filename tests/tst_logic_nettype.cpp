@@ -124,6 +124,7 @@ private slots:
     void insertBandListShowsSortedNames();
     void insertBandListIgnoresMissingInput();
     void customSetBandList();
+    void customSetBandListCutsLongNames_data();
     void customSetBandListCutsLongNames();
     void customSetBandListRejectsMissingInput();
     void customSetBandListReplacesLibraryStorage();
@@ -402,20 +403,39 @@ void TestLogicNetType::customSetBandList()
     QCOMPARE(SimCard::callCount(QStringLiteral("KORV_NetSrv_ReleaseBandListEx")), 0);
 }
 
+// A name longer than the card's 255 bytes of UTF-8 is cut before the first
+// character that does not fit whole; it never ends in part of one.
+void TestLogicNetType::customSetBandListCutsLongNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    const QString ascii(300, QLatin1Char('b'));
+    QTest::newRow("one byte each") << ascii << ascii.left(255);
+    const QString accented(200, QChar(0x00e9));
+    QTest::newRow("two bytes each") << accented << accented.left(127);
+    const QString han(100, QChar(0x4e2d));
+    QTest::newRow("three bytes each, fits exactly") << han << han.left(85);
+    // Two UTF-16 units and four bytes each: 63 whole ones are 252 bytes.
+    QString antennas;
+    for (int i = 0; i < 100; ++i)
+        antennas += QString::fromUcs4(U"\U0001F4F6", 1);
+    QTest::newRow("two units each") << antennas << antennas.left(126);
+    QTest::newRow("two units each, one byte before") << QLatin1Char('a') + antennas
+                                                     << QLatin1Char('a') + antennas.left(126);
+    QTest::newRow("fits") << QStringLiteral("Band \u00e9") << QStringLiteral("Band \u00e9");
+}
+
 void TestLogicNetType::customSetBandListCutsLongNames()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
-    const QString ascii(300, QLatin1Char('b'));
-    // 200 two-byte characters: 400 bytes, cut at a character boundary.
-    const QString accented(200, QChar(0x00e9));
-    QMap<QString, ST_ITEM> table{{ascii, {"1", ""}}, {accented, {"2", ""}}};
+    QMap<QString, ST_ITEM> table{{name, {"1", ""}}};
     DisplayMap map;
     QCOMPARE(logic->CustomSetBandList(Access::bandList(logic), &table, &map), 0);
-    const QStringList names = namesOf(Access::bandList(logic));
-    QCOMPARE(names.value(0), ascii.left(255));
-    QCOMPARE(names.value(1), accented.left(127));
-    // The combo shows the full names.
-    QCOMPARE(map.keys(), (QStringList{ascii, accented}));
+    QCOMPARE(namesOf(Access::bandList(logic)), QStringList{stored});
+    // The combo shows the full name.
+    QCOMPARE(map.keys(), QStringList{name});
 }
 
 void TestLogicNetType::customSetBandListRejectsMissingInput()

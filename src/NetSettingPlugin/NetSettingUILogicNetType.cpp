@@ -39,18 +39,19 @@ QString orderItemCode(const _KORV_ST_BANDLIST& list, int index)
     return QString::fromLatin1(NetSettingRecords::fieldBytes(item.acqOrderCode, sizeof item.acqOrderCode));
 }
 
-// `text` as UTF-8 in a NUL-terminated field of `size` bytes, cut at a
-// character boundary when it does not fit.
+// `text` as UTF-8 in a NUL-terminated field of `size` bytes, cut before the
+// first character that does not fit whole (a character of two UTF-16 units
+// is never split).
 void copyName(char* field, size_t size, const QString& text)
 {
     memset(field, 0, size);
-    QString fitting = text;
-    QByteArray bytes = fitting.toUtf8();
-    while (bytes.size() > int(size) - 1) {
-        fitting.chop(1);
-        bytes = fitting.toUtf8();
-    }
-    memcpy(field, bytes.constData(), size_t(bytes.size()));
+    const QByteArray bytes = text.toUtf8();
+    int length = qMin(bytes.size(), int(size) - 1);
+    // A continuation byte (10xxxxxx) at the cut belongs to a character that
+    // started before it.
+    while (length > 0 && length < bytes.size() && (static_cast<unsigned char>(bytes.at(length)) & 0xC0) == 0x80)
+        --length;
+    memcpy(field, bytes.constData(), size_t(length));
 }
 
 unsigned long long parseHexMask(const QString& text)
