@@ -122,5 +122,17 @@ void registerModemManagerDBusTypes()
         qRegisterMetaType<MmVariantMapList>("MmVariantMapList");
         qRegisterMetaType<MmInterfaceProperties>("MmInterfaceProperties");
         qRegisterMetaType<MmManagedObjects>("MmManagedObjects");
+        QMetaType::registerEqualsComparator<MmModes>();
+        QMetaType::registerEqualsComparator<MmModesList>();
+        QMetaType::registerEqualsComparator<MmSignalQuality>();
+        QMetaType::registerEqualsComparator<MmNamedUint>();
+        QMetaType::registerEqualsComparator<MmNamedUintList>();
+        QMetaType::registerEqualsComparator<MmUintString>();
+        QMetaType::registerEqualsComparator<MmStringPair>();
+        QMetaType::registerEqualsComparator<MmPco>();
+        QMetaType::registerEqualsComparator<MmPcoList>();
+        QMetaType::registerEqualsComparator<MmUintList>();
+        QMetaType::registerEqualsComparator<MmUintMap>();
+        QMetaType::registerEqualsComparator<QList<QDBusObjectPath>>();
     });
 }

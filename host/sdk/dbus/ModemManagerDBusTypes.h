@@ -32,6 +32,10 @@ struct MmSignalQuality
 {
     uint quality = 0;
     bool recent = false;
+    bool operator==(const MmSignalQuality& other) const
+    {
+        return quality == other.quality && recent == other.recent;
+    }
 };
 
 // (su): a name with a number: a port and its MMModemPortType, or an
@@ -40,6 +44,10 @@ struct MmNamedUint
 {
     QString name;
     uint value = 0;
+    bool operator==(const MmNamedUint& other) const
+    {
+        return name == other.name && value == other.value;
+    }
 };
 using MmNamedUintList = QList<MmNamedUint>;
 
@@ -48,6 +56,10 @@ struct MmUintString
 {
     uint value = 0;
     QString text;
+    bool operator==(const MmUintString& other) const
+    {
+        return value == other.value && text == other.text;
+    }
 };
 
 // (ss): two texts, such as an error name and its message.
@@ -55,6 +67,10 @@ struct MmStringPair
 {
     QString first;
     QString second;
+    bool operator==(const MmStringPair& other) const
+    {
+        return first == other.first && second == other.second;
+    }
 };
 
 // (ubay): a protocol configuration option: session, completeness, bytes.
@@ -63,6 +79,10 @@ struct MmPco
     uint sessionId = 0;
     bool complete = false;
     QByteArray data;
+    bool operator==(const MmPco& other) const
+    {
+        return sessionId == other.sessionId && complete == other.complete && data == other.data;
+    }
 };
 using MmPcoList = QList<MmPco>;
 
@@ -101,8 +121,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, MmStringPair& val
 QDBusArgument& operator<<(QDBusArgument& argument, const MmPco& value);
 const QDBusArgument& operator>>(const QDBusArgument& argument, MmPco& value);
 
-// Registers every type above with Qt's meta-type system and QtDBus. Safe to
-// call more than once and from any thread.
+// Registers every type above with Qt's meta-type system and QtDBus, with
+// value comparisons (QVariant's == compares them by their members). Safe
+// to call more than once and from any thread.
 void registerModemManagerDBusTypes();
 
 #endif
