@@ -36,7 +36,8 @@ public:
     // Every "module" start element a section reader meets.
     virtual void module(const ConfigPosition& at, const QString& group, const QString& name,
                         const QString& type, ModuleFate fate) = 0;
-    // A list that empties its table and fills it; `scope` is the module's section.
+    // A list that empties its table and fills it, at its start element;
+    // `scope` is the module's section (empty for the lists that keep no level).
     virtual void list(const ConfigPosition& at, const QString& tag, const QString& scope) = 0;
     // An item stored in the list's table. `replaced`: an earlier item of the
     // list had the same name. `known`: the name is one the page looks up (or

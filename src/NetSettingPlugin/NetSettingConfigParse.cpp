@@ -658,6 +658,7 @@ bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* t
                                          const QString& scope)
 {
     NS_TRACE();
+    const ConfigPosition at = positionOf(reader);
     if (level)
         m_strCurrentSection = QLatin1String(tag);
     reader.readNext();
@@ -667,7 +668,7 @@ bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* t
     if (level)
         *level = sectionLevel(scope);
     if (m_pObserver)
-        m_pObserver->list(positionOf(reader), QLatin1String(tag), scope);
+        m_pObserver->list(at, QLatin1String(tag), scope);
     return readItems(reader, tag);
 }
 
@@ -721,13 +722,14 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
                                             const QVector<QHash<QString, int>*>& tables)
 {
     NS_TRACE();
+    const ConfigPosition at = positionOf(reader);
     reader.readNext();
     if (!checkError(reader))
         return false;
     for (QHash<QString, int>* table : tables)
         table->clear();
     if (m_pObserver)
-        m_pObserver->list(positionOf(reader), QLatin1String(tag), QString());
+        m_pObserver->list(at, QLatin1String(tag), QString());
     const QStringList& knownNames = NetSettingConfigVocabulary::integerItems(QLatin1String(tag));
     int items = 0;
     return walk(reader, [&] {

@@ -1,0 +1,618 @@
+#include "ConfigChecker.h"
+
+#include "Change.h"
+#include "NetSettingConfigObserver.h"
+#include "NetSettingConfigVocabulary.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace Vocabulary = NetSettingConfigVocabulary;
+using ModuleFate = NetSettingConfigObserver::ModuleFate;
+
+namespace
+{
+// What one load of the file reported, in the order the reader met it.
+struct Event
+{
+    enum Kind
+    {
+        Refused,
+        ParseError,
+        Group,
+        Module,
+        List,
+        Item,
+        ListEnd,
+        Skipped
+    } kind;
+    ConfigPosition at;
+    QString name;   // group, module, item or element name; the refusal or error text
+    QString tag;    // list tag; the module's group; where an element was skipped
+    QString value;  // item value; module type
+    ModuleFate fate = ModuleFate::Read;
+    bool flag = false;   // item replaced an earlier one; group or element known
+    bool known = true;   // item name known
+    int count = 0;       // items of a list
+    qint64 earlier = -1; // offset of the item this one replaced
+};
+
+class Recorder : public NetSettingConfigObserver
+{
+public:
+    QVector<Event> events;
+
+    void refused(const QString& reason) override { add({Event::Refused, {}, reason, {}, {}}); }
+    void parseError(const ConfigPosition& at, const QString& message) override
+    {
+        add({Event::ParseError, at, message, {}, {}});
+    }
+    void group(const ConfigPosition& at, const QString& name, bool known) override
+    {
+        Event event{Event::Group, at, name, {}, {}};
+        event.flag = known;
+        add(event);
+    }
+    void module(const ConfigPosition& at, const QString& group, const QString& name, const QString& type,
+                ModuleFate fate) override
+    {
+        Event event{Event::Module, at, name, group, type};
+        event.fate = fate;
+        add(event);
+    }
+    void list(const ConfigPosition& at, const QString& tag, const QString& scope) override
+    {
+        m_listItems.clear();
+        add({Event::List, at, scope, tag, {}});
+    }
+    void item(const ConfigPosition& at, const QString& tag, const QString& name, const QString& value,
+              bool replaced, bool known) override
+    {
+        Event event{Event::Item, at, name, tag, value};
+        event.flag = replaced;
+        event.known = known;
+        event.earlier = m_listItems.value(name, -1);
+        m_listItems.insert(name, at.offset);
+        add(event);
+    }
+    void listEnd(const ConfigPosition& at, const QString& tag, int items) override
+    {
+        Event event{Event::ListEnd, at, {}, tag, {}};
+        event.count = items;
+        add(event);
+    }
+    // The items inside an element passed over are its own business: only the
+    // element is reported.
+    void skipped(const ConfigPosition& at, const QString& element, const QString& where, bool known) override
+    {
+        const bool item = element == QLatin1String("item");
+        if (item && m_inSkippedElement)
+            return;
+        Event event{Event::Skipped, at, element, where, {}};
+        event.flag = known;
+        events.append(event);
+        m_inSkippedElement = !item;
+    }
+
+private:
+    void add(const Event& event)
+    {
+        m_inSkippedElement = false;
+        events.append(event);
+    }
+    bool m_inSkippedElement = false;
+    QHash<QString, qint64> m_listItems;
+};
+
+// Edits (insertion, deletion, change, swap of neighbours) between two names,
+// ignoring case.
+int editDistance(const QString& a, const QString& b)
+{
+    const QString x = a.toCaseFolded(), y = b.toCaseFolded();
+    QVector<QVector<int>> d(x.size() + 1, QVector<int>(y.size() + 1));
+    for (int i = 0; i <= x.size(); ++i)
+        d[i][0] = i;
+    for (int j = 0; j <= y.size(); ++j)
+        d[0][j] = j;
+    for (int i = 1; i <= x.size(); ++i) {
+        for (int j = 1; j <= y.size(); ++j) {
+            const int change = x[i - 1] == y[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[x.size()][y.size()];
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString didYouMean(const QString& name, const QStringList& candidates)
+{
+    const QString best = ConfigChecker::nearest(name, candidates);
+    return best.isEmpty() ? QString() : QStringLiteral("; did you mean %1?").arg(quoted(best));
+}
+
+QString tableName(const QString& tag)
+{
+    static const QHash<QString, QString> names{
+        {"band", "band table"},          {"lteband", "LTE band table"},    {"order", "acquisition-order table"},
+        {"lteorder", "LTE order table"}, {"netselect", "CDMA mode table"}, {"visible", "page list"},
+        {"function", "functions list"},  {"netsearch", "net search list"}};
+    return names.value(tag, tag);
+}
+
+// The order code an item of an "order" list stands for, or empty when the
+// page would write none.
+QString syscfgOrderCode(const QString& value)
+{
+    bool ok = false;
+    switch (value.toUInt(&ok, 16)) {
+    case 1:
+        return QStringLiteral("0102");
+    case 2:
+        return QStringLiteral("0201");
+    case 13:
+        return QStringLiteral("01");
+    case 14:
+        return QStringLiteral("02");
+    case 15:
+        return QStringLiteral("05");
+    default:
+        return QString();
+    }
+}
+
+// An order code: "00" alone, or distinct technology codes in order of
+// preference.
+bool isKnownOrderCode(const QString& code)
+{
+    static const QStringList technologies{"01", "02", "03", "04", "05", "07"};
+    if (code == QLatin1String("00"))
+        return true;
+    if (code.isEmpty() || code.size() % 2 != 0)
+        return false;
+    QSet<QString> seen;
+    for (int i = 0; i < code.size(); i += 2) {
+        const QString technology = code.mid(i, 2);
+        if (!technologies.contains(technology) || seen.contains(technology))
+            return false;
+        seen.insert(technology);
+    }
+    return true;
+}
+
+// What the page makes of an integer value that is not plainly 0 or 1.
+QString integerValueProblem(const QString& tag, const QString& name, const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (tag == QLatin1String("netsearch")) {
+        if (ok && value >= 1 && value <= 4 && text == QString::number(value))
+            return QString();
+        return QStringLiteral("reaction %1 is not one of 1 to 4: the page reacts as with 1 (no reaction)")
+            .arg(quoted(text));
+    }
+    if (text == QLatin1String("0") || text == QLatin1String("1"))
+        return QString();
+    if (tag == QLatin1String("visible"))
+        return QStringLiteral("visibility value %1 is not 0 or 1: it reads as %2 (%3)")
+            .arg(quoted(text), QString::number(value), value != 0 ? "shown" : "hidden");
+    const bool on = name == QLatin1String("PNN") ? value != 0 : value == 1;
+    return QStringLiteral("switch value %1 is not 0 or 1: it reads as %2 (%3)")
+        .arg(quoted(text), QString::number(value), on ? "on" : "off");
+}
+
+QString itemValueProblem(const QString& tag, const QString& value)
+{
+    if (tag == QLatin1String("band") || tag == QLatin1String("lteband")) {
+        bool ok = false;
+        value.toULongLong(&ok, 16);
+        if (!ok)
+            return QStringLiteral("band mask %1 is not a hexadecimal number of at most 16 digits: it reads as 0, "
+                                  "so choosing this band leaves the card on all bands")
+                .arg(quoted(value));
+    } else if (tag == QLatin1String("order")) {
+        if (syscfgOrderCode(value).isEmpty())
+            return QStringLiteral("order %1 is not one of the codes 1, 2, D, E, F: choosing it writes no "
+                                  "acquisition order")
+                .arg(quoted(value));
+    } else if (tag == QLatin1String("lteorder")) {
+        if (!isKnownOrderCode(value))
+            return QStringLiteral("order code %1 is not made of the known technology codes (00 alone, or 01, "
+                                  "02, 03, 04, 05, 07 at most once each): a card cannot be set to it")
+                .arg(quoted(value));
+    }
+    return QString();
+}
+
+QString skippedText(const Event& event)
+{
+    if (!event.flag)
+        return QStringLiteral("unknown element <%1> is ignored%2")
+            .arg(event.name, didYouMean(event.name, Vocabulary::elements()));
+    if (event.name == QLatin1String("item") && event.tag.endsWith(QLatin1String("module")))
+        return QStringLiteral("<item> outside a list is ignored");
+    if (event.name == QLatin1String("netselect"))
+        return QStringLiteral("<netselect> is ignored here: it is read in a CDMA module and, for a multi-mode "
+                              "card, in a customize module");
+    if (event.tag == QLatin1String("CDMA module"))
+        return QStringLiteral("<%1> is ignored in a CDMA module, which reads only <netselect> and <visible>")
+            .arg(event.name);
+    if (Vocabulary::itemLists().contains(event.tag) || Vocabulary::integerLists().contains(event.tag))
+        return QStringLiteral("<%1> inside <%2> is ignored: a list holds <item> elements").arg(event.name, event.tag);
+    return QStringLiteral("<%1> is ignored inside a module").arg(event.name);
+}
+
+int groupRank(const QString& name)
+{
+    return Vocabulary::groupNames().indexOf(name);
+}
+
+QString productTypeName(_KORV_EN_PRODUCT_TYPE type)
+{
+    switch (type) {
+    case PRODUCT_TYPE_WCDMA:
+        return QStringLiteral("wcdma");
+    case PRODUCT_TYPE_CDMA:
+        return QStringLiteral("cdma");
+    case PRODUCT_TYPE_TDSCDMA:
+        return QStringLiteral("tdscdma");
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
+QString levelName(_EN_CONFIGTYPE level)
+{
+    return Vocabulary::groupNames().value(level);
+}
+
+QJsonObject integerTable(const QHash<QString, int>& table)
+{
+    QJsonObject object;
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+QJsonObject itemTable(const QMap<QString, ST_ITEM>* table, const QString& tag, const QString& level)
+{
+    QJsonArray items;
+    for (auto it = table->cbegin(); it != table->cend(); ++it) {
+        QJsonObject item{{"name", it.key()},
+                         {"value", it.value().strValue},
+                         {"langid", it.value().strLangID},
+                         {"label", it.value().strLangID.isEmpty() ? it.key()
+                                                                  : Change::tr(it.value().strLangID, "NetSettingPlugin")}};
+        if (tag == QLatin1String("order"))
+            item.insert("code", syscfgOrderCode(it.value().strValue));
+        items.append(item);
+    }
+    QJsonObject object{{"items", items}};
+    if (!level.isEmpty())
+        object.insert("level", level);
+    return object;
+}
+
+bool shown(const QHash<QString, int>& table, const char* key)
+{
+    return table.value(QLatin1String(key), 0) != 0;
+}
+}
+
+struct ConfigChecker::Run
+{
+    bool loaded = false;
+    QVector<Event> events;
+};
+
+ConfigChecker::ConfigChecker(const QString& path) : m_path(path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        m_text = QString::fromUtf8(file.read(2 * 1024 * 1024));
+    m_lineStarts.append(0);
+    for (int i = 0; i < m_text.size(); ++i)
+        if (m_text.at(i) == QLatin1Char('\n'))
+            m_lineStarts.append(i + 1);
+}
+
+ConfigChecker::Run ConfigChecker::load(const ConfigCard& card)
+{
+    Recorder recorder;
+    Run run;
+    run.loaded = NetSettingConfigParse::GetInstance()->LoadFileFor(m_path, card, &recorder);
+    run.events = recorder.events;
+    NetSettingConfigParse::Destroy();
+    return run;
+}
+
+// The reader stands after a start tag; a finding points at its "<", as
+// compilers point at the start of what they mean.
+ConfigPosition ConfigChecker::startOf(const ConfigPosition& at) const
+{
+    const qint64 end = at.offset;
+    if (end <= 0 || end > m_text.size() || m_text.at(end - 1) != QLatin1Char('>'))
+        return at;
+    const qint64 open = m_text.lastIndexOf(QLatin1Char('<'), end - 1);
+    if (open < 0)
+        return at;
+    const auto line = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), open) - m_lineStarts.cbegin();
+    return ConfigPosition{line, open - m_lineStarts.at(line - 1) + 1, open};
+}
+
+QList<ConfigFinding> ConfigChecker::check()
+{
+    QList<ConfigFinding> findings;
+    auto add = [&](const ConfigPosition& at, bool error, const QString& text) {
+        const ConfigPosition start = startOf(at);
+        findings.append(ConfigFinding{std::max<qint64>(start.line, 1), std::max<qint64>(start.column, 1), error, text});
+    };
+
+    // A first load names the modules; then every card kind is read with
+    // each device and customize name, so every module is read for some card
+    // unless its place keeps it from ever being read.
+    const Run first = load(ConfigCard{});
+    QStringList devices, customizations;
+    for (const Event& event : first.events) {
+        if (event.kind == Event::Refused) {
+            findings.append(ConfigFinding{1, 1, true, event.name});
+            return findings;
+        }
+        if (event.kind == Event::Module && event.tag == QLatin1String("device") && !devices.contains(event.name))
+            devices << event.name;
+        if (event.kind == Event::Module && event.tag == QLatin1String("customize")
+            && !customizations.contains(event.name))
+            customizations << event.name;
+    }
+    QVector<ConfigCard> cards;
+    const int names = std::max({1, int(devices.size()), int(customizations.size())});
+    for (int i = 0; i < names; ++i) {
+        for (int type = PRODUCT_TYPE_WCDMA; type <= PRODUCT_TYPE_UNKNOWN; ++type)
+            cards << ConfigCard{devices.value(i), customizations.value(i), _KORV_EN_PRODUCT_TYPE(type), false};
+        cards << ConfigCard{devices.value(i), customizations.value(i), PRODUCT_TYPE_WCDMA, true};
+    }
+
+    struct ModuleSeen
+    {
+        Event event;
+        QSet<int> fates;
+        bool readSingle = false;
+        bool readMulti = false;
+    };
+    QMap<qint64, ModuleSeen> modules;
+    QMap<qint64, Event> skipped, items, emptyLists;
+    QSet<qint64> listsRead;
+    for (const ConfigCard& card : cards) {
+        const Run run = load(card);
+        for (const Event& event : run.events) {
+            const qint64 at = event.at.offset;
+            switch (event.kind) {
+            case Event::Module: {
+                ModuleSeen& seen = modules[at];
+                seen.event = event;
+                seen.fates.insert(int(event.fate));
+                if (event.fate == ModuleFate::Read)
+                    (card.multiMode ? seen.readMulti : seen.readSingle) = true;
+                break;
+            }
+            case Event::List:
+                listsRead.insert(at);
+                break;
+            case Event::ListEnd:
+                break;
+            case Event::Item:
+                items.insert(at, event);
+                break;
+            case Event::Skipped:
+                skipped.insert(at, event);
+                break;
+            default:
+                break;
+            }
+        }
+        // An empty list is reported at its start element.
+        for (int i = 0; i + 1 < run.events.size(); ++i)
+            if (run.events[i].kind == Event::List && run.events[i + 1].kind == Event::ListEnd
+                && run.events[i + 1].count == 0)
+                emptyLists.insert(run.events[i].at.offset, run.events[i]);
+    }
+
+    // The file's own structure, from the first load.
+    QStringList groupsSeen;
+    for (const Event& event : first.events) {
+        if (event.kind == Event::ParseError) {
+            findings.append(ConfigFinding{event.at.line, event.at.column, true, event.name});
+        } else if (event.kind == Event::Group && !event.flag) {
+            add(event.at, false, QStringLiteral("unknown group %1 is ignored%2")
+                                     .arg(quoted(event.name), didYouMean(event.name, Vocabulary::groupNames())));
+        } else if (event.kind == Event::Group) {
+            for (const QString& earlier : groupsSeen)
+                if (groupRank(earlier) > groupRank(event.name)) {
+                    add(event.at, false, QStringLiteral("the %1 group comes after the %2 group: its lists replace "
+                                                        "the %2 group's for the same tables")
+                                             .arg(event.name, earlier));
+                    break;
+                }
+            groupsSeen << event.name;
+        }
+    }
+
+    for (const ModuleSeen& seen : modules) {
+        const Event& event = seen.event;
+        if (seen.readSingle || seen.readMulti) {
+            if (event.tag == QLatin1String("common") && !seen.readSingle)
+                add(event.at, false, QStringLiteral("only multi-mode cards read this %1 module: single-mode cards "
+                                                    "take the first %1 module of the common group")
+                                         .arg(quoted(event.name)));
+            continue;
+        }
+        if (seen.fates.contains(int(ModuleFate::UnknownKind))) {
+            if (event.tag == QLatin1String("common"))
+                add(event.at, false, QStringLiteral("common module %1 names no card kind and is never read%2")
+                                         .arg(quoted(event.name), didYouMean(event.name, Vocabulary::cardKinds())));
+            else
+                add(event.at, false, QStringLiteral("device module %1 has the unknown type %2 and is never read%3")
+                                         .arg(quoted(event.name), quoted(event.value),
+                                              didYouMean(event.value, Vocabulary::cardKinds())));
+        } else if (event.tag == QLatin1String("device")) {
+            add(event.at, false, QStringLiteral("device module %1 (type %2) is never read: an earlier %1 module of "
+                                                "type WCDMA or TD-SCDMA ends the device group")
+                                     .arg(quoted(event.name), event.value));
+        } else if (event.tag == QLatin1String("customize")) {
+            add(event.at, false, QStringLiteral("customize module %1 is never read: the earlier module of that name "
+                                                "is read instead")
+                                     .arg(quoted(event.name)));
+        } else {
+            add(event.at, false, QStringLiteral("common module %1 is never read: the first %1 module of the common "
+                                                "group is read instead")
+                                     .arg(quoted(event.name)));
+        }
+    }
+
+    for (const Event& event : skipped)
+        if (!listsRead.contains(event.at.offset))
+            add(event.at, false, skippedText(event));
+    for (const Event& event : emptyLists)
+        add(event.at, false, event.tag == QLatin1String("visible")
+                                 ? QStringLiteral("empty <visible> list: the page list is emptied and every tab "
+                                                  "is hidden")
+                                 : QStringLiteral("empty <%1> list empties the %2").arg(event.tag, tableName(event.tag)));
+    for (const Event& event : items) {
+        if (event.flag) {
+            const qint64 earlierLine = startOf(ConfigPosition{0, 0, event.earlier}).line;
+            add(event.at, false, QStringLiteral("item %1 appears twice in <%2>: this one replaces the one on line %3")
+                                     .arg(quoted(event.name), event.tag, QString::number(earlierLine)));
+        }
+        if (!event.known) {
+            add(event.at, false, QStringLiteral("unknown item %1 in <%2> is never looked up%3")
+                                     .arg(quoted(event.name), event.tag,
+                                          didYouMean(event.name, Vocabulary::integerItems(event.tag))));
+            continue;
+        }
+        const QString problem = Vocabulary::integerLists().contains(event.tag)
+                                    ? integerValueProblem(event.tag, event.name, event.value)
+                                    : itemValueProblem(event.tag, event.value);
+        if (!problem.isEmpty())
+            add(event.at, false, problem);
+    }
+
+    std::stable_sort(findings.begin(), findings.end(), [](const ConfigFinding& a, const ConfigFinding& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return findings;
+}
+
+QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>* findings)
+{
+    Recorder recorder;
+    NetSettingConfigParse* config = NetSettingConfigParse::GetInstance();
+    config->LoadFileFor(m_path, card, &recorder);
+
+    QJsonArray modules;
+    QStringList deviceNames, customizeNames;
+    bool deviceRead = false, customizeRead = false;
+    for (const Event& event : recorder.events) {
+        if (event.kind != Event::Module)
+            continue;
+        if (event.tag == QLatin1String("device"))
+            deviceNames << event.name;
+        else if (event.tag == QLatin1String("customize"))
+            customizeNames << event.name;
+        if (event.fate != ModuleFate::Read)
+            continue;
+        deviceRead |= event.tag == QLatin1String("device");
+        customizeRead |= event.tag == QLatin1String("customize");
+        const ConfigPosition at = startOf(event.at);
+        QJsonObject module{{"group", event.tag}, {"name", event.name}, {"line", at.line}};
+        if (!event.value.isEmpty())
+            module.insert("type", event.value);
+        modules.append(module);
+    }
+    auto noModule = [&](const char* group, const QString& name, const QStringList& names) {
+        findings->append(ConfigFinding{1, 1, false, QStringLiteral("no %1 module is read for %2%3")
+                                                        .arg(QLatin1String(group), quoted(name),
+                                                             didYouMean(name, names))});
+    };
+    if (!deviceRead && !card.deviceName.isEmpty())
+        noModule("device", card.deviceName, deviceNames);
+    if (!customizeRead && !card.customizeName.isEmpty())
+        noModule("customize", card.customizeName, customizeNames);
+
+    const QHash<QString, int> pages = config->GetPageList();
+    QJsonObject tabs;
+    if (card.multiMode) {
+        tabs.insert("multiMode", true);
+        tabs.insert("networkType", shown(pages, "NetType") || shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetType"));
+        tabs.insert("registration",
+                    shown(pages, "NetSearch") || shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetSearch"));
+        tabs.insert("cdmaMode", shown(pages, "NetSelect") || shown(config->GetCDMAVisiblePage(), "ShowDualModeNetSelect"));
+        tabs.insert("band", shown(config->GetWCDMAVisiblePage(), "BandVisible"));
+    } else if (card.productType == PRODUCT_TYPE_CDMA) {
+        tabs.insert("cdmaMode", shown(pages, "NetSelect"));
+    } else {
+        tabs.insert("networkType", shown(pages, "NetType"));
+        tabs.insert("registration", shown(pages, "NetSearch"));
+        tabs.insert("band", card.productType != PRODUCT_TYPE_TDSCDMA && shown(pages, "BandVisible"));
+    }
+
+    _EN_CONFIGTYPE bandLevel = EN_CONFIGTYPE_COMMON, lteBandLevel = EN_CONFIGTYPE_COMMON,
+                   lteOrderLevel = EN_CONFIGTYPE_COMMON;
+    QMap<QString, ST_ITEM>* bands = config->GetBandList(&bandLevel);
+    QMap<QString, ST_ITEM>* lteBands = config->GetLteBandList(&lteBandLevel);
+    QMap<QString, ST_ITEM>* lteOrders = config->GetSyscfgexOrderType(&lteOrderLevel);
+    QJsonObject view{
+        {"card",
+         QJsonObject{{"device", card.deviceName},
+                     {"customize", card.customizeName},
+                     {"type", productTypeName(card.productType)},
+                     {"multiMode", card.multiMode}}},
+        {"modules", modules},
+        {"describe", config->GetDescribe()},
+        {"tabs", tabs},
+        {"pageList", integerTable(pages)},
+        {"functions", integerTable(card.multiMode ? config->GetWCDMAFunction() : config->GetFunctionsList())},
+        {"netSearch", integerTable(config->GetNetSearchList())},
+        {"orders", itemTable(config->GetNetworkAccOrder(), "order", levelName(config->GetOrderType()))},
+        {"lteOrders", itemTable(lteOrders, "lteorder", levelName(lteOrderLevel))},
+        {"bands", itemTable(bands, "band", levelName(bandLevel))},
+        {"lteBands", itemTable(lteBands, "lteband", levelName(lteBandLevel))},
+        {"cdmaModes", itemTable(config->GetCdmaModes(), "netselect", QString())}};
+    if (card.multiMode)
+        view.insert("multiModeTables", QJsonObject{{"wcdmaVisible", integerTable(config->GetWCDMAVisiblePage())},
+                                                   {"cdmaVisible", integerTable(config->GetCDMAVisiblePage())},
+                                                   {"tdscdmaVisible", integerTable(config->GetTDCDMAVisiblePage())}});
+    NetSettingConfigParse::Destroy();
+    return view;
+}
+
+QString ConfigChecker::format(const QString& file, const ConfigFinding& finding)
+{
+    return QStringLiteral("%1:%2:%3: %4: %5")
+        .arg(file, QString::number(finding.line), QString::number(finding.column),
+             finding.error ? QStringLiteral("error") : QStringLiteral("warning"), finding.text);
+}
+
+QString ConfigChecker::nearest(const QString& name, const QStringList& candidates)
+{
+    QString best;
+    int bestDistance = std::max(1, int(name.size()) / 3) + 1;
+    for (const QString& candidate : candidates) {
+        const int distance = editDistance(name, candidate);
+        if (distance > 0 && distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+        if (distance == 0 && candidate != name)
+            return candidate; // differs in case only
+    }
+    return best;
+}

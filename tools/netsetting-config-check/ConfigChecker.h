@@ -1,0 +1,48 @@
+// Checks a NetSettingConfig.xml with the plugin's own configuration reader:
+// the reader is run for every kind of card the file can serve and tells
+// what it decided, so each finding is something the page will do.
+#ifndef CONFIG_CHECKER_H
+#define CONFIG_CHECKER_H
+
+#include "NetSettingConfigParse.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+struct ConfigFinding
+{
+    qint64 line = 1;
+    qint64 column = 1;
+    bool error = false;
+    QString text;
+};
+
+class ConfigChecker
+{
+public:
+    explicit ConfigChecker(const QString& path);
+
+    // Everything wrong with the file, for any card, in file order.
+    QList<ConfigFinding> check();
+    // What `card` gets from the file; what concerns this card alone (a
+    // device or customize name no module has) is added to `findings`.
+    QJsonObject cardView(const ConfigCard& card, QList<ConfigFinding>* findings);
+
+    // "FILE:LINE:COLUMN: error|warning: text".
+    static QString format(const QString& file, const ConfigFinding& finding);
+    // The closest of `candidates` to `name`, or empty when none is close.
+    static QString nearest(const QString& name, const QStringList& candidates);
+
+private:
+    struct Run;
+    Run load(const ConfigCard& card);
+    ConfigPosition startOf(const ConfigPosition& at) const;
+
+    QString m_path;
+    QString m_text;
+    QVector<qint64> m_lineStarts;
+};
+
+#endif

@@ -1,0 +1,181 @@
+// netsetting-config-check: what the network settings page makes of a
+// NetSettingConfig.xml, checked with the plugin's own reader.
+//
+//   netsetting-config-check [FILE] [--strict] [--json]
+//   netsetting-config-check [FILE] --device NAME --customize NAME --type wcdma|cdma|tdscdma|unknown [--multimode]
+//
+// Findings are printed as FILE:LINE:COLUMN: error|warning: text. Exit status:
+// 0 clean, 1 warnings only and --strict, 2 errors (or a wrong command line).
+#include "ConfigChecker.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace
+{
+// The reader's own log is for the plugin; the checker reports findings.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+QString table(const QJsonObject& entries)
+{
+    QStringList parts;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        parts << it.key() + QLatin1Char('=') + QString::number(it.value().toInt());
+    return parts.isEmpty() ? QStringLiteral("(none)") : parts.join(QLatin1Char(' '));
+}
+
+void printItems(QTextStream& out, const QString& title, const QJsonObject& list, const char* commonNote = "")
+{
+    const QString level = list.value("level").toString();
+    out << title;
+    if (level == QLatin1String("common"))
+        out << ", from the common group (" << commonNote << ")";
+    else if (!level.isEmpty())
+        out << ", from the " << level << " group (replaces what the card reports)";
+    out << ":";
+    const QJsonArray items = list.value("items").toArray();
+    if (items.isEmpty())
+        out << " (none)";
+    out << "\n";
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        out << "  " << item.value("name").toString() << ": " << item.value("value").toString();
+        if (item.contains("code"))
+            out << " = order code "
+                << (item.value("code").toString().isEmpty() ? QStringLiteral("(none)") : item.value("code").toString());
+        out << ", label \"" << item.value("label").toString() << "\"";
+        if (!item.value("langid").toString().isEmpty())
+            out << " (" << item.value("langid").toString() << ")";
+        out << "\n";
+    }
+}
+
+void printCard(QTextStream& out, const QJsonObject& view)
+{
+    const QJsonObject card = view.value("card").toObject();
+    out << "Card: device \"" << card.value("device").toString() << "\", customize \""
+        << card.value("customize").toString() << "\", type " << card.value("type").toString() << ", "
+        << (card.value("multiMode").toBool() ? "multi-mode" : "single-mode") << "\n";
+    out << "Modules read:\n";
+    for (const QJsonValue& value : view.value("modules").toArray()) {
+        const QJsonObject module = value.toObject();
+        out << "  line " << module.value("line").toInt() << ": " << module.value("group").toString() << " \""
+            << module.value("name").toString() << "\"";
+        if (module.contains("type"))
+            out << " (" << module.value("type").toString() << ")";
+        out << "\n";
+    }
+    if (!view.value("describe").toString().isEmpty())
+        out << "Customisation: " << view.value("describe").toString() << "\n";
+    static const QList<QPair<QString, QString>> tabNames{{"multiMode", "multi-mode tab"},
+                                                         {"networkType", "network type"},
+                                                         {"registration", "registration"},
+                                                         {"cdmaMode", "CDMA preferred mode"},
+                                                         {"band", "band selector"}};
+    const QJsonObject tabs = view.value("tabs").toObject();
+    QStringList tabTexts;
+    for (const auto& tab : tabNames)
+        if (tabs.contains(tab.first))
+            tabTexts << tab.second + (tabs.value(tab.first).toBool() ? " shown" : " hidden");
+    out << "Tabs: " << tabTexts.join(", ") << "\n";
+    out << "Page list: " << table(view.value("pageList").toObject()) << "\n";
+    out << "Function switches: " << table(view.value("functions").toObject()) << "\n";
+    out << "Net search: " << table(view.value("netSearch").toObject()) << "\n";
+    printItems(out, "Orders, syscfg form", view.value("orders").toObject(), "offered as listed");
+    printItems(out, "LTE orders, syscfgex form", view.value("lteOrders").toObject(),
+               "only the codes the card reports are offered");
+    printItems(out, "Bands", view.value("bands").toObject(), "offered when the card reports no bands");
+    printItems(out, "LTE bands", view.value("lteBands").toObject(), "offered when the card reports no LTE bands");
+    printItems(out, "CDMA modes", view.value("cdmaModes").toObject());
+    if (view.contains("multiModeTables")) {
+        const QJsonObject tables = view.value("multiModeTables").toObject();
+        out << "WCDMA-mode visibility: " << table(tables.value("wcdmaVisible").toObject()) << "\n";
+        out << "CDMA-mode visibility: " << table(tables.value("cdmaVisible").toObject()) << "\n";
+        out << "TD-SCDMA-mode visibility: " << table(tables.value("tdscdmaVisible").toObject()) << "\n";
+    }
+}
+
+int usage(const QString& message)
+{
+    QTextStream(stderr) << "netsetting-config-check: " << message << "\n";
+    return 2;
+}
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("netsetting-config-check"));
+    qInstallMessageHandler(quiet);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Checks a network settings customisation file with the plugin's own reader and shows what a card gets."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("the file to check (default: NetSettingConfig.xml beside this program)"));
+    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("device name the card reports"),
+                                    QStringLiteral("NAME"));
+    const QCommandLineOption customize(QStringLiteral("customize"),
+                                       QStringLiteral("customisation name the card reports"), QStringLiteral("NAME"));
+    const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("card kind: wcdma, cdma, tdscdma or unknown"),
+                                  QStringLiteral("KIND"), QStringLiteral("wcdma"));
+    const QCommandLineOption multiMode(QStringLiteral("multimode"), QStringLiteral("the card is multi-mode"));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON, for scripts"));
+    const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("exit with 1 when there are warnings"));
+    parser.addOptions({device, customize, type, multiMode, json, strict});
+    parser.process(app);
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usage(QStringLiteral("one FILE at most"));
+    const QString file =
+        files.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/NetSettingConfig.xml") : files.first();
+    static const QStringList kinds{"wcdma", "cdma", "tdscdma", "unknown"};
+    const int kind = kinds.indexOf(parser.value(type));
+    if (kind < 0)
+        return usage(QStringLiteral("--type takes wcdma, cdma, tdscdma or unknown"));
+    const bool wantCard =
+        parser.isSet(device) || parser.isSet(customize) || parser.isSet(type) || parser.isSet(multiMode);
+
+    ConfigChecker checker(file);
+    QList<ConfigFinding> findings = checker.check();
+    QJsonObject view;
+    if (wantCard) {
+        const ConfigCard card{parser.value(device), parser.value(customize), _KORV_EN_PRODUCT_TYPE(kind),
+                              parser.isSet(multiMode)};
+        view = checker.cardView(card, &findings);
+    }
+
+    bool errors = false, warnings = false;
+    for (const ConfigFinding& finding : findings)
+        (finding.error ? errors : warnings) = true;
+
+    QTextStream out(stdout);
+    if (parser.isSet(json)) {
+        QJsonArray list;
+        for (const ConfigFinding& finding : findings)
+            list.append(QJsonObject{{"line", finding.line},
+                                    {"column", finding.column},
+                                    {"severity", finding.error ? "error" : "warning"},
+                                    {"text", finding.text}});
+        QJsonObject report{{"file", file}, {"findings", list}};
+        if (wantCard)
+            report.insert("card", view);
+        out << QJsonDocument(report).toJson(QJsonDocument::Indented);
+    } else {
+        for (const ConfigFinding& finding : findings)
+            out << ConfigChecker::format(file, finding) << "\n";
+        if (wantCard)
+            printCard(out, view);
+    }
+    out.flush();
+    if (errors)
+        return 2;
+    return warnings && parser.isSet(strict) ? 1 : 0;
+}
