@@ -550,11 +550,12 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
     const QHash<QString, int> pages = config->GetPageList();
     QJsonObject tabs;
     if (card.multiMode) {
+        // The multi-mode tab, and an advanced dialog with the tabs of the
+        // card's current mode.
         tabs.insert("multiMode", true);
-        tabs.insert("networkType", shown(pages, "NetType") || shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetType"));
-        tabs.insert("registration",
-                    shown(pages, "NetSearch") || shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetSearch"));
-        tabs.insert("cdmaMode", shown(pages, "NetSelect") || shown(config->GetCDMAVisiblePage(), "ShowDualModeNetSelect"));
+        tabs.insert("networkType", shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetType"));
+        tabs.insert("registration", shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetSearch"));
+        tabs.insert("cdmaMode", shown(config->GetCDMAVisiblePage(), "ShowDualModeNetSelect"));
         tabs.insert("band", shown(config->GetWCDMAVisiblePage(), "BandVisible"));
     } else if (card.productType == PRODUCT_TYPE_CDMA) {
         tabs.insert("cdmaMode", shown(pages, "NetSelect"));

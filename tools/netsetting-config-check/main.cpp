@@ -72,17 +72,20 @@ void printCard(QTextStream& out, const QJsonObject& view)
     }
     if (!view.value("describe").toString().isEmpty())
         out << "Customisation: " << view.value("describe").toString() << "\n";
-    static const QList<QPair<QString, QString>> tabNames{{"multiMode", "multi-mode tab"},
-                                                         {"networkType", "network type"},
-                                                         {"registration", "registration"},
-                                                         {"cdmaMode", "CDMA preferred mode"},
-                                                         {"band", "band selector"}};
     const QJsonObject tabs = view.value("tabs").toObject();
-    QStringList tabTexts;
-    for (const auto& tab : tabNames)
-        if (tabs.contains(tab.first))
-            tabTexts << tab.second + (tabs.value(tab.first).toBool() ? " shown" : " hidden");
-    out << "Tabs: " << tabTexts.join(", ") << "\n";
+    auto state = [&](const char* key, const char* name) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(name), tabs.value(key).toBool() ? "shown" : "hidden");
+    };
+    if (tabs.contains("multiMode"))
+        out << "Tabs: the multi-mode tab; advanced dialog in GSM, WCDMA and LTE mode: "
+            << state("networkType", "network type") << " (" << state("band", "band selector") << "), "
+            << state("registration", "registration") << "; in CDMA mode: "
+            << state("cdmaMode", "CDMA preferred mode") << "\n";
+    else if (tabs.contains("networkType"))
+        out << "Tabs: " << state("networkType", "network type") << " (" << state("band", "band selector") << "), "
+            << state("registration", "registration") << "\n";
+    else
+        out << "Tabs: " << state("cdmaMode", "CDMA preferred mode") << "\n";
     out << "Page list: " << table(view.value("pageList").toObject()) << "\n";
     out << "Function switches: " << table(view.value("functions").toObject()) << "\n";
     out << "Net search: " << table(view.value("netSearch").toObject()) << "\n";

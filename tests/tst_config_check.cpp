@@ -1,0 +1,359 @@
+// netsetting-config-check as a customiser runs it: the finding for each kind
+// of mistake, refused files, the clean shipped file, and the report of each
+// shipped card profile against the page that card gets.
+#include "KorvSimControl.h"
+#include "NetSettingPageTestAccess.h"
+#include "PageHarness.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Access = NetSettingPageTestAccess;
+
+namespace
+{
+struct Result
+{
+    int status = -1;
+    QStringList lines;
+    QByteArray out;
+};
+
+Result runChecker(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(NETSETTING_BUILD_DIR "/plugins/NetSettingPlugin/netsetting-config-check"), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    Result result{process.exitCode(), {}, process.readAllStandardOutput()};
+    result.lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return result;
+}
+
+QString dataFile(const QString& name)
+{
+    return QStringLiteral(NETSETTING_TEST_DATA "/config-check/") + name;
+}
+
+QString shippedFile()
+{
+    return QStringLiteral(NETSETTING_SOURCE_DIR "/plugins/NetSettingPlugin/NetSettingConfig.xml");
+}
+
+// The checker's view of the card the simulated card is now.
+QJsonObject cardReport()
+{
+    static const QStringList kinds{"wcdma", "cdma", "tdscdma", "unknown"};
+    QStringList arguments{shippedFile(),
+                          "--json",
+                          "--device",
+                          SimCard::get("deviceName").toString(),
+                          "--customize",
+                          SimCard::get("customizeName").toString(),
+                          "--type",
+                          kinds.value(SimCard::get("productType").toInt())};
+    if (SimCard::get("multiMode").toBool())
+        arguments << "--multimode";
+    const Result result = runChecker(arguments);
+    return QJsonDocument::fromJson(result.out).object();
+}
+
+QStringList labels(const QJsonObject& table)
+{
+    QStringList result;
+    for (const QJsonValue& item : table.value("items").toArray())
+        result << item.toObject().value("label").toString();
+    return result;
+}
+
+QStringList comboTexts(QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; combo && i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QStringList tabTitles(QTabWidget* tabs)
+{
+    QStringList titles;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+QString pageText(const char* key)
+{
+    return CNetSettingUIService::tr(key);
+}
+}
+
+class TestConfigCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void findsEachMistake_data();
+    void findsEachMistake();
+    void refusedFiles_data();
+    void refusedFiles();
+    void shippedFileIsClean();
+    void cardNamesWithoutModule();
+    void jsonCarriesTheSameFindings();
+    void reportMatchesThePage_data();
+    void reportMatchesThePage();
+};
+
+void TestConfigCheck::init()
+{
+    TestSupport::resetEnvironment(QStringLiteral("lte"));
+}
+
+void TestConfigCheck::findsEachMistake_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("findings");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("clean") << "clean.xml" << QStringList() << 0;
+    QTest::newRow("malformed") << "malformed.xml"
+                               << QStringList{"6:22: error: Opening and ending tag mismatch."} << 2;
+    QTest::newRow("unknown group") << "unknown-group.xml"
+                                   << QStringList{"2:5: warning: unknown group \"comon\" is ignored; did you mean "
+                                                  "\"common\"?"}
+                                   << 1;
+    QTest::newRow("unknown module kind and type")
+        << "unknown-module.xml"
+        << QStringList{"3:9: warning: common module \"WCMDA\" names no card kind and is never read; did you mean "
+                       "\"WCDMA\"?",
+                       "6:9: warning: device module \"KV-W210\" has the unknown type \"wcdma\" and is never read; "
+                       "did you mean \"WCDMA\"?"}
+        << 1;
+    QTest::newRow("unknown list and item")
+        << "unknown-element.xml"
+        << QStringList{"4:13: warning: unknown element <bnad> is ignored; did you mean \"band\"?",
+                       "8:17: warning: unknown item \"NetSerch\" in <visible> is never looked up; did you mean "
+                       "\"NetSearch\"?"}
+        << 1;
+    QTest::newRow("list out of its place")
+        << "misplaced-list.xml"
+        << QStringList{"4:13: warning: <netselect> is ignored here: it is read in a CDMA module and, for a "
+                       "multi-mode card, in a customize module",
+                       "9:13: warning: <band> is ignored in a CDMA module, which reads only <netselect> and "
+                       "<visible>"}
+        << 1;
+    QTest::newRow("integer values")
+        << "integer-values.xml"
+        << QStringList{"5:17: warning: visibility value \"2\" is not 0 or 1: it reads as 2 (shown)",
+                       "6:17: warning: visibility value \"yes\" is not 0 or 1: it reads as 0 (hidden)",
+                       "9:17: warning: switch value \"on\" is not 0 or 1: it reads as 0 (off)",
+                       "12:17: warning: reaction \"5\" is not one of 1 to 4: the page reacts as with 1 (no "
+                       "reaction)"}
+        << 1;
+    QTest::newRow("band masks")
+        << "band-mask.xml"
+        << QStringList{"5:17: warning: band mask \"ZZ\" is not a hexadecimal number of at most 16 digits: it reads "
+                       "as 0, so choosing this band leaves the card on all bands",
+                       "8:17: warning: band mask \"1FFFFFFFFFFFFFFFF\" is not a hexadecimal number of at most 16 "
+                       "digits: it reads as 0, so choosing this band leaves the card on all bands"}
+        << 1;
+    QTest::newRow("order codes")
+        << "order-code.xml"
+        << QStringList{"5:17: warning: order \"7\" is not one of the codes 1, 2, D, E, F: choosing it writes no "
+                       "acquisition order",
+                       "8:17: warning: order code \"0303\" is not made of the known technology codes (00 alone, or "
+                       "01, 02, 03, 04, 05, 07 at most once each): a card cannot be set to it"}
+        << 1;
+    QTest::newRow("empty list") << "empty-list.xml"
+                                << QStringList{"11:13: warning: empty <band> list empties the band table"} << 1;
+    QTest::newRow("duplicate item")
+        << "duplicate-item.xml"
+        << QStringList{"6:17: warning: item \"1\" appears twice in <order>: this one replaces the one on line 5"} << 1;
+    QTest::newRow("modules never read")
+        << "never-read-module.xml"
+        << QStringList{"4:9: warning: device module \"KV-M800\" (type CDMA) is never read: an earlier \"KV-M800\" "
+                       "module of type WCDMA or TD-SCDMA ends the device group",
+                       "8:9: warning: customize module \"KV_OPALTEL\" is never read: the earlier module of that name "
+                       "is read instead"}
+        << 1;
+    QTest::newRow("common group after the device group")
+        << "common-after-device.xml"
+        << QStringList{"5:5: warning: the common group comes after the device group: its lists replace the device "
+                       "group's for the same tables"}
+        << 1;
+}
+
+// One line per finding, as compilers write them; warnings fail only with
+// --strict, errors always.
+void TestConfigCheck::findsEachMistake()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, findings);
+    QFETCH(int, status);
+    const QString path = dataFile(file);
+    QStringList expected;
+    for (const QString& finding : findings)
+        expected << path + QLatin1Char(':') + finding;
+
+    const Result strict = runChecker({path, "--strict"});
+    QCOMPARE(strict.lines, expected);
+    QCOMPARE(strict.status, status);
+    QCOMPARE(runChecker({path}).status, status == 2 ? 2 : 0);
+}
+
+void TestConfigCheck::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("finding");
+    QTest::addColumn<bool>("create");
+    QTest::newRow("missing") << QByteArray() << "1:1: error: the file does not exist" << false;
+    QTest::newRow("over the size cap")
+        << QByteArray("<NetSettingConfig>") + QByteArray(1024 * 1024, ' ') + QByteArray("</NetSettingConfig>")
+        << "1:1: error: the file is larger than 1048576 bytes and is not read" << true;
+}
+
+void TestConfigCheck::refusedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, finding);
+    QFETCH(bool, create);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NetSettingConfig.xml"));
+    if (create) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const Result result = runChecker({path});
+    QCOMPARE(result.lines, QStringList{path + QLatin1Char(':') + finding});
+    QCOMPARE(result.status, 2);
+}
+
+void TestConfigCheck::shippedFileIsClean()
+{
+    const Result result = runChecker({shippedFile(), "--strict"});
+    QCOMPARE(result.lines, QStringList());
+    QCOMPARE(result.status, 0);
+    // Without FILE the checker reads the file beside it.
+    QCOMPARE(runChecker({"--strict"}).status, 0);
+}
+
+// A misspelled device or customisation name reads no module: the card view
+// says so and names the module meant.
+void TestConfigCheck::cardNamesWithoutModule()
+{
+    const Result result =
+        runChecker({shippedFile(), "--strict", "--device", "KV-L52O", "--customize", "KV_OPALTE", "--type", "wcdma"});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.lines.mid(0, 3),
+             (QStringList{shippedFile() + ":1:1: warning: no device module is read for \"KV-L52O\"; did you mean "
+                                          "\"KV-L520\"?",
+                          shippedFile() + ":1:1: warning: no customize module is read for \"KV_OPALTE\"; did you "
+                                          "mean \"KV_OPALTEL\"?",
+                          "Card: device \"KV-L52O\", customize \"KV_OPALTE\", type wcdma, single-mode"}));
+    QCOMPARE(runChecker({shippedFile(), "--type", "lte"}).status, 2);
+}
+
+void TestConfigCheck::jsonCarriesTheSameFindings()
+{
+    const QString path = dataFile(QStringLiteral("integer-values.xml"));
+    const QStringList text = runChecker({path}).lines;
+    const Result json = runChecker({path, "--json"});
+    QCOMPARE(json.status, 0);
+    const QJsonObject report = QJsonDocument::fromJson(json.out).object();
+    QCOMPARE(report.value("file").toString(), path);
+    QStringList fromJson;
+    for (const QJsonValue& value : report.value("findings").toArray()) {
+        const QJsonObject finding = value.toObject();
+        fromJson << QStringLiteral("%1:%2:%3: %4: %5")
+                        .arg(path, QString::number(finding.value("line").toInt()),
+                             QString::number(finding.value("column").toInt()), finding.value("severity").toString(),
+                             finding.value("text").toString());
+    }
+    QCOMPARE(fromJson, text);
+    QVERIFY(!report.contains("card"));
+}
+
+void TestConfigCheck::reportMatchesThePage_data()
+{
+    QTest::addColumn<QString>("profile");
+    for (const QString& profile : SimCard::profileNames())
+        QTest::newRow(qPrintable(profile)) << profile;
+}
+
+// What the checker says a shipped card gets is what the page shows that card:
+// its tabs, its orders where the file decides them, its CDMA modes.
+void TestConfigCheck::reportMatchesThePage()
+{
+    QFETCH(QString, profile);
+    TestSupport::resetEnvironment(profile);
+    const QJsonObject report = cardReport().value("card").toObject();
+    const QJsonObject tabs = report.value("tabs").toObject();
+    QVERIFY(!tabs.isEmpty());
+
+    PageHarness page;
+    QVERIFY(page.open());
+    CNetSettingUIService* service = page.service();
+    QWidget* tabPage = nullptr;
+    if (tabs.contains("multiMode")) {
+        QVERIFY(Access::multiNetTab(service));
+        QTest::mouseClick(page.find<QPushButton>("NetSettingUI_ButtonAdvance"), Qt::LeftButton);
+        PageHarness::settle();
+        QStringList expected;
+        if (tabs.value("networkType").toBool())
+            expected << pageText("IDS_NET_SELECT");
+        if (tabs.value("registration").toBool())
+            expected << pageText("IDS_SETTING_STATIC_GROUP_SEARCH");
+        QCOMPARE(tabTitles(Access::advancedTabs(service)), expected); // the card starts in a WCDMA or LTE mode
+        tabPage = Access::networkTab(service);
+    } else if (tabs.contains("cdmaMode")) {
+        QCOMPARE(Access::cdmaTab(service) != nullptr, tabs.value("cdmaMode").toBool());
+        QStringList radios;
+        for (const char* name : {"NetSettingUI_RadioBtnCdma", "NetSettingUI_RadioBtnEvdo", "NetSettingUI_RadioBtnHybrid"})
+            radios << page.find<QRadioButton>(name)->text();
+        QCOMPARE(radios, labels(report.value("cdmaModes").toObject()));
+        return;
+    } else {
+        QStringList expected;
+        if (tabs.value("networkType").toBool())
+            expected << pageText("IDS_NET_SELECT");
+        if (tabs.value("registration").toBool())
+            expected << pageText("IDS_SETTING_STATIC_GROUP_SEARCH");
+        QCOMPARE(tabTitles(Access::tabWidget(service)), expected);
+        tabPage = Access::networkTab(service);
+    }
+    QVERIFY(tabPage);
+    QComboBox* band = page.findAll<QComboBox>("NetSettingUI_ComboBoxBandSelect").value(0);
+    QCOMPARE(band && band->isVisibleTo(tabPage), tabs.value("band").toBool());
+
+    // The card reports LTE orders: the LTE orders of the file are offered,
+    // all of them when a device or customize module gave them, else those
+    // the card knows; otherwise the syscfg orders as listed.
+    const QStringList offered = comboTexts(page.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect"));
+    QVERIFY(!offered.isEmpty());
+    const bool lteOrders = !SimCard::get("lteOrders").toList().isEmpty();
+    const QJsonObject orders = report.value(lteOrders ? "lteOrders" : "orders").toObject();
+    QStringList expected = labels(orders);
+    if (tabs.contains("multiMode"))
+        expected.prepend(QStringLiteral("AUTO"));
+    if (!lteOrders || orders.value("level").toString() != QLatin1String("common")) {
+        QCOMPARE(offered, expected);
+    } else {
+        for (const QString& order : offered)
+            QVERIFY2(expected.contains(order), qPrintable(order));
+    }
+}
+
+QTEST_MAIN(TestConfigCheck)
+#include "tst_config_check.moc"
