@@ -170,6 +170,7 @@ private slots:
     void saveSyscfgexUnknownOrder_data();
     void saveSyscfgexUnknownOrder();
     void saveSyscfgexWithoutLteBands();
+    void saveWithoutReadRecordWritesNothing();
     void saveSyscfg_data();
     void saveSyscfg();
     void saveSyscfgOrderOutOfRange();
@@ -996,6 +997,7 @@ void TestLogicNetType::syscfgexCurrentPositionsReadFails()
     QCOMPARE(logic->GetCurrentNetworkExAcorderandBand(a, b, c), 13);
     QCOMPARE(logic->Init(), 0);
     buildSyscfgex(logic);
+    const QString before = SimCard::get(QStringLiteral("acqOrderCode")).toString();
     SimCard::failNext(QStringLiteral("KORV_NetSrv_GetNetConfigurationEx"));
     QCOMPARE(logic->GetCurrentNetworkExAcorderandBand(a, b, c), 1);
     QCOMPARE(a, 1);
@@ -1062,6 +1064,8 @@ void TestLogicNetType::saveSyscfgexUnknownOrder()
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     buildSyscfgex(logic);
+    int a = -1, b = -1, c = -1;
+    QCOMPARE(logic->GetCurrentNetworkExAcorderandBand(a, b, c), 0);
     // Three orders are offered: position 3 is the first out of range.
     QCOMPARE(logic->SaveSettings(3, 0, 0), result);
     QCOMPARE(QByteArray(writtenRecord().acqOrderCode), QByteArray("99"));
@@ -1075,8 +1079,27 @@ void TestLogicNetType::saveSyscfgexWithoutLteBands()
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     buildSyscfgex(logic);
+    int a = -1, b = -1, c = -1;
+    QCOMPARE(logic->GetCurrentNetworkExAcorderandBand(a, b, c), 0);
     QCOMPARE(logic->SaveSettings(0, -1, 0), 0);
     QCOMPARE(quint64(writtenRecord().lteBand), 0ULL);
+}
+
+// A write keeps the fields of the card's record it does not set, so it
+// needs that record: while no read of it has succeeded nothing is written.
+void TestLogicNetType::saveWithoutReadRecordWritesNothing()
+{
+    TestSupport::usePluginConfig(configXml(standardCommon()));
+    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
+    QCOMPARE(logic->Init(), 0);
+    buildSyscfgex(logic);
+    const QString before = SimCard::get(QStringLiteral("acqOrderCode")).toString();
+    SimCard::failNext(QStringLiteral("KORV_NetSrv_GetNetConfigurationEx"));
+    int a = -1, b = -1, c = -1;
+    QVERIFY(logic->GetCurrentNetworkExAcorderandBand(a, b, c) != 0);
+    QVERIFY(logic->SaveSettings(0, 0, 0) != 0);
+    QCOMPARE(writes(), 0);
+    QCOMPARE(SimCard::get(QStringLiteral("acqOrderCode")).toString(), before);
 }
 
 void TestLogicNetType::saveSyscfg_data()

@@ -47,6 +47,40 @@ private slots:
 
     void cleanup() { HostTestHooks::queueMessageBoxAnswers({}); }
 
+    // The page corrects an order its table does not know by writing the
+    // table's first order, a write built on what it read. When a read it is
+    // built on fails, the card is left exactly as it is.
+    void openingAfterFailedReadWritesNothing_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("network configuration") << "lte" << "030201" << "KORV_NetSrv_GetNetConfigurationEx";
+        QTest::newRow("band and order lists") << "lte" << "030201" << "KORV_NetSrv_GetBandListAndOrderEx";
+        // The multi-mode card in its CDMA mode, an order the single-mode
+        // tables do not have.
+        QTest::newRow("multi-mode status") << "multimode" << "0407" << "KORV_DevSrv_GetMultiModeCardStatus";
+    }
+
+    void openingAfterFailedReadWritesNothing()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, code);
+        QFETCH(QString, failing);
+        TestSupport::resetEnvironment(profile);
+        TestSupport::usePluginConfig(config());
+        QVERIFY(SimCard::set("acqOrderCode", code));
+        SimCard::failNext(failing, -1);
+        PageHarness page;
+        QVERIFY(page.open());
+        PageHarness::settle();
+        QCOMPARE(NetConfigWrites::writes(), 0);
+        SimCard::failNext(failing, 0);
+        QCOMPARE(SimCard::get("acqOrderCode").toString(), code);
+        QVERIFY(orderCombo(page));
+        QVERIFY(orderCombo(page)->count() > 0);
+    }
+
     void tabWidgetsCarryTheirNames()
     {
         PageHarness page;

@@ -311,11 +311,13 @@ void NetSettingConfigParse::logSummary(const QString& path) const
 void NetSettingConfigParse::readDeviceIdentity()
 {
     NS_TRACE();
+    m_bIdentityReadFailed = false;
     char deviceName[25] = {0};
     if (NS_SDK(KORV_DevSrv_GetDeviceName(deviceName)) == 0) {
         m_strDeviceName = deviceText(deviceName);
     } else {
         NS_WARN("%s : %s: %s: KORV_DevSrv_GetDeviceName returned Failed");
+        m_bIdentityReadFailed = true;
         m_strDeviceName.clear();
     }
 
@@ -324,20 +326,25 @@ void NetSettingConfigParse::readDeviceIdentity()
         m_strCustomizeName = deviceText(customizeName);
     } else {
         NS_WARN("%s : %s: %s: KORV_DevSrv_GetCustomizeName returned Failed");
+        m_bIdentityReadFailed = true;
         m_strCustomizeName.clear();
     }
 
     _KORV_EN_PRODUCT_TYPE productType = m_eProductType;
-    if (NS_SDK(KORV_DevSrv_GetProductType(&productType)) == 0)
+    if (NS_SDK(KORV_DevSrv_GetProductType(&productType)) == 0) {
         m_eProductType = NetSettingRecords::knownProductType(productType);
-    else
+    } else {
         NS_WARN("%s : %s: %s: KORV_DevSrv_GetProductType returned Failed");
+        m_bIdentityReadFailed = true;
+    }
 
     unsigned char multiMode = 0;
-    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr)) == 0)
+    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr)) == 0) {
         m_bMultiModeCard = multiMode != 0;
-    else
+    } else {
         NS_WARN("%s : %s: %s: KORV_DevSrv_GetMultiModeCardStatus returned Failed");
+        m_bIdentityReadFailed = true;
+    }
 }
 
 // Everything before the first "group" is skipped; the group walk then

@@ -86,6 +86,9 @@ public:
     QString GetDescribe() const { return m_strDescribe; }
     _KORV_EN_PRODUCT_TYPE GetProductType() const { return m_eProductType; }
     bool IsMultiModeCard() const { return m_bMultiModeCard; }
+    // One of the card's identity reads failed during the last LoadFile, so
+    // the tables may be those of another card.
+    bool IdentityReadFailed() const { return m_bIdentityReadFailed; }
     _EN_CONFIGTYPE GetOrderType() const { return m_eOrderType; }
 
 private:
@@ -160,6 +163,7 @@ private:
     QHash<QString, int> m_TDCDMAVisiblePage;
     bool m_bReadTDCDMA;
     bool m_bMultiModeCard;
+    bool m_bIdentityReadFailed = false;
     QHash<QString, int> m_WCDMAFunction;
     QHash<QString, int> m_TDCDMAFunction;
 

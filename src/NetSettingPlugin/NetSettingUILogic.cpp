@@ -178,6 +178,8 @@ int NetSettingUILogic::Init()
     }
     if (!m_pNetSettingConfigParse->LoadFile(QStringLiteral("NetSettingConfig.xml")))
         NS_WARN("%s: %s : %s : Failed to load file");
+    if (m_pNetSettingConfigParse->IdentityReadFailed())
+        ++m_cardReadFailures;
     m_pOpListParse = StatusBarOpListParse::GetInstance();
     if (!m_pOpListParse)
         NS_WARN("%s: %s : %s : Failed to get instance");
@@ -382,6 +384,7 @@ bool NetSettingUILogic::isMultiModeCard()
     unsigned char multiMode = 0;
     if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr)) != 0) {
         NS_WARN("%s : %s: %s: KORV_DevSrv_GetMultiModeCardStatus returned Failed");
+        ++m_cardReadFailures;
         return false;
     }
     return multiMode != 0;

@@ -166,6 +166,10 @@ public:
     void TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE& cfg, const QString& code);
     QMap<QString, ST_ITEM> GetLteOrderTable() const { return m_lteOrderTable; }
     LteCapacity GetLteCapacity() const { return m_lteCapacity; }
+    // Failed card reads that the page's network type is built on: the card's
+    // identity, its multi-mode status, band lists and network configuration.
+    // The page compares the count around a build to know it was built whole.
+    unsigned int CardReadFailures() const { return m_cardReadFailures.load(); }
 
     // CDMA preferred mode.
     int GetCdmaModes(QMap<QString, QString>* modes);
@@ -256,6 +260,8 @@ private:
     QMap<QString, ST_ITEM> m_lteOrderTable;
     _KORV_ST_NETCONFIGURATIONTYPE m_netConfig;
     _KORV_ST_NETCONFIGURATIONEX m_netConfigEx;
+    bool m_bNetConfigExRead = false;  // m_netConfigEx holds a record read from the card
+    std::atomic<unsigned int> m_cardReadFailures{0};
     LteCapacity m_lteCapacity;
     // Band-list storage allocated by CustomSetBandList; any other list
     // storage was filled by the library and goes back to it.

@@ -110,6 +110,7 @@ int NetSettingUILogic::GetMultiModeCardStatus(unsigned char& isMultiMode, QList<
         // The library tells through `count` how many entries it needs.
         if (count <= 0) {
             NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
+            ++m_cardReadFailures;
             return NS_ERR_PRECONDITION;
         }
         capacity = count;
@@ -120,6 +121,7 @@ int NetSettingUILogic::GetMultiModeCardStatus(unsigned char& isMultiMode, QList<
         }
         if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) != 0) {
             NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned error. Get mode list failed ");
+            ++m_cardReadFailures;
             return NS_ERR_DEVICE_CALL;
         }
     }

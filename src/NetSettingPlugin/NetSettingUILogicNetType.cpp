@@ -192,8 +192,10 @@ int NetSettingUILogic::fetchBandLists()
     // Whatever the lists held goes back to its owner first, so that a refill
     // never loses storage.
     releaseBandLists({&m_bandList, &m_lteBandList, &m_lteOrderList});
-    if (NS_SDK(KORV_NetSrv_GetBandListAndOrderEx(&m_bandList, &m_lteBandList, &m_lteOrderList)) != 0)
+    if (NS_SDK(KORV_NetSrv_GetBandListAndOrderEx(&m_bandList, &m_lteBandList, &m_lteOrderList)) != 0) {
+        ++m_cardReadFailures;
         return NS_ERR_DEVICE_CALL;
+    }
     return NS_OK;
 }
 
@@ -346,9 +348,11 @@ int NetSettingUILogic::GetCurrentNetworkOrderandBand(int& orderIndex, int& bandI
     _KORV_ST_NETCONFIGURATIONEX record = m_netConfigEx;
     if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+        ++m_cardReadFailures;
         return NS_ERR_DEVICE_CALL;
     }
     m_netConfigEx = record;
+    m_bNetConfigExRead = true;
     takeSyscfgFrom(m_netConfig, m_netConfigEx);
 
     const long long target = m_netConfig.mode == kSysModeAuto ? m_netConfig.acqOrder : m_netConfig.mode;
@@ -375,9 +379,11 @@ int NetSettingUILogic::GetCurrentNetworkExAcorderandBand(int& orderIndex, int& b
     _KORV_ST_NETCONFIGURATIONEX record = m_netConfigEx;
     if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+        ++m_cardReadFailures;
         return NS_ERR_DEVICE_CALL;
     }
     m_netConfigEx = record;
+    m_bNetConfigExRead = true;
     const QString code = NetSettingRecords::orderCode(m_netConfigEx);
     int position = 0;
     for (auto it = m_lteOrderTable.constBegin(); it != m_lteOrderTable.constEnd(); ++it, ++position) {
@@ -397,6 +403,12 @@ int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIn
     if (!m_pNetSettingConfigParse) {
         NS_WARN("%s : %s : %s : Inavlid input");
         return NS_ERR_INVALID_INPUT;
+    }
+    // The write keeps every field of the card's record it does not set:
+    // without a record read from the card it would overwrite them with zeros.
+    if (!m_bNetConfigExRead) {
+        NS_WARN("%s : %s : %s : no network configuration read from the card, nothing written");
+        return NS_ERR_DEVICE_CALL;
     }
     _KORV_ST_NETCONFIGURATIONTYPE cfg = m_netConfig;
     _KORV_ST_NETCONFIGURATIONEX ex = m_netConfigEx;

@@ -152,6 +152,7 @@ int NetSettingUILogic::separate2G3G(_KORV_ST_NETCONFIGURATIONTYPE& configuration
     m_bRegNetConfigExRead = false;
     if (read) {
         m_netConfigEx = record;
+        m_bNetConfigExRead = true;
         m_savedNetConfigEx = record;
     } else {
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationdEx returned error");

@@ -339,6 +339,11 @@ private:
     QMap<QString, QString> m_lteOrderCodeMap;
     QMap<QString, ST_ITEM> m_lteOrderTableCopy;
     int m_orderIndex = -1;
+    // Card reads failed while the page was built, and the failure count when
+    // the network type tab was last reloaded: a correction of the card's
+    // order is only written when everything it is built on was read.
+    bool m_bBuiltOnFailedRead = false;
+    unsigned int m_readFailuresAtReload = 0;
     int m_bandIndex = -1;
     int m_lteBandIndex = -1;
     LteCapacity m_lteCapacity{false, false};

@@ -182,6 +182,7 @@ int CNetSettingUIService::updateWcdmaNetTypeSettings()
     if (!m_pUILogicObject || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
         !m_pButtonApply || !m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect)
         return NS_ERR_PRECONDITION;
+    m_readFailuresAtReload = m_pUILogicObject->CardReadFailures();
     m_pUILogicObject->GetBandListAndOrderEx(m_lteCapacity);
     fillNetworkTypeCombos();
     showCurrentNetworkType();
@@ -250,12 +251,18 @@ void CNetSettingUIService::showCurrentNetworkType()
 }
 
 // Selects the modem's order. An order the table does not know is replaced
-// by the table's first entry at once, keeping the current bands.
+// by the table's first entry at once, keeping the current bands, unless a
+// read the page is built on failed: then the order, the form of the record
+// or the record itself may not be the card's, and the card is left as it is.
 void CNetSettingUIService::selectCurrentOrder(int lteBandIndex)
 {
     NS_TRACE();
     if (m_orderIndex != -1) {
         m_pComboBoxNetworkSelect->setCurrentIndex(m_orderIndex);
+        return;
+    }
+    if (m_bBuiltOnFailedRead || m_pUILogicObject->CardReadFailures() != m_readFailuresAtReload) {
+        NS_WARN("%s : %s : %s : a card read failed: the card's order is left as it is");
         return;
     }
     if (m_pUILogicObject->SaveSettings(0, m_bandIndex, lteBandIndex) == NS_OK) {

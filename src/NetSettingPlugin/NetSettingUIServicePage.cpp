@@ -30,11 +30,16 @@ int CNetSettingUIService::Init_OnDeviceAvailable()
             return 0;
         }
     }
+    const unsigned int failuresBefore = m_pUILogicObject->CardReadFailures();
+    const bool building = !m_pWidgetMain;
     if (m_pUILogicObject->Init() != NS_OK) {
         NS_WARN("%s : %s : %s : UI Object Init returner error");
         return 0;
     }
-    if (!createMainWidget())
+    const bool built = createMainWidget();
+    if (building)
+        m_bBuiltOnFailedRead = m_pUILogicObject->CardReadFailures() != failuresBefore;
+    if (!built)
         return 0;
     if (!m_pInfoTimer) {
         m_pInfoTimer = new QTimer(this);
