@@ -223,6 +223,22 @@ private:
     void resetRegistrationTab();
     void selectCurrentOrder(int lteBandIndex);
     void enableApplyButton();
+    // Steps of enableUI: the SIM and radio state (a radio switched off
+    // clears `enable`; true when the SIM is there and its PIN settled), then
+    // the page of the card's kind; `reread` reads the card's values again.
+    bool readSimAndRadio(bool& enable);
+    void enableMultiModePage(bool enable, bool reread);
+    void enableCdmaPage(bool enable, bool reread);
+    void enableTdscdmaPage(bool enable, bool refresh);
+    void enableWcdmaPage(bool enable, bool reread);
+    // Steps of SaveForLeave: Cancel re-reads the card and drops the choice;
+    // a pending CDMA choice is asked about (false: saving it failed).
+    void discardAfterCancel();
+    bool saveCdmaForLeave();
+    // Steps of enableMultiNetUI: the mode radios and buttons, then the tabs
+    // of the advanced dialog.
+    void enableModeChoice(bool enable);
+    void enableAdvancedTabs(bool enable);
     bool enableNetworkTab(bool enable);
     void connectLogicSignals(bool connectThem);
     // Whether a multi-mode card's configuration offers `page` in the

@@ -401,17 +401,31 @@ int CNetSettingUIService::enableMultiNetUI(bool enable)
             updateMultiNetSettings();
             return NS_OK;
         }
-        if (m_pAdvanceButton && !m_pAdvanceButton->isHidden())
-            m_pAdvanceButton->setEnabled(enable);
-        for (QRadioButton* button : qAsConst(m_modeRadioButtons)) {
-            if (button)
-                button->setEnabled(enable);
-        }
-        if (m_pMultiApplyButton)
-            m_pMultiApplyButton->setEnabled(false);
+        enableModeChoice(enable);
     }
-    // Each tab of the advanced dialog is enabled on its own: a mode without
-    // the network tabs still has its CDMA tab locked during a call.
+    enableAdvancedTabs(enable);
+    updateMultiNetSettings();
+    return NS_OK;
+}
+
+void CNetSettingUIService::enableModeChoice(bool enable)
+{
+    NS_TRACE();
+    if (m_pAdvanceButton && !m_pAdvanceButton->isHidden())
+        m_pAdvanceButton->setEnabled(enable);
+    for (QRadioButton* button : qAsConst(m_modeRadioButtons)) {
+        if (button)
+            button->setEnabled(enable);
+    }
+    if (m_pMultiApplyButton)
+        m_pMultiApplyButton->setEnabled(false);
+}
+
+// Each tab of the advanced dialog is enabled on its own: a mode without the
+// network tabs still has its CDMA tab locked during a call.
+void CNetSettingUIService::enableAdvancedTabs(bool enable)
+{
+    NS_TRACE();
     if (isDualModePageVisible(EN_PAGE_NETSEARCH)) {
         if (m_pAdvancedDlg && m_pWidgetRegistrationTab)
             enableRegistrationUI(enable);
@@ -430,8 +444,6 @@ int CNetSettingUIService::enableMultiNetUI(bool enable)
         else
             NS_WARN("%s : %s : %s : Net CDMAh Dialog not initialized");
     }
-    updateMultiNetSettings();
-    return NS_OK;
 }
 
 void CNetSettingUIService::setMultiApplyText()

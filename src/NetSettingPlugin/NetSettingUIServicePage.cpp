@@ -145,55 +145,78 @@ void CNetSettingUIService::enableUI(bool enable)
     const bool refresh = m_bRefreshOnEnable && enable;
     if (!m_pWidgetMain || !m_pUILogicObject || !m_pDeviceMgr)
         return;
-    bool simReady = false;
-    if (m_pDeviceMgr->IsDeviceAvailable()) {
-        simReady = m_pUILogicObject->IsSimAvailable() && m_pUILogicObject->IsPinStatusReady();
-        // The logic answers true while the radio is switched off.
-        m_bRFSwitchOff = m_pUILogicObject->IsRFSwitchEnabled();
-        if (m_bRFSwitchOff)
-            enable = false;
-    }
+    const bool simReady = readSimAndRadio(enable);
 
     if (m_pMultiNetTab) {
-        NS_LOG("%s : %s : %s : Product type is MultiCard");
-        enableMultiNetUI(enable);
-        if ((refresh || simReady) && m_pAdvancedDlg)
-            updateWcdmaNetSearchSettings();
+        enableMultiModePage(enable, refresh || simReady);
         return;
     }
     // A card of another kind is rebuilt by the next device message.
     if (enable && m_pUILogicObject->GetProductType() != m_productType)
         return;
 
-    if (m_productType == PRODUCT_TYPE_CDMA) {
-        NS_LOG("%s : %s : %s : Product type is CDMA");
-        enableCdmaUI(enable);
-        if (refresh || simReady)
-            updateSettings();
+    if (m_productType == PRODUCT_TYPE_CDMA)
+        enableCdmaPage(enable, refresh || simReady);
+    else if (m_productType == PRODUCT_TYPE_TDSCDMA)
+        enableTdscdmaPage(enable, refresh);
+    else
+        enableWcdmaPage(enable, refresh || simReady);
+}
+
+bool CNetSettingUIService::readSimAndRadio(bool& enable)
+{
+    NS_TRACE();
+    if (!m_pDeviceMgr->IsDeviceAvailable())
+        return false;
+    const bool simReady = m_pUILogicObject->IsSimAvailable() && m_pUILogicObject->IsPinStatusReady();
+    // The logic answers true while the radio is switched off.
+    m_bRFSwitchOff = m_pUILogicObject->IsRFSwitchEnabled();
+    if (m_bRFSwitchOff)
+        enable = false;
+    return simReady;
+}
+
+void CNetSettingUIService::enableMultiModePage(bool enable, bool reread)
+{
+    NS_LOG("%s : %s : %s : Product type is MultiCard");
+    enableMultiNetUI(enable);
+    if (reread && m_pAdvancedDlg)
+        updateWcdmaNetSearchSettings();
+}
+
+void CNetSettingUIService::enableCdmaPage(bool enable, bool reread)
+{
+    NS_LOG("%s : %s : %s : Product type is CDMA");
+    enableCdmaUI(enable);
+    if (reread)
+        updateSettings();
+}
+
+void CNetSettingUIService::enableTdscdmaPage(bool enable, bool refresh)
+{
+    NS_LOG("%s : %s : %s : Product type is TD_SCDMA");
+    enableWcdmaUI(enable);
+    if (!refresh)
         return;
+    updateSettings();
+    if (m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH)) {
+        NS_LOG("%s : %s : %s : Update Searching Page Data");
+        updateWcdmaNetSearchSettings();
     }
-    if (m_productType == PRODUCT_TYPE_TDSCDMA) {
-        NS_LOG("%s : %s : %s : Product type is TD_SCDMA");
-        enableWcdmaUI(enable);
-        if (refresh) {
-            updateSettings();
-            if (m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH)) {
-                NS_LOG("%s : %s : %s : Update Searching Page Data");
-                updateWcdmaNetSearchSettings();
-            }
-        }
-        return;
-    }
+}
+
+void CNetSettingUIService::enableWcdmaPage(bool enable, bool reread)
+{
     NS_LOG("%s : %s : %s : Product type is WCDMA");
     enableWcdmaUI(enable);
-    if (refresh || simReady) {
-        updateSettings();
-        updateWcdmaNetSearchSettings();
-    } else if (m_bRefreshOnEnable) {
-        updateSettings();
-        updateWcdmaNetSearchSettings();
+    if (!reread && !m_bRefreshOnEnable)
+        return;
+    updateSettings();
+    updateWcdmaNetSearchSettings();
+    // Left disabled with the refresh still due: the registration tab starts
+    // over as well.
+    if (!reread)
         resetRegistrationTab();
-    }
 }
 
 bool CNetSettingUIService::isDualModePageVisible(_EN_PAGE page)
@@ -362,26 +385,14 @@ bool CNetSettingUIService::SaveForLeave()
         return true;
     }
     if (m_bCancelPressed) {
-        updateSettings();
-        m_bCancelPressed = false;
-        if (m_productType == PRODUCT_TYPE_CDMA && m_pCdmaApplyButton)
-            m_pCdmaApplyButton->setEnabled(false);
+        discardAfterCancel();
         return true;
     }
     if (m_productType == PRODUCT_TYPE_CDMA && m_pCdmaApplyButton) {
         if (!m_bClosedByOkCancel)
             m_bRefreshOnEnable = false;
-        if (m_pCdmaApplyButton->isEnabled()) {
-            if (askToSave() == HOST_MSGBOX_FIRST) {
-                if (!onCdmaApplyButtonClicked())
-                    return false;
-            } else {
-                updateSettings();
-                // The question ran an event loop: the page may be gone.
-                if (m_pCdmaApplyButton)
-                    m_pCdmaApplyButton->setEnabled(false);
-            }
-        }
+        if (!saveCdmaForLeave())
+            return false;
     } else if (m_pButtonApply && !m_bMultiNetTabCreated) {
         if (!showMsgToSaveForWCDMA())
             return false;
@@ -389,6 +400,29 @@ bool CNetSettingUIService::SaveForLeave()
     // Switching to another settings page keeps the tab and the values.
     if (!m_bClosedByOkCancel)
         m_bRefreshOnEnable = false;
+    return true;
+}
+
+void CNetSettingUIService::discardAfterCancel()
+{
+    NS_TRACE();
+    updateSettings();
+    m_bCancelPressed = false;
+    if (m_productType == PRODUCT_TYPE_CDMA && m_pCdmaApplyButton)
+        m_pCdmaApplyButton->setEnabled(false);
+}
+
+bool CNetSettingUIService::saveCdmaForLeave()
+{
+    NS_TRACE();
+    if (!m_pCdmaApplyButton->isEnabled())
+        return true;
+    if (askToSave() == HOST_MSGBOX_FIRST)
+        return onCdmaApplyButtonClicked();
+    updateSettings();
+    // The question ran an event loop: the page may be gone.
+    if (m_pCdmaApplyButton)
+        m_pCdmaApplyButton->setEnabled(false);
     return true;
 }
 
