@@ -1,6 +1,7 @@
 #include "DevicePanel.h"
 
 #include "Change.h"
+#include "KorvDeviceBackend.h"
 #include "KorvSimControl.h"
 #include "PluginHost.h"
 #include "SiblingInterfaces.h"
@@ -181,7 +182,12 @@ DevicePanel::DevicePanel(PluginHost* host, QWidget* parent)
     : QWidget(parent), m_host(host), m_pollTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("HostDevicePanel"));
+    m_simulated = DeviceBackend::kind() == DeviceBackend::Kind::Simulated;
+    m_backend = new QLabel(this);
+    m_backend->setObjectName(QStringLiteral("HostPanelBackend"));
+    m_backend->setWordWrap(true);
     auto* controls = new QVBoxLayout;
+    controls->addWidget(m_backend);
     controls->addWidget(buildCardGroup());
     controls->addWidget(buildHostGroup());
     controls->addWidget(buildMultiModeGroup());
@@ -200,6 +206,11 @@ DevicePanel::DevicePanel(PluginHost* host, QWidget* parent)
         log(QStringLiteral("host -> plugin: %1%2").arg(operation, answer));
     });
     connect(m_pollTimer, &QTimer::timeout, this, &DevicePanel::poll);
+    // A real modem is not played from here: only the host's side stays.
+    for (QWidget* simulationOnly : m_simulationControls)
+        simulationOnly->setVisible(m_simulated);
+    m_arrivals = DeviceBackend::arrivals();
+    m_modeChangesFinished = DeviceBackend::modeChangesFinished();
     syncControlsFromCard();
     resetCallBaseline();
     pollState();
@@ -244,6 +255,7 @@ QWidget* DevicePanel::buildCardGroup()
     form->addRow(m_radio);
     form->addRow(QStringLiteral("Search takes:"), m_searchDelay);
     form->addRow(QStringLiteral("Registration takes:"), m_registerDelay);
+    m_simulationControls << group;
 
     connect(m_simStatus, QOverload<int>::of(&QComboBox::activated), this,
             [this] { setSimStatus(m_simStatus->currentData().toInt()); });
@@ -312,13 +324,17 @@ QWidget* DevicePanel::buildMultiModeGroup()
     m_reportModeChanges->setChecked(true);
     auto* form = new QFormLayout(group);
     form->addRow(m_multiMode);
-    form->addRow(QStringLiteral("Modes:"), m_modes);
-    form->addRow(button(QStringLiteral("HostPanelApplyModes"), QStringLiteral("Change status (4102)"), this, [this] {
-        QList<int> modes;
-        for (const QString& mode : m_modes->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
-            modes << mode.trimmed().toInt();
-        setMultiModeStatus(m_multiMode->isChecked(), modes);
-    }));
+    auto* modesLabel = new QLabel(QStringLiteral("Modes:"), group);
+    form->addRow(modesLabel, m_modes);
+    QPushButton* applyModes =
+        button(QStringLiteral("HostPanelApplyModes"), QStringLiteral("Change status (4102)"), this, [this] {
+            QList<int> modes;
+            for (const QString& mode : m_modes->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                modes << mode.trimmed().toInt();
+            setMultiModeStatus(m_multiMode->isChecked(), modes);
+        });
+    form->addRow(applyModes);
+    m_simulationControls << m_multiMode << modesLabel << m_modes << applyModes;
     form->addRow(m_reportModeChanges);
     form->addRow(button(QStringLiteral("HostPanelModeDone"), QStringLiteral("Mode change finished (4101)"), this,
                         [this] { sendModeChangeDone(); }));
@@ -482,9 +498,31 @@ void DevicePanel::setReportModeChanges(bool report)
 
 void DevicePanel::poll()
 {
-    pollLibraryCalls();
-    watchModeChange();
+    if (m_simulated) {
+        pollLibraryCalls();
+        watchModeChange();
+    } else {
+        watchModem();
+    }
     pollState();
+}
+
+// The real host hears of a modem's arrival from its device manager (585)
+// and of the end of a mode change from the modem's return (4101).
+void DevicePanel::watchModem()
+{
+    const int arrivals = DeviceBackend::arrivals();
+    if (arrivals > m_arrivals) {
+        log(QStringLiteral("modem: arrived"));
+        m_host->notify(HOST_MSG_DEVICE_ARRIVAL);
+    }
+    m_arrivals = arrivals;
+    const int finished = DeviceBackend::modeChangesFinished();
+    if (finished > m_modeChangesFinished && m_reportModeChanges->isChecked()) {
+        log(QStringLiteral("modem: mode change finished"));
+        sendModeChangeDone();
+    }
+    m_modeChangesFinished = finished;
 }
 
 QStringList DevicePanel::logLines() const
@@ -523,6 +561,13 @@ void DevicePanel::logNotification(unsigned int id, unsigned int wParam, unsigned
 
 void DevicePanel::pollState()
 {
+    m_backend->setText(QStringLiteral("Device library: %1").arg(DeviceBackend::description()));
+    if (!m_simulated) {
+        const QMap<QString, QString> modem = DeviceBackend::modemState();
+        for (auto label = m_stateLabels.begin(); label != m_stateLabels.end(); ++label)
+            label.value()->setText(modem.value(label.key(), QStringLiteral("-")));
+        return;
+    }
     const QList<QPair<QString, QString>> texts = {
         {QStringLiteral("profile"), SimCard::profileName()},
         {QStringLiteral("device"), deviceText()},

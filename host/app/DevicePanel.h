@@ -78,10 +78,17 @@ private:
     void pollState();
     void pollLibraryCalls();
     void watchModeChange();
+    void watchModem();
     void resetCallBaseline();
     void syncControlsFromCard();
 
     PluginHost* m_host;
+    // The simulated card runs (else ModemManager: the card's controls hide).
+    bool m_simulated = true;
+    QLabel* m_backend = nullptr;
+    QList<QWidget*> m_simulationControls;
+    int m_arrivals = 0;
+    int m_modeChangesFinished = 0;
     QTimer* m_pollTimer;
     QComboBox* m_profile = nullptr;
     QComboBox* m_simStatus = nullptr;

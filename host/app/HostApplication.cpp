@@ -3,6 +3,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "DevicePanel.h"
+#include "KorvDeviceBackend.h"
 #include "KorvSimControl.h"
 #include "SettingsDialog.h"
 
@@ -52,7 +53,9 @@ bool HostApplication::start(const HostOptions& options)
     const bool askUser = !options.wantsScreenshots();
     if (!options.language.isEmpty() && !Change::SetLanguage(options.language))
         return refuse(QStringLiteral("Unknown language \"%1\".").arg(options.language), askUser);
-    if (!SimCard::loadProfile(options.profile))
+    // A real modem has no profile: --profile is for the simulated card.
+    const bool simulated = DeviceBackend::kind() == DeviceBackend::Kind::Simulated;
+    if (simulated && !SimCard::loadProfile(options.profile))
         return refuse(QStringLiteral("Unknown card profile \"%1\" (one of %2, or a JSON file).")
                           .arg(options.profile, SimCard::profileNames().join(QStringLiteral(", "))),
                       askUser);
@@ -126,6 +129,7 @@ void HostApplication::settle(int ms)
     clock.start();
     do {
         SimCard::flushEvents();
+        DeviceBackend::settle(ms);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     } while (clock.elapsed() < ms);

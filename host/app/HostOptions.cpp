@@ -29,7 +29,15 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
                                              QStringLiteral("FILE"));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Prints the plugin's trace lines as well as its warnings."));
-    parser.addOptions({help, profile, language, config, screenshot, panelScreenshot, verbose});
+    const QCommandLineOption device(QStringLiteral("device"),
+                                    QStringLiteral("Device library backend: sim (the simulated card, default) or "
+                                                   "modemmanager (a real modem through ModemManager)."),
+                                    QStringLiteral("BACKEND"));
+    const QCommandLineOption modem(QStringLiteral("modem"),
+                                   QStringLiteral("With --device modemmanager: the modem to use, by index (0 the "
+                                                  "first) or equipment identifier (default the first)."),
+                                   QStringLiteral("INDEX|ID"));
+    parser.addOptions({help, profile, language, config, screenshot, panelScreenshot, verbose, device, modem});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -48,6 +56,13 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
     options->configFile = parser.value(config);
     options->screenshotFile = parser.value(screenshot);
     options->panelScreenshotFile = parser.value(panelScreenshot);
+    options->device = parser.value(device);
+    options->modem = parser.value(modem);
+    if (!options->device.isEmpty() && options->device != QLatin1String("sim")
+        && options->device != QLatin1String("modemmanager")) {
+        *message = QStringLiteral("Unknown device \"%1\" (sim or modemmanager).").arg(options->device);
+        return Parse::Error;
+    }
     options->verbose = parser.isSet(verbose);
     if (!options->language.isEmpty() && options->language != QLatin1String("en")
         && options->language != QLatin1String("zh_CN")) {
@@ -60,4 +75,12 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
 QString HostOptions::loggingRules() const
 {
     return verbose ? QStringLiteral("connmgr.*.debug=true") : QStringLiteral("connmgr.*.debug=false");
+}
+
+void HostOptions::applyDeviceChoice() const
+{
+    if (!device.isEmpty())
+        qputenv("CONNMGR_DEVICE", device.toUtf8());
+    if (!modem.isEmpty())
+        qputenv("CONNMGR_MODEM", modem.toUtf8());
 }

@@ -10,6 +10,8 @@ struct HostOptions
     enum class Parse { Run, Help, Error };
 
     QString profile = QStringLiteral("lte"); // simulated card profile (name or JSON file)
+    QString device;                          // "sim" or "modemmanager"; empty: CONNMGR_DEVICE, else sim
+    QString modem;                           // ModemManager modem: index or equipment identifier
     QString language;                        // "en" or "zh_CN"; empty: the host's initial language
     QString configFile;                      // customisation file used instead of the shipped one
     QString screenshotFile;                  // render the Settings dialog to this PNG and exit
@@ -19,6 +21,10 @@ struct HostOptions
     // The logging rules the host sets: warnings on, traces only when verbose.
     // QT_LOGGING_RULES still overrides them.
     QString loggingRules() const;
+
+    // Hands the device choice to the device library (CONNMGR_DEVICE,
+    // CONNMGR_MODEM), before its first call.
+    void applyDeviceChoice() const;
 
     bool wantsScreenshots() const { return !screenshotFile.isEmpty() || !panelScreenshotFile.isEmpty(); }
 

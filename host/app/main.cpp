@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     // A screenshot needs no display.
     if (options.wantsScreenshots() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    options.applyDeviceChoice();
     QApplication application(argc, argv);
     // After the application object: constructing it reads the rules anew.
     QLoggingCategory::setFilterRules(options.loggingRules());

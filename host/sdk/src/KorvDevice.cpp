@@ -1,4 +1,5 @@
 // Device, connection and settings functions of the simulated card.
+#include "DeviceApi.h"
 #include "SimCard.h"
 
 #include "CommonUtils.h"
@@ -36,19 +37,20 @@ QString fromUtf16(const unsigned short* text)
 }
 }
 
-extern "C" {
+namespace SimApi
+{
 
-KORV_API int KORV_DevSrv_GetDevStatus(int* status)
+int KORV_DevSrv_GetDevStatus(int* status)
 {
     return answer<int>("GetDevStatus", status, [](const CardState& c) { return c.devStatus; });
 }
 
-KORV_API int KORV_DevSrv_GetSimStatus(int* status)
+int KORV_DevSrv_GetSimStatus(int* status)
 {
     return answer<int>("GetSimStatus", status, [](const CardState& c) { return c.simStatus; });
 }
 
-KORV_API int KORV_DevSrv_GetCardLockStatus(unsigned char* lock, unsigned char* reserved1, unsigned char* reserved2)
+int KORV_DevSrv_GetCardLockStatus(unsigned char* lock, unsigned char* reserved1, unsigned char* reserved2)
 {
     ApiCall call("GetCardLockStatus");
     if (!lock || unavailable(call))
@@ -61,21 +63,21 @@ KORV_API int KORV_DevSrv_GetCardLockStatus(unsigned char* lock, unsigned char* r
     return SIM_OK;
 }
 
-KORV_API int KORV_DevSrv_GetRFSwitch(_KORV_ST_RFSWITCH* rf)
+int KORV_DevSrv_GetRFSwitch(_KORV_ST_RFSWITCH* rf)
 {
     return answer<_KORV_ST_RFSWITCH>("GetRFSwitch", rf, [](const CardState& c) {
         return _KORV_ST_RFSWITCH{c.rfSoftware, c.rfHardware};
     });
 }
 
-KORV_API int KORV_DevSrv_GetProductType(_KORV_EN_PRODUCT_TYPE* type)
+int KORV_DevSrv_GetProductType(_KORV_EN_PRODUCT_TYPE* type)
 {
     return answer<_KORV_EN_PRODUCT_TYPE>("GetProductType", type, [](const CardState& c) {
         return static_cast<_KORV_EN_PRODUCT_TYPE>(c.productType);
     });
 }
 
-KORV_API int KORV_DevSrv_GetMultiModeCardStatus(unsigned char* isMultiMode, int* modes, int* count, int* currentMode)
+int KORV_DevSrv_GetMultiModeCardStatus(unsigned char* isMultiMode, int* modes, int* count, int* currentMode)
 {
     ApiCall call("GetMultiModeCardStatus");
     if (unavailable(call) || (modes && !count))
@@ -99,7 +101,7 @@ KORV_API int KORV_DevSrv_GetMultiModeCardStatus(unsigned char* isMultiMode, int*
     return SIM_OK;
 }
 
-KORV_API int KORV_DevSrv_GetDeviceName(char* name)
+int KORV_DevSrv_GetDeviceName(char* name)
 {
     ApiCall call("GetDeviceName");
     if (!name || unavailable(call))
@@ -108,7 +110,7 @@ KORV_API int KORV_DevSrv_GetDeviceName(char* name)
     return SIM_OK;
 }
 
-KORV_API int KORV_DevSrv_GetCustomizeName(char* name)
+int KORV_DevSrv_GetCustomizeName(char* name)
 {
     ApiCall call("GetCustomizeName");
     if (!name || unavailable(call))
@@ -117,37 +119,37 @@ KORV_API int KORV_DevSrv_GetCustomizeName(char* name)
     return SIM_OK;
 }
 
-KORV_API int KORV_DevSrv_RegisterDevInitEventCallback(KORV_EVENT_CALLBACK callback)
+int KORV_DevSrv_RegisterDevInitEventCallback(KORV_EVENT_CALLBACK callback)
 {
     return registerCallback("RegisterDevInitEventCallback", CALLBACK_DEV_INIT, callback);
 }
 
-KORV_API int KORV_DevSrv_UnRegisterDevInitEventCallback(KORV_EVENT_CALLBACK callback)
+int KORV_DevSrv_UnRegisterDevInitEventCallback(KORV_EVENT_CALLBACK callback)
 {
     return unregisterCallback("UnRegisterDevInitEventCallback", CALLBACK_DEV_INIT, callback);
 }
 
-KORV_API int KORV_DevSrv_RegisterDevMgrCallback(KORV_EVENT_CALLBACK callback)
+int KORV_DevSrv_RegisterDevMgrCallback(KORV_EVENT_CALLBACK callback)
 {
     return registerCallback("RegisterDevMgrCallback", CALLBACK_DEV_MGR, callback);
 }
 
-KORV_API int KORV_DevSrv_UnRegisterDevMgrCallback(KORV_EVENT_CALLBACK callback)
+int KORV_DevSrv_UnRegisterDevMgrCallback(KORV_EVENT_CALLBACK callback)
 {
     return unregisterCallback("UnRegisterDevMgrCallback", CALLBACK_DEV_MGR, callback);
 }
 
-KORV_API int KORV_NetSrv_RegisterNetSrvEvent(KORV_EVENT_CALLBACK callback)
+int KORV_NetSrv_RegisterNetSrvEvent(KORV_EVENT_CALLBACK callback)
 {
     return registerCallback("RegisterNetSrvEvent", CALLBACK_NET_SRV, callback);
 }
 
-KORV_API int KORV_NetSrv_UnRegisterNetSrvEvent(KORV_EVENT_CALLBACK callback)
+int KORV_NetSrv_UnRegisterNetSrvEvent(KORV_EVENT_CALLBACK callback)
 {
     return unregisterCallback("UnRegisterNetSrvEvent", CALLBACK_NET_SRV, callback);
 }
 
-KORV_API int KORV_NetConnectSrv_GetConnectionStatus(_KORV_ST_CONNECTION** list, int* count)
+int KORV_NetConnectSrv_GetConnectionStatus(_KORV_ST_CONNECTION** list, int* count)
 {
     ApiCall call("GetConnectionStatus");
     if (!list || !count || unavailable(call))
@@ -170,7 +172,7 @@ KORV_API int KORV_NetConnectSrv_GetConnectionStatus(_KORV_ST_CONNECTION** list, 
     return SIM_OK;
 }
 
-KORV_API int KORV_NetConnectSrv_ReleaseConnectionStatus(_KORV_ST_CONNECTION* list)
+int KORV_NetConnectSrv_ReleaseConnectionStatus(_KORV_ST_CONNECTION* list)
 {
     ApiCall call("ReleaseConnectionStatus");
     if (call.refused())
@@ -178,7 +180,7 @@ KORV_API int KORV_NetConnectSrv_ReleaseConnectionStatus(_KORV_ST_CONNECTION* lis
     return releaseStorage(call.sim, list) ? SIM_OK : SIM_ERROR;
 }
 
-KORV_API int KORV_SetSettings(const unsigned short* section, const unsigned short* key, const unsigned short* value)
+int KORV_SetSettings(const unsigned short* section, const unsigned short* key, const unsigned short* value)
 {
     {
         ApiCall call("SetSettings");
@@ -190,4 +192,4 @@ KORV_API int KORV_SetSettings(const unsigned short* section, const unsigned shor
     return SIM_OK;
 }
 
-} // extern "C"
+} // namespace SimApi

@@ -1,4 +1,5 @@
 // Network functions of the simulated card.
+#include "DeviceApi.h"
 #include "SimCard.h"
 
 #include <cstring>
@@ -104,15 +105,16 @@ void fillPlmn(const CardState& card, _KORV_ST_PLMNTYPE& plmn)
 }
 }
 
-extern "C" {
+namespace SimApi
+{
 
-KORV_API int KORV_NetSrv_GetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX* config)
+int KORV_NetSrv_GetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX* config)
 {
     return answer<_KORV_ST_NETCONFIGURATIONEX>("GetNetConfigurationEx", config,
                                                [](const CardState& c) { return c.config; });
 }
 
-KORV_API int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config)
+int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config)
 {
     ApiCall call("SetNetConfigurationEx");
     keepRecord(call.sim, "SetNetConfigurationEx", config);
@@ -137,7 +139,7 @@ KORV_API int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX confi
     return SIM_OK;
 }
 
-KORV_API int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands, _KORV_ST_BANDLIST* lteOrders)
+int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands, _KORV_ST_BANDLIST* lteOrders)
 {
     ApiCall call("GetBandListAndOrderEx");
     if (unavailable(call))
@@ -154,7 +156,7 @@ KORV_API int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_S
     return SIM_ERROR;
 }
 
-KORV_API int KORV_NetSrv_ReleaseBandListEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands, _KORV_ST_BANDLIST* lteOrders)
+int KORV_NetSrv_ReleaseBandListEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands, _KORV_ST_BANDLIST* lteOrders)
 {
     ApiCall call("ReleaseBandListEx");
     if (call.refused())
@@ -165,14 +167,14 @@ KORV_API int KORV_NetSrv_ReleaseBandListEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BA
     return released && lteReleased && ordersReleased ? SIM_OK : SIM_ERROR;
 }
 
-KORV_API int KORV_NetSrv_GetCDMAPrefMod(_KORV_EN_CDMAPREFMODE* mode)
+int KORV_NetSrv_GetCDMAPrefMod(_KORV_EN_CDMAPREFMODE* mode)
 {
     return answer<_KORV_EN_CDMAPREFMODE>("GetCDMAPrefMod", mode, [](const CardState& c) {
         return static_cast<_KORV_EN_CDMAPREFMODE>(c.cdmaPrefMode);
     });
 }
 
-KORV_API int KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE mode)
+int KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE mode)
 {
     ApiCall call("SetCDMAPrefMod");
     const qint32 value = mode;
@@ -185,7 +187,7 @@ KORV_API int KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE mode)
     return SIM_OK;
 }
 
-KORV_API int KORV_NetSrv_GetPLMNList(void)
+int KORV_NetSrv_GetPLMNList(void)
 {
     ApiCall call("GetPLMNList");
     // One search at a time.
@@ -195,7 +197,7 @@ KORV_API int KORV_NetSrv_GetPLMNList(void)
     return SIM_OK;
 }
 
-KORV_API int KORV_NetSrv_SelectCurPlmn(int mode, _KORV_ST_PLMNTYPE plmn)
+int KORV_NetSrv_SelectCurPlmn(int mode, _KORV_ST_PLMNTYPE plmn)
 {
     ApiCall call("SelectCurPlmn");
     const qint32 modeValue = mode;
@@ -215,7 +217,7 @@ KORV_API int KORV_NetSrv_SelectCurPlmn(int mode, _KORV_ST_PLMNTYPE plmn)
     return SIM_OK;
 }
 
-KORV_API int KORV_NetSrv_GetCurPlmn(int* mode, _KORV_ST_PLMNTYPE* plmn)
+int KORV_NetSrv_GetCurPlmn(int* mode, _KORV_ST_PLMNTYPE* plmn)
 {
     ApiCall call("GetCurPlmn");
     // Without a registration there is no current network to report.
@@ -227,7 +229,7 @@ KORV_API int KORV_NetSrv_GetCurPlmn(int* mode, _KORV_ST_PLMNTYPE* plmn)
     return SIM_OK;
 }
 
-KORV_API int KORV_NetSrv_GetPnnList(_KORV_ST_PNNLIST* list)
+int KORV_NetSrv_GetPnnList(_KORV_ST_PNNLIST* list)
 {
     ApiCall call("GetPnnList");
     if (!list || withoutNetwork(call))
@@ -247,7 +249,7 @@ KORV_API int KORV_NetSrv_GetPnnList(_KORV_ST_PNNLIST* list)
     return SIM_OK;
 }
 
-KORV_API int KORV_NetSrv_ReleasePnnList(_KORV_ST_PNNLIST* list)
+int KORV_NetSrv_ReleasePnnList(_KORV_ST_PNNLIST* list)
 {
     ApiCall call("ReleasePnnList");
     if (call.refused())
@@ -261,9 +263,9 @@ KORV_API int KORV_NetSrv_ReleasePnnList(_KORV_ST_PNNLIST* list)
     return SIM_OK;
 }
 
-KORV_API int KORV_NetSrv_GetSrvStatus(int* status)
+int KORV_NetSrv_GetSrvStatus(int* status)
 {
     return answer<int>("GetSrvStatus", status, [](const CardState& c) { return c.srvStatus; });
 }
 
-} // extern "C"
+} // namespace SimApi

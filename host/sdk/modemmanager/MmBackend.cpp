@@ -1,0 +1,552 @@
+#include "MmBackend.h"
+
+#include "MmWorker.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QDBusSignature>
+#include <QDBusVariant>
+#include <QMetaObject>
+#include <QThread>
+
+#include <memory>
+
+namespace MmInternal
+{
+// ---- callbacks -------------------------------------------------------------------
+
+bool CallbackRegistry::add(CallbackKind kind, KORV_EVENT_CALLBACK callback)
+{
+    if (!callback)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_callbacks[kind].contains(callback))
+        m_callbacks[kind].append(callback);
+    return true;
+}
+
+bool CallbackRegistry::remove(CallbackKind kind, KORV_EVENT_CALLBACK callback, bool onDeliveringThread)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_callbacks[kind].removeOne(callback))
+        return false;
+    // Once this returns the callback is not running and never runs again.
+    if (!onDeliveringThread)
+        m_done.wait(lock, [&] { return m_delivering != callback; });
+    return true;
+}
+
+void CallbackRegistry::deliver(CallbackKind kind, int event, const QByteArray& payload)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const QList<KORV_EVENT_CALLBACK> snapshot = m_callbacks[kind];
+    for (KORV_EVENT_CALLBACK callback : snapshot)
+    {
+        if (!m_callbacks[kind].contains(callback))
+            continue;
+        m_delivering = callback;
+        lock.unlock();
+        QByteArray data = payload;
+        callback(event, data.isEmpty() ? nullptr : data.data());
+        lock.lock();
+        m_delivering = nullptr;
+        m_done.notify_all();
+    }
+}
+
+// ---- plain values --------------------------------------------------------------
+
+namespace
+{
+QVariant plainArgument(const QDBusArgument& argument);
+
+QString keyText(const QVariant& key)
+{
+    const QVariant plain = plainValue(key);
+    return plain.toString();
+}
+
+QVariant plainArgument(const QDBusArgument& argument)
+{
+    switch (argument.currentType())
+    {
+    case QDBusArgument::BasicType:
+        return plainValue(argument.asVariant());
+    case QDBusArgument::VariantType:
+    {
+        QDBusVariant variant;
+        argument >> variant;
+        return plainValue(variant.variant());
+    }
+    case QDBusArgument::ArrayType:
+    {
+        QVariantList list;
+        argument.beginArray();
+        while (!argument.atEnd())
+            list << plainArgument(argument);
+        argument.endArray();
+        return list;
+    }
+    case QDBusArgument::StructureType:
+    {
+        QVariantList fields;
+        argument.beginStructure();
+        while (!argument.atEnd())
+            fields << plainArgument(argument);
+        argument.endStructure();
+        return fields;
+    }
+    case QDBusArgument::MapType:
+    {
+        QVariantMap map;
+        argument.beginMap();
+        while (!argument.atEnd())
+        {
+            argument.beginMapEntry();
+            const QString key = keyText(argument.asVariant());
+            map.insert(key, plainArgument(argument));
+            argument.endMapEntry();
+        }
+        argument.endMap();
+        return map;
+    }
+    default:
+        return QVariant();
+    }
+}
+}
+
+QVariant plainValue(const QVariant& value)
+{
+    const int type = value.userType();
+    if (type == qMetaTypeId<QDBusArgument>())
+        return plainArgument(value.value<QDBusArgument>());
+    if (type == qMetaTypeId<QDBusVariant>())
+        return plainValue(value.value<QDBusVariant>().variant());
+    if (type == qMetaTypeId<QDBusObjectPath>())
+        return value.value<QDBusObjectPath>().path();
+    if (type == qMetaTypeId<QDBusSignature>())
+        return value.value<QDBusSignature>().signature();
+    return value;
+}
+
+QVariantMap plainProperties(const QVariantMap& properties)
+{
+    QVariantMap plain;
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        plain.insert(it.key(), plainValue(it.value()));
+    return plain;
+}
+
+// ---- the backend -------------------------------------------------------------------
+
+Backend& Backend::instance()
+{
+    // Never destroyed: the thread is stopped when the application object
+    // goes, and calls after that fail.
+    static Backend* backend = [] {
+        auto* created = new Backend;
+        created->start();
+        return created;
+    }();
+    return *backend;
+}
+
+Backend::Backend() = default;
+
+namespace
+{
+void stopAtApplicationEnd()
+{
+    Backend::instance().stop();
+}
+}
+
+void Backend::start()
+{
+    if (!QCoreApplication::instance())
+    {
+        qWarning("device library: the ModemManager backend needs an application object; no modem");
+        m_stopped = true;
+        return;
+    }
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("modemmanager"));
+    m_worker = new Worker(this);
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+    // The first look at the service happens before the first answer, so a
+    // modem that is there at start is there for the first read.
+    runAndWait("start", kStartTimeoutMs + 1000, [this] {
+        m_worker->connectToBus(kStartTimeoutMs);
+        return true;
+    });
+    qAddPostRoutine(stopAtApplicationEnd);
+}
+
+void Backend::stop()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_stopped || !m_thread)
+            return;
+        m_stopped = true;
+    }
+    QMetaObject::invokeMethod(m_worker, [this] {
+        m_worker->disconnectFromBus();
+        delete m_worker;
+        m_worker = nullptr;
+    }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+bool Backend::onWorkerThread() const
+{
+    return m_thread && QThread::currentThread() == m_thread;
+}
+
+bool Backend::runAndWait(const char* what, int timeoutMs, std::function<bool()> job)
+{
+    if (onWorkerThread())
+        return job();
+    struct Outcome
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool result = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const bool posted = post([outcome, job] {
+        const bool result = job();
+        std::lock_guard<std::mutex> lock(outcome->mutex);
+        outcome->finished = true;
+        outcome->result = result;
+        outcome->done.notify_all();
+    });
+    if (!posted)
+        return false;
+    std::unique_lock<std::mutex> lock(outcome->mutex);
+    if (!outcome->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return outcome->finished; }))
+    {
+        qWarning("device library: %s did not finish within %d ms; reported as failed", what, timeoutMs);
+        return false;
+    }
+    return outcome->result;
+}
+
+bool Backend::post(std::function<void()> job)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_stopped || !m_worker)
+        return false;
+    return QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+}
+
+ModemView Backend::view() const
+{
+    QMutexLocker lock(&m_mutex);
+    ModemView view;
+    auto it = m_modems.find(m_selected);
+    if (m_stopped || it == m_modems.end())
+        return view;
+    view.present = true;
+    view.properties = it.value();
+    return view;
+}
+
+QString Backend::selectedPath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_selected;
+}
+
+int Backend::regMode() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_regMode;
+}
+
+void Backend::setRegMode(int mode)
+{
+    QMutexLocker lock(&m_mutex);
+    m_regMode = mode;
+}
+
+bool Backend::beginSearch()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_searching)
+        return false;
+    m_searching = true;
+    return true;
+}
+
+void Backend::endSearch()
+{
+    QMutexLocker lock(&m_mutex);
+    m_searching = false;
+}
+
+quint64 Backend::nextRegistration()
+{
+    QMutexLocker lock(&m_mutex);
+    m_registrationPending = true;
+    return ++m_registration;
+}
+
+bool Backend::finishRegistration(quint64 generation)
+{
+    QMutexLocker lock(&m_mutex);
+    if (generation != m_registration)
+        return false;
+    m_registrationPending = false;
+    return true;
+}
+
+void Backend::modeChangeEndedInPlace()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_modeChangesFinished;
+}
+
+int Backend::arrivals() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_arrivals;
+}
+
+int Backend::modeChangesFinished() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_modeChangesFinished;
+}
+
+bool Backend::settle(int timeoutMs)
+{
+    // Twice round the thread's queue: what the first round's handlers
+    // queued is done by the second.
+    return runAndWait("settle", timeoutMs, [] { return true; })
+           && runAndWait("settle", timeoutMs, [] { return true; });
+}
+
+QString Backend::chooseModem() const
+{
+    if (m_modems.isEmpty())
+        return QString();
+    const QString wanted = qEnvironmentVariable("CONNMGR_MODEM");
+    if (wanted.isEmpty())
+        return m_modems.firstKey();
+    bool isIndex = false;
+    const int index = wanted.toInt(&isIndex);
+    if (isIndex)
+        return index >= 0 && index < m_modems.size() ? (m_modems.begin() + index).key() : QString();
+    for (auto it = m_modems.begin(); it != m_modems.end(); ++it)
+    {
+        QString equipment;
+        if (readString(it.value().modem(), "EquipmentIdentifier", &equipment) && equipment == wanted)
+            return it.key();
+    }
+    return QString();
+}
+
+void Backend::setModems(const QMap<QString, ModemProperties>& modems, bool initial)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_modems = modems;
+    }
+    reselect(initial);
+}
+
+void Backend::updateModem(const QString& path, const std::function<void(ModemProperties&)>& change)
+{
+    bool wasNew = false;
+    int statusBefore = 0;
+    int statusAfter = 0;
+    bool deliverService = false;
+    bool capabilitiesChanged = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        wasNew = !m_modems.contains(path);
+        ModemProperties& modem = m_modems[path];
+        modem.path = path;
+        const bool knewStatus = srvStatusOf(modem, &statusBefore);
+        unsigned int capsBefore = 0;
+        readUint(modem.modem(), "CurrentCapabilities", &capsBefore);
+        change(modem);
+        unsigned int capsAfter = 0;
+        readUint(modem.modem(), "CurrentCapabilities", &capsAfter);
+        capabilitiesChanged = capsBefore != capsAfter;
+        // Registered or lost service outside a registration request: the
+        // network callbacks hear of it as they do from the card.
+        deliverService = !wasNew && !m_registrationPending && path == m_selected && knewStatus && srvStatusOf(modem, &statusAfter)
+                         && statusBefore != statusAfter;
+    }
+    if (wasNew)
+    {
+        reselect(false);
+        return;
+    }
+    if (capabilitiesChanged && path == selectedPath())
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_modeChangePending)
+        {
+            m_modeChangePending = false;
+            ++m_modeChangesFinished;
+        }
+    }
+    if (deliverService)
+        deliver({CALLBACK_NET_SRV}, statusAfter == KORV_SRV_STATUS_REGISTERED ? EVENT_SRV_MS_AVAILABLE : EVENT_SRV_MS_UNAVAILABLE,
+                QByteArray(reinterpret_cast<const char*>(&statusAfter), sizeof statusAfter));
+}
+
+void Backend::removeModem(const QString& path)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_modems.remove(path))
+            return;
+    }
+    reselect(false);
+}
+
+void Backend::serviceGone()
+{
+    setModems({}, false);
+}
+
+void Backend::expectModeChange()
+{
+    QMutexLocker lock(&m_mutex);
+    m_modeChangePending = true;
+}
+
+void Backend::reselect(bool initial)
+{
+    QString before;
+    QString after;
+    bool modeChangeEnded = false;
+    bool quietRemoval = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        before = m_selected;
+        after = chooseModem();
+        m_selected = after;
+        if (before == after || initial)
+        {
+            if (initial && !after.isEmpty())
+                ++m_arrivals;
+            return;
+        }
+        if (!after.isEmpty())
+        {
+            ++m_arrivals;
+            modeChangeEnded = m_modeChangePending;
+            if (modeChangeEnded)
+            {
+                m_modeChangePending = false;
+                ++m_modeChangesFinished;
+            }
+        }
+        // A modem restarting for a capability change goes and comes back:
+        // that is not a removal for the page.
+        quietRemoval = after.isEmpty() && m_modeChangePending;
+        if (!before.isEmpty() && !after.isEmpty())
+            qInfo("device library: modem %s replaced by %s", qPrintable(before), qPrintable(after));
+    }
+    if (after.isEmpty())
+    {
+        qInfo("device library: modem %s gone%s", qPrintable(before), quietRemoval ? " (mode change)" : "");
+        if (!quietRemoval)
+            deliver({CALLBACK_DEV_INIT, CALLBACK_DEV_MGR}, KORV_EVENT_DEV_DEVICE_REMOVED);
+        return;
+    }
+    qInfo("device library: modem %s arrived", qPrintable(after));
+    deliver({CALLBACK_DEV_INIT, CALLBACK_DEV_MGR}, KORV_EVENT_DEV_DEVICE_INIT_FINISH);
+    int status = 0;
+    if (srvStatusOf(view().properties, &status) && status == KORV_SRV_STATUS_REGISTERED)
+        deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_AVAILABLE, QByteArray(reinterpret_cast<const char*>(&status), sizeof status));
+}
+
+void Backend::deliver(QList<CallbackKind> kinds, int event, const QByteArray& payload)
+{
+    for (CallbackKind kind : kinds)
+        m_callbacks.deliver(kind, event, payload);
+}
+
+// ---- for the host --------------------------------------------------------------
+
+QString Backend::modemDescription() const
+{
+    const ModemView modem = view();
+    if (!modem.present)
+        return QStringLiteral("no modem");
+    QString model;
+    readString(modem.properties.modem(), "Model", &model);
+    return QStringLiteral("%1 (%2)").arg(modem.properties.path, model);
+}
+
+QMap<QString, QString> Backend::stateTexts() const
+{
+    QMap<QString, QString> texts;
+    const ModemView modem = view();
+    texts.insert(QStringLiteral("profile"), QStringLiteral("ModemManager"));
+    if (!modem.present)
+    {
+        texts.insert(QStringLiteral("device"), QStringLiteral("no modem"));
+        return texts;
+    }
+    const ModemProperties& p = modem.properties;
+    QString name;
+    deviceNameOf(p, &name);
+    texts.insert(QStringLiteral("device"), QStringLiteral("%1 / %2 (%3)").arg(name, customizeNameOf(p), p.path));
+    _KORV_EN_PRODUCT_TYPE type = PRODUCT_TYPE_UNKNOWN;
+    if (productTypeOf(p, &type))
+        texts.insert(QStringLiteral("productType"), QString::number(type));
+    int sim = 0;
+    _KORV_ST_RFSWITCH rf{};
+    if (simStatusOf(p, &sim) && rfSwitchOf(p, &rf))
+        texts.insert(QStringLiteral("simStatus"),
+                     QStringLiteral("SIM %1, radio %2").arg(sim).arg(rf.swState ? QStringLiteral("on") : QStringLiteral("off")));
+    QString code;
+    if (currentOrderCodeOf(p, &code))
+        texts.insert(QStringLiteral("acqOrderCode"), code);
+    QList<unsigned int> supported;
+    QList<unsigned int> current;
+    if (readUintList(p.modem(), "SupportedBands", &supported) && readUintList(p.modem(), "CurrentBands", &current))
+    {
+        unsigned long long band = 0;
+        unsigned long long lteBand = 0;
+        bandMasksOf(bandTableOf(supported), current, &band, &lteBand);
+        texts.insert(QStringLiteral("band"), QString::number(band, 16));
+        texts.insert(QStringLiteral("lteBand"), QString::number(lteBand, 16));
+    }
+    _KORV_ST_PLMNTYPE plmn{};
+    const int regMode = this->regMode();
+    texts.insert(QStringLiteral("registeredCode"),
+                 currentPlmnOf(p, &plmn) ? QStringLiteral("%1 on %2, %3")
+                                               .arg(QString::fromUtf8(plmn.szNumeric))
+                                               .arg(plmn.ucAccessTech)
+                                               .arg(regMode == KORV_REGMODE_MANUAL ? QStringLiteral("manual")
+                                                                                   : QStringLiteral("automatic"))
+                                         : QStringLiteral("none"));
+    int status = 0;
+    if (srvStatusOf(p, &status))
+        texts.insert(QStringLiteral("srvStatus"), QString::number(status));
+    _KORV_EN_CDMAPREFMODE cdma = KORV_CDMAPREFMODE_NONE;
+    if (cdmaPrefModeOf(p, &cdma))
+        texts.insert(QStringLiteral("cdmaPrefMode"), QString::number(cdma));
+    bool multiMode = false;
+    QList<int> modes;
+    int currentMode = 8;
+    if (multiModeOf(p, &multiMode, &modes, &currentMode))
+        texts.insert(QStringLiteral("currentMode"), multiMode ? QString::number(currentMode) : QStringLiteral("single-mode"));
+    return texts;
+}
+}

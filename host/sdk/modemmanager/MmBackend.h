@@ -1,0 +1,138 @@
+// The ModemManager backend of the device-service library: one thread with
+// its own connection to the system bus keeps a copy of every modem's
+// properties current (object manager and PropertiesChanged signals), makes
+// the library's writes and delivers the library's events. The C functions
+// read the copy under a mutex, so a read never waits on the bus.
+#ifndef MM_BACKEND_H
+#define MM_BACKEND_H
+
+#include "MmMapping.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+class QThread;
+
+namespace MmInternal
+{
+class Worker;
+
+enum CallbackKind { CALLBACK_DEV_INIT, CALLBACK_DEV_MGR, CALLBACK_NET_SRV, CALLBACK_KIND_COUNT };
+
+// Time limits of the calls on the bus.
+constexpr int kWriteTimeoutMs = 10000;  // writes the plugin makes on its GUI thread
+constexpr int kScanTimeoutMs = 315000;  // a real network scan takes minutes
+constexpr int kRegisterTimeoutMs = 315000;
+constexpr int kStartTimeoutMs = 3000;   // first look at the service when the library starts
+
+// The modem the backend serves, as the C functions see it.
+struct ModemView
+{
+    bool present = false;
+    ModemProperties properties;
+};
+
+// The callbacks of one process, as the simulated card keeps them: a set per
+// kind; unregistering waits until the callback is not running.
+class CallbackRegistry
+{
+public:
+    bool add(CallbackKind kind, KORV_EVENT_CALLBACK callback);
+    bool remove(CallbackKind kind, KORV_EVENT_CALLBACK callback, bool onDeliveringThread);
+    // Runs every callback of `kind` (payload copied for each; empty: null).
+    void deliver(CallbackKind kind, int event, const QByteArray& payload);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    QList<KORV_EVENT_CALLBACK> m_callbacks[CALLBACK_KIND_COUNT];
+    KORV_EVENT_CALLBACK m_delivering = nullptr;
+};
+
+class Backend
+{
+public:
+    static Backend& instance();
+
+    // ---- for the C functions (any thread) ----
+    ModemView view() const;
+    CallbackRegistry& callbacks() { return m_callbacks; }
+    bool onWorkerThread() const;
+    // Runs `job` on the backend's thread and waits at most `timeoutMs` for
+    // its result; false (and a log line) when the time passes or the backend
+    // is stopped. On the backend's own thread the job runs at once.
+    bool runAndWait(const char* what, int timeoutMs, std::function<bool()> job);
+    // Runs `job` on the backend's thread without waiting.
+    bool post(std::function<void()> job);
+    int regMode() const;
+    void setRegMode(int mode);
+    // One search at a time.
+    bool beginSearch();
+    void endSearch();
+    // Registration requests: a newer one replaces a waiting one; while one
+    // waits, its answer (not a property change) tells the network callbacks.
+    quint64 nextRegistration();
+    bool finishRegistration(quint64 generation);
+    Worker* worker() const { return m_worker; }
+    // A mode change of a multi-mode modem that needed no restart.
+    void modeChangeEndedInPlace();
+
+    // ---- for the host and the tests ----
+    QString modemDescription() const;
+    QMap<QString, QString> stateTexts() const;
+    int arrivals() const;
+    int modeChangesFinished() const;
+    bool settle(int timeoutMs);
+
+    // ---- for the worker ----
+    void setModems(const QMap<QString, ModemProperties>& modems, bool initial);
+    void updateModem(const QString& path, const std::function<void(ModemProperties&)>& change);
+    void removeModem(const QString& path);
+    void serviceGone();
+    void expectModeChange();
+    void deliver(QList<CallbackKind> kinds, int event, const QByteArray& payload = QByteArray());
+    QString selectedPath() const;
+
+    void stop();
+
+private:
+    Backend();
+    void start();
+    // The modem CONNMGR_MODEM names (index or equipment identifier), else
+    // the first; empty when there is none. Lock held.
+    QString chooseModem() const;
+    void reselect(bool initial);
+
+    mutable QMutex m_mutex;
+    QMap<QString, ModemProperties> m_modems;
+    QString m_selected;
+    int m_regMode = KORV_REGMODE_AUTO;
+    bool m_searching = false;
+    quint64 m_registration = 0;
+    bool m_registrationPending = false;
+    int m_arrivals = 0;
+    int m_modeChangesFinished = 0;
+    bool m_modeChangePending = false;
+    bool m_started = false;
+    bool m_stopped = false;
+
+    CallbackRegistry m_callbacks;
+    QThread* m_thread = nullptr;
+    Worker* m_worker = nullptr;
+};
+
+// Turns a value received from the bus into plain Qt values: arrays into
+// QVariantList, structures into QVariantList, dictionaries into QVariantMap,
+// object paths and signatures into QString, variants into their content.
+QVariant plainValue(const QVariant& value);
+QVariantMap plainProperties(const QVariantMap& properties);
+}
+
+#endif

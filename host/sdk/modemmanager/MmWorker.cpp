@@ -1,0 +1,487 @@
+#include "MmWorker.h"
+
+#include "MmBackend.h"
+#include "MmModem3gppProxy.h"
+#include "MmModemProxy.h"
+#include "ModemManagerDBusTypes.h"
+
+#include <ModemManager.h>
+
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+#include <cstring>
+
+namespace MmInternal
+{
+namespace
+{
+const char kConnectionName[] = "korv-device-library";
+const char kObjectManager[] = "org.freedesktop.DBus.ObjectManager";
+const char kProperties[] = "org.freedesktop.DBus.Properties";
+// The shortest time a call that undoes a failed write gets.
+const int kMinimumUndoMs = 2000;
+
+QString errorText(const QDBusError& error)
+{
+    if (error.name() == QLatin1String(MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized")
+        || error.type() == QDBusError::AccessDenied)
+        return QStringLiteral("not authorised to change the modem (%1: %2)").arg(error.name(), error.message());
+    return QStringLiteral("%1: %2").arg(error.name(), error.message());
+}
+
+int remainingMs(QDeadlineTimer deadline)
+{
+    return int(qMax<qint64>(1, deadline.remainingTime()));
+}
+
+QString orderCodeOfRecord(const _KORV_ST_NETCONFIGURATIONEX& config)
+{
+    const size_t length = strnlen(config.acqOrderCode, sizeof config.acqOrderCode);
+    if (length == sizeof config.acqOrderCode)
+        return QString();
+    return QString::fromLatin1(config.acqOrderCode, int(length));
+}
+
+bool sameBands(QList<unsigned int> a, QList<unsigned int> b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+MmModes toModes(const ModeSet& set)
+{
+    MmModes modes;
+    modes.allowed = set.allowed;
+    modes.preferred = set.preferred;
+    return modes;
+}
+}
+
+Worker::Worker(Backend* backend)
+    : m_backend(backend), m_bus(QStringLiteral("unconnected"))
+{
+}
+
+void Worker::connectToBus(int timeoutMs)
+{
+    registerModemManagerDBusTypes();
+    m_bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, QLatin1String(kConnectionName));
+    if (!m_bus.isConnected())
+    {
+        qWarning("device library: no system bus (%s); no modem", qPrintable(m_bus.lastError().message()));
+        return;
+    }
+    const QString service = QLatin1String(kService);
+    m_watcher = new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &Worker::onServiceRegistered);
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, &Worker::onServiceUnregistered);
+    m_bus.connect(service, QLatin1String(kManagerPath), QLatin1String(kObjectManager), QStringLiteral("InterfacesAdded"),
+                  this, SLOT(onInterfacesAdded(QDBusMessage)));
+    m_bus.connect(service, QLatin1String(kManagerPath), QLatin1String(kObjectManager),
+                  QStringLiteral("InterfacesRemoved"), this, SLOT(onInterfacesRemoved(QDBusMessage)));
+    m_bus.connect(service, QString(), QLatin1String(kProperties), QStringLiteral("PropertiesChanged"), this,
+                  SLOT(onPropertiesChanged(QDBusMessage)));
+    m_backend->setModems(readAllModems(timeoutMs), true);
+}
+
+void Worker::disconnectFromBus()
+{
+    delete m_watcher;
+    m_watcher = nullptr;
+    if (m_bus.isConnected())
+        QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
+}
+
+QVariantMap Worker::readProperties(const QString& path, const char* interface, int timeoutMs)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), path, QLatin1String(kProperties),
+                                                       QStringLiteral("GetAll"));
+    call << QLatin1String(interface);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    {
+        qWarning("device library: properties of %s at %s not read (%s)", interface, qPrintable(path),
+                 qPrintable(reply.errorMessage()));
+        return {};
+    }
+    const QVariant plain = plainValue(reply.arguments().first());
+    return plain.toMap();
+}
+
+void Worker::readSimAndBearers(ModemProperties& modem, int timeoutMs)
+{
+    QString sim;
+    modem.sim.clear();
+    const QVariant simPath = modem.modem().value(QStringLiteral("Sim"));
+    if (int(simPath.type()) == int(QMetaType::QString))
+        sim = simPath.toString();
+    if (!sim.isEmpty() && sim != QLatin1String("/"))
+        modem.sim = readProperties(sim, kSimInterface, timeoutMs);
+    modem.bearersConnected.clear();
+    for (const QVariant& bearer : modem.modem().value(QStringLiteral("Bearers")).toList())
+    {
+        bool connected = false;
+        const QString path = bearer.toString();
+        if (path.isEmpty())
+            continue;
+        readBool(readProperties(path, kBearerInterface, timeoutMs), "Connected", &connected);
+        modem.bearersConnected.insert(path, connected);
+    }
+}
+
+QMap<QString, ModemProperties> Worker::readAllModems(int timeoutMs)
+{
+    QMap<QString, ModemProperties> modems;
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kManagerPath),
+                                                       QLatin1String(kObjectManager), QStringLiteral("GetManagedObjects"));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    {
+        qInfo("device library: ModemManager not reachable (%s)", qPrintable(reply.errorMessage()));
+        return modems;
+    }
+    const QVariantMap objects = plainValue(reply.arguments().first()).toMap();
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+    {
+        const QVariantMap interfaces = it.value().toMap();
+        if (!interfaces.contains(QLatin1String(kModemInterface)))
+            continue;
+        ModemProperties modem;
+        modem.path = it.key();
+        for (auto i = interfaces.begin(); i != interfaces.end(); ++i)
+            modem.interfaces.insert(i.key(), i.value().toMap());
+        readSimAndBearers(modem, timeoutMs);
+        modems.insert(modem.path, modem);
+    }
+    return modems;
+}
+
+void Worker::addModem(const QString& path, const QVariantMap& interfaces)
+{
+    const bool isModem = interfaces.contains(QLatin1String(kModemInterface));
+    ModemProperties added;
+    added.path = path;
+    for (auto i = interfaces.begin(); i != interfaces.end(); ++i)
+        added.interfaces.insert(i.key(), i.value().toMap());
+    if (isModem)
+        readSimAndBearers(added, kStartTimeoutMs);
+    m_backend->updateModem(path, [&](ModemProperties& modem) {
+        for (auto i = added.interfaces.begin(); i != added.interfaces.end(); ++i)
+            modem.interfaces.insert(i.key(), i.value());
+        if (isModem)
+        {
+            modem.sim = added.sim;
+            modem.bearersConnected = added.bearersConnected;
+        }
+    });
+}
+
+void Worker::onInterfacesAdded(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 2)
+    {
+        qWarning("device library: InterfacesAdded with %d arguments ignored", int(arguments.size()));
+        return;
+    }
+    const QString path = plainValue(arguments[0]).toString();
+    const QVariant interfaces = plainValue(arguments[1]);
+    if (path.isEmpty() || int(interfaces.type()) != int(QMetaType::QVariantMap))
+    {
+        qWarning("device library: InterfacesAdded of an unexpected form ignored");
+        return;
+    }
+    const QVariantMap map = interfaces.toMap();
+    // Only modems (and the interfaces a known modem gains) are followed.
+    const bool known = m_backend->view().properties.path == path || map.contains(QLatin1String(kModemInterface));
+    if (known)
+        addModem(path, map);
+}
+
+void Worker::onInterfacesRemoved(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 2)
+        return;
+    const QString path = plainValue(arguments[0]).toString();
+    const QStringList interfaces = plainValue(arguments[1]).toStringList();
+    if (interfaces.contains(QLatin1String(kModemInterface)))
+    {
+        m_backend->removeModem(path);
+        return;
+    }
+    m_backend->updateModem(path, [&](ModemProperties& modem) {
+        for (const QString& interface : interfaces)
+            modem.interfaces.remove(interface);
+    });
+}
+
+void Worker::onPropertiesChanged(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2)
+        return;
+    const QString interface = arguments[0].toString();
+    const QVariant changedValue = plainValue(arguments[1]);
+    if (int(changedValue.type()) != int(QMetaType::QVariantMap))
+    {
+        qWarning("device library: PropertiesChanged of an unexpected form from %s ignored", qPrintable(message.path()));
+        return;
+    }
+    const QVariantMap changed = changedValue.toMap();
+    const QStringList invalidated = arguments.size() > 2 ? plainValue(arguments[2]).toStringList() : QStringList();
+    const QString path = message.path();
+    const ModemView view = m_backend->view();
+    const QVariant simPath = view.properties.modem().value(QStringLiteral("Sim"));
+
+    if (interface == QLatin1String(kSimInterface) && view.present && simPath.toString() == path)
+    {
+        m_backend->updateModem(view.properties.path, [&](ModemProperties& modem) {
+            for (auto it = changed.begin(); it != changed.end(); ++it)
+                modem.sim.insert(it.key(), it.value());
+            for (const QString& key : invalidated)
+                modem.sim.remove(key);
+        });
+        return;
+    }
+    if (interface == QLatin1String(kBearerInterface) && view.properties.bearersConnected.contains(path))
+    {
+        bool connected = false;
+        if (readBool(changed, "Connected", &connected))
+            m_backend->updateModem(view.properties.path, [&](ModemProperties& modem) {
+                modem.bearersConnected.insert(path, connected);
+            });
+        return;
+    }
+    if (!interface.startsWith(QLatin1String(kModemInterface)))
+        return;
+    // A modem's own interface: known modems only (an unknown path is not
+    // added by a property change).
+    if (m_backend->selectedPath() != path)
+        return;
+    ModemProperties refreshed;
+    const bool simOrBearers = changed.contains(QStringLiteral("Sim")) || changed.contains(QStringLiteral("Bearers"));
+    if (simOrBearers)
+    {
+        refreshed.interfaces.insert(QLatin1String(kModemInterface), view.properties.modem());
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            refreshed.interfaces[QLatin1String(kModemInterface)].insert(it.key(), it.value());
+        readSimAndBearers(refreshed, kStartTimeoutMs);
+    }
+    m_backend->updateModem(path, [&](ModemProperties& modem) {
+        QVariantMap& properties = modem.interfaces[interface];
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            properties.insert(it.key(), it.value());
+        for (const QString& key : invalidated)
+            properties.remove(key);
+        if (simOrBearers)
+        {
+            modem.sim = refreshed.sim;
+            modem.bearersConnected = refreshed.bearersConnected;
+        }
+    });
+}
+
+void Worker::onServiceRegistered()
+{
+    qInfo("device library: ModemManager is on the bus");
+    m_backend->setModems(readAllModems(kStartTimeoutMs), false);
+}
+
+void Worker::onServiceUnregistered()
+{
+    qInfo("device library: ModemManager left the bus");
+    m_backend->serviceGone();
+}
+
+bool Worker::finish(const char* what, QDBusPendingCall call, QDeadlineTimer deadline)
+{
+    call.waitForFinished();
+    if (call.isError())
+    {
+        qWarning("device library: %s failed: %s", what, qPrintable(errorText(call.error())));
+        return false;
+    }
+    if (deadline.hasExpired())
+        qWarning("device library: %s answered after its time limit", what);
+    return true;
+}
+
+bool Worker::setModes(const QString& path, const ModeSet& modes, QDeadlineTimer deadline)
+{
+    MmModemProxy modem(QLatin1String(kService), path, m_bus);
+    modem.setTimeout(remainingMs(deadline));
+    return finish("SetCurrentModes", modem.SetCurrentModes(toModes(modes)), deadline);
+}
+
+bool Worker::writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline)
+{
+    const ModemView view = m_backend->view();
+    if (!view.present)
+        return false;
+    const ModemProperties& p = view.properties;
+    const QVariantMap modem = p.modem();
+    const QString code = orderCodeOfRecord(config);
+    OrderRequest request;
+    unsigned int capabilities = 0;
+    QList<unsigned int> supportedCapabilities;
+    QList<ModeSet> supportedModes;
+    ModeSet currentModes;
+    QList<unsigned int> supportedBands;
+    QList<unsigned int> currentBands;
+    if (!parseOrderCode(code, &request))
+    {
+        qWarning("device library: order code \"%s\" cannot be expressed as ModemManager modes", qPrintable(code));
+        return false;
+    }
+    if (!readUint(modem, "CurrentCapabilities", &capabilities)
+        || !readUintList(modem, "SupportedCapabilities", &supportedCapabilities)
+        || !readModeSets(modem, "SupportedModes", &supportedModes)
+        || !readModeSet(modem.value(QStringLiteral("CurrentModes")), &currentModes)
+        || !readUintList(modem, "SupportedBands", &supportedBands) || !readUintList(modem, "CurrentBands", &currentBands))
+    {
+        qWarning("device library: the modem's capabilities, modes or bands are missing or of a wrong type");
+        return false;
+    }
+    const bool multiMode = supportedCapabilities.size() > 1;
+
+    // A mode of another capability (multi-mode modems): the modem restarts
+    // with the new capabilities and the modes and bands it starts with.
+    const OrderRequest::Family family = request.any && !multiMode ? OrderRequest::ThreeGpp : request.family;
+    if (!request.any || multiMode)
+    {
+        const bool matches = familyMatches(family, capabilities) || (request.any && !multiMode);
+        if (!matches)
+        {
+            unsigned int wanted = 0;
+            if (!multiMode
+                || !capabilitiesFor(family, supportedCapabilities, request.modes.allowed & MM_MODEM_MODE_4G, &wanted))
+            {
+                qWarning("device library: order code \"%s\" needs capabilities the modem does not have", qPrintable(code));
+                return false;
+            }
+            MmModemProxy proxy(QLatin1String(kService), p.path, m_bus);
+            proxy.setTimeout(remainingMs(deadline));
+            m_backend->expectModeChange();
+            return finish("SetCurrentCapabilities", proxy.SetCurrentCapabilities(wanted), deadline);
+        }
+    }
+
+    ModeSet wanted = request.modes;
+    if (request.any || wanted.allowed == 0)
+    {
+        wanted = ModeSet();
+        for (const ModeSet& set : supportedModes)
+            wanted.allowed |= set.allowed;
+    }
+    ModeSet chosen;
+    if (!nearestModeSet(supportedModes, wanted, &chosen))
+    {
+        qWarning("device library: the modem offers no modes near order code \"%s\"", qPrintable(code));
+        return false;
+    }
+    QList<unsigned int> bands;
+    const BandTable table = bandTableOf(supportedBands);
+    if (!bandsForMasks(table, currentBands, config.band, config.lteBand, &bands))
+    {
+        qWarning("device library: band masks %llx / %llx name no band of the modem", config.band, config.lteBand);
+        return false;
+    }
+    const bool changeModes = !(chosen == currentModes);
+    if (changeModes && !setModes(p.path, chosen, deadline))
+        return false;
+    if (sameBands(bands, currentBands))
+        return true;
+    MmModemProxy proxy(QLatin1String(kService), p.path, m_bus);
+    proxy.setTimeout(remainingMs(deadline));
+    if (finish("SetCurrentBands", proxy.SetCurrentBands(bands), deadline))
+        return true;
+    // Not atomic on the bus: a failed band write puts the modes back, so a
+    // failed write changes nothing.
+    if (changeModes)
+    {
+        QDeadlineTimer undo(qMax(kMinimumUndoMs, remainingMs(deadline)));
+        if (!setModes(p.path, currentModes, undo))
+            qWarning("device library: the modes could not be put back after the failed band write");
+    }
+    return false;
+}
+
+bool Worker::writeCdmaMode(_KORV_EN_CDMAPREFMODE mode, QDeadlineTimer deadline)
+{
+    const ModemView view = m_backend->view();
+    ModeSet wanted;
+    QList<ModeSet> supported;
+    unsigned int capabilities = 0;
+    if (!view.present || !cdmaModeSetFor(mode, &wanted))
+        return false;
+    if (!readUint(view.properties.modem(), "CurrentCapabilities", &capabilities)
+        || !(capabilities & MM_MODEM_CAPABILITY_CDMA_EVDO))
+    {
+        qWarning("device library: the modem runs no CDMA capability; no CDMA preferred mode");
+        return false;
+    }
+    ModeSet chosen;
+    if (!readModeSets(view.properties.modem(), "SupportedModes", &supported) || !nearestModeSet(supported, wanted, &chosen))
+    {
+        qWarning("device library: the modem offers no modes for CDMA preferred mode %d", int(mode));
+        return false;
+    }
+    return setModes(view.properties.path, chosen, deadline);
+}
+
+void Worker::scan(const QString& path)
+{
+    auto* proxy = new MmModem3gppProxy(QLatin1String(kService), path, m_bus, this);
+    proxy->setTimeout(kScanTimeoutMs);
+    auto* watcher = new QDBusPendingCallWatcher(proxy->Scan(), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, proxy, watcher] {
+        QByteArray payload;
+        int usable = 0;
+        if (watcher->isError())
+        {
+            qWarning("device library: network search failed: %s", qPrintable(errorText(watcher->error())));
+            payload = searchPayload({}, &usable);
+        }
+        else
+        {
+            const QVariantList networks = plainValue(watcher->reply().arguments().value(0)).toList();
+            payload = searchPayload(networks, &usable);
+            qInfo("device library: network search found %d networks, %d handed over", usable,
+                  int(reinterpret_cast<const _KORV_ST_PLMNLIST*>(payload.constData())->ucCount));
+        }
+        watcher->deleteLater();
+        proxy->deleteLater();
+        m_backend->endSearch();
+        m_backend->deliver({CALLBACK_NET_SRV}, EVENT_NETSRV_PLMN_ALL, payload);
+    });
+}
+
+void Worker::registerOn(const QString& path, const QString& code, quint64 generation)
+{
+    auto* proxy = new MmModem3gppProxy(QLatin1String(kService), path, m_bus, this);
+    proxy->setTimeout(kRegisterTimeoutMs);
+    auto* watcher = new QDBusPendingCallWatcher(proxy->Register(code), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, proxy, watcher, code, generation] {
+        const bool failed = watcher->isError();
+        if (failed)
+            qWarning("device library: registration on \"%s\" failed: %s", qPrintable(code),
+                     qPrintable(errorText(watcher->error())));
+        watcher->deleteLater();
+        proxy->deleteLater();
+        // A newer request replaced this one: its answer decides.
+        if (!m_backend->finishRegistration(generation))
+            return;
+        int status = 0;
+        srvStatusOf(m_backend->view().properties, &status);
+        const QByteArray payload(reinterpret_cast<const char*>(&status), sizeof status);
+        if (!failed && status == KORV_SRV_STATUS_REGISTERED)
+            m_backend->deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_AVAILABLE, payload);
+        else if (status != KORV_SRV_STATUS_REGISTERED)
+            m_backend->deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_UNAVAILABLE, payload);
+    });
+}
+}

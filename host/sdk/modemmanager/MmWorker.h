@@ -1,0 +1,63 @@
+// The backend's thread side: the connection to the system bus, the signal
+// handlers that keep the property copy current, and the calls the C
+// functions ask for.
+#ifndef MM_WORKER_H
+#define MM_WORKER_H
+
+#include "MmMapping.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QObject>
+
+class QDBusServiceWatcher;
+class QDBusPendingCall;
+
+namespace MmInternal
+{
+class Backend;
+
+class Worker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Worker(Backend* backend);
+
+    // Connects to the system bus and reads what the service offers now.
+    void connectToBus(int timeoutMs);
+    void disconnectFromBus();
+
+    // The library's writes, on this thread, within `deadline`.
+    bool writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline);
+    bool writeCdmaMode(_KORV_EN_CDMAPREFMODE mode, QDeadlineTimer deadline);
+    // The long calls: answered through the library's events.
+    void scan(const QString& path);
+    void registerOn(const QString& path, const QString& code, quint64 generation);
+
+public slots:
+    void onInterfacesAdded(const QDBusMessage& message);
+    void onInterfacesRemoved(const QDBusMessage& message);
+    void onPropertiesChanged(const QDBusMessage& message);
+    void onServiceRegistered();
+    void onServiceUnregistered();
+
+private:
+    // Every modem with its SIM and bearers, read with blocking calls.
+    QMap<QString, ModemProperties> readAllModems(int timeoutMs);
+    void readSimAndBearers(ModemProperties& modem, int timeoutMs);
+    QVariantMap readProperties(const QString& path, const char* interface, int timeoutMs);
+    // Waits for `call` until `deadline`; false with a log line naming
+    // `what` on an error answer or when the time passes.
+    bool finish(const char* what, QDBusPendingCall call, QDeadlineTimer deadline);
+    bool setModes(const QString& path, const ModeSet& modes, QDeadlineTimer deadline);
+    void addModem(const QString& path, const QVariantMap& interfaces);
+
+    Backend* m_backend;
+    QDBusConnection m_bus;
+    QDBusServiceWatcher* m_watcher = nullptr;
+};
+}
+
+#endif
