@@ -427,6 +427,18 @@ void Backend::expectModeChange()
     m_modeChangePending = true;
 }
 
+void Backend::cancelModeChange()
+{
+    QMutexLocker lock(&m_mutex);
+    m_modeChangePending = false;
+}
+
+bool Backend::hasModem(const QString& path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_modems.contains(path);
+}
+
 void Backend::reselect(bool initial)
 {
     QString before;

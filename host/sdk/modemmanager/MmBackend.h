@@ -97,6 +97,8 @@ public:
     void removeModem(const QString& path);
     void serviceGone();
     void expectModeChange();
+    void cancelModeChange();
+    bool hasModem(const QString& path) const;
     void deliver(QList<CallbackKind> kinds, int event, const QByteArray& payload = QByteArray());
     QString selectedPath() const;
 

@@ -196,8 +196,7 @@ void Worker::onInterfacesAdded(const QDBusMessage& message)
     }
     const QVariantMap map = interfaces.toMap();
     // Only modems (and the interfaces a known modem gains) are followed.
-    const bool known = m_backend->view().properties.path == path || map.contains(QLatin1String(kModemInterface));
-    if (known)
+    if (m_backend->hasModem(path) || map.contains(QLatin1String(kModemInterface)))
         addModem(path, map);
 }
 
@@ -260,7 +259,7 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
         return;
     // A modem's own interface: known modems only (an unknown path is not
     // added by a property change).
-    if (m_backend->selectedPath() != path)
+    if (!m_backend->hasModem(path))
         return;
     ModemProperties refreshed;
     const bool simOrBearers = changed.contains(QStringLiteral("Sim")) || changed.contains(QStringLiteral("Bearers"));
@@ -366,7 +365,10 @@ bool Worker::writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
             MmModemProxy proxy(QLatin1String(kService), p.path, m_bus);
             proxy.setTimeout(remainingMs(deadline));
             m_backend->expectModeChange();
-            return finish("SetCurrentCapabilities", proxy.SetCurrentCapabilities(wanted), deadline);
+            if (finish("SetCurrentCapabilities", proxy.SetCurrentCapabilities(wanted), deadline))
+                return true;
+            m_backend->cancelModeChange();
+            return false;
         }
     }
 
@@ -478,9 +480,11 @@ void Worker::registerOn(const QString& path, const QString& code, quint64 genera
         int status = 0;
         srvStatusOf(m_backend->view().properties, &status);
         const QByteArray payload(reinterpret_cast<const char*>(&status), sizeof status);
-        if (!failed && status == KORV_SRV_STATUS_REGISTERED)
+        // A success whose registration has not shown yet is told by the
+        // property change that follows.
+        if (status == KORV_SRV_STATUS_REGISTERED && !failed)
             m_backend->deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_AVAILABLE, payload);
-        else if (status != KORV_SRV_STATUS_REGISTERED)
+        else if (failed && status != KORV_SRV_STATUS_REGISTERED)
             m_backend->deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_UNAVAILABLE, payload);
     });
 }
