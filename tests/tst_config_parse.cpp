@@ -965,6 +965,10 @@ void TestConfigParse::summaryLine_data()
         << false
         << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
            "4 unknown names skipped";
+    QTest::newRow("cut off after the device module")
+        << device + QStringLiteral("<group name=\"customize\">") << false
+        << "warning: Configuration %1: device module \"KV-W210\" (WCDMA), customize module none, "
+           "0 unknown names skipped, reading stopped at an error";
     QTest::newRow("multi-mode card, both device modules")
         << group("device", moduleWith("name=\"KV-M800\" type=\"CDMA\"", QString())
                                + moduleWith("name=\"KV-M800\" type=\"WCDMA\"", QString()))
@@ -985,7 +989,7 @@ void TestConfigParse::summaryLine()
         setSingleModeCard(0);
     SummaryLines capture;
     SummaryLines::lines().clear();
-    QVERIFY(load(document(body)));
+    QCOMPARE(load(document(body)), !expected.endsWith(QLatin1String("error")));
     const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/NetSettingPlugin/") + kFileName;
     QCOMPARE(SummaryLines::lines(), QStringList{expected.arg(path)});
 }

@@ -284,13 +284,14 @@ bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileNam
         releaseData();
     }
     m_strLoadFileName = fileName;
-    logSummary(path);
+    logSummary(path, result);
     return result;
 }
 
-// One line per load says what the file gave this card: a warning when names
-// were skipped for being unknown, which is how a misspelling shows.
-void NetSettingConfigParse::logSummary(const QString& path) const
+// One line per load says what the file gave this card. It is a warning when
+// names were skipped for being unknown, which is how a misspelling shows, or
+// when an error ended the reading: the error line itself names no file.
+void NetSettingConfigParse::logSummary(const QString& path, bool complete) const
 {
     NS_TRACE();
     const QString device = m_matchedDeviceTypes.isEmpty()
@@ -298,12 +299,13 @@ void NetSettingConfigParse::logSummary(const QString& path) const
                                : QStringLiteral("\"%1\" (%2)").arg(m_strDeviceName, m_matchedDeviceTypes.join(", "));
     const QString customize =
         m_bCustomizeMatched ? QStringLiteral("\"%1\"").arg(m_strCustomizeName) : QStringLiteral("none");
-    if (m_unknownNames > 0)
-        NS_WARN("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown names skipped",
-                qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames);
+    const char* const ending = complete ? "" : ", reading stopped at an error";
+    if (m_unknownNames > 0 || !complete)
+        NS_WARN("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown names skipped%s",
+                qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames, ending);
     else
-        NS_LOG("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown names skipped",
-               qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames);
+        NS_LOG("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown names skipped%s",
+               qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames, ending);
 }
 
 // Who the connected device is. Each query is independent: a failure leaves

@@ -99,7 +99,7 @@ private:
 
     bool loadPath(const QString& path, const QString& fileName);
     bool readFile(QXmlStreamReader& reader);
-    void logSummary(const QString& path) const;
+    void logSummary(const QString& path, bool complete) const;
     bool checkError(QXmlStreamReader& reader);
     bool refused(const QXmlStreamReader& reader);
     bool isBreakFromLoop(QXmlStreamReader& reader, const char* tag);
