@@ -221,6 +221,9 @@ void TestConfigCheck::refusedFiles_data()
     QTest::newRow("over the size cap")
         << QByteArray("<NetSettingConfig>") + QByteArray(1024 * 1024, ' ') + QByteArray("</NetSettingConfig>")
         << "1:1: error: the file is larger than 1048576 bytes and is not read" << true;
+    QTest::newRow("declaring entities")
+        << QByteArray("<!DOCTYPE NetSettingConfig [<!ENTITY a \"b\">]><NetSettingConfig/>")
+        << "1:45: error: the file declares entities, which a configuration file must not" << true;
 }
 
 void TestConfigCheck::refusedFiles()

@@ -430,7 +430,10 @@ QList<ConfigFinding> ConfigChecker::check()
     QStringList groupsSeen;
     for (const Event& event : first.events) {
         if (event.kind == Event::ParseError) {
-            findings.append(ConfigFinding{event.at.line, event.at.column, true, event.name});
+            // The reader's own refusals are phrased without a subject.
+            const bool phrase = !event.name.isEmpty() && event.name.at(0).isLower();
+            findings.append(ConfigFinding{std::max<qint64>(event.at.line, 1), std::max<qint64>(event.at.column, 1),
+                                          true, phrase ? QStringLiteral("the file ") + event.name : event.name});
         } else if (event.kind == Event::Group && !event.flag) {
             add(event.at, false, QStringLiteral("unknown group %1 is ignored%2")
                                      .arg(quoted(event.name), didYouMean(event.name, Vocabulary::groupNames())));
