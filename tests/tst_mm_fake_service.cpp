@@ -178,6 +178,45 @@ private slots:
         }
     }
 
+    // Every method the fake implements answers with the installed file's
+    // result types.
+    void repliesHaveTheFilesTypes_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        const QString modem = QStringLiteral(MM_DBUS_INTERFACE_MODEM);
+        const QString gpp = QStringLiteral(MM_DBUS_INTERFACE_MODEM_MODEM3GPP);
+        QTest::newRow("ScanDevices") << "lte" << QStringLiteral(MM_DBUS_INTERFACE) << "ScanDevices" << QVariantList();
+        QTest::newRow("SetLogging") << "lte" << QStringLiteral(MM_DBUS_INTERFACE) << "SetLogging" << QVariantList{"info"};
+        QTest::newRow("Enable") << "lte" << modem << "Enable" << QVariantList{true};
+        QTest::newRow("SetPowerState") << "lte" << modem << "SetPowerState" << QVariantList{uint(MM_MODEM_POWER_STATE_ON)};
+        QTest::newRow("ListBearers") << "lte" << modem << "ListBearers" << QVariantList();
+        QTest::newRow("SetCurrentModes") << "lte" << modem << "SetCurrentModes"
+                                         << QVariantList{QVariant::fromValue(MmModes{MM_MODEM_MODE_3G, MM_MODEM_MODE_NONE})};
+        QTest::newRow("SetCurrentBands") << "lte" << modem << "SetCurrentBands"
+                                         << QVariantList{QVariant::fromValue(MmUintList{MM_MODEM_BAND_DCS})};
+        QTest::newRow("SetCurrentCapabilities") << "multimode" << modem << "SetCurrentCapabilities"
+                                                << QVariantList{uint(MM_MODEM_CAPABILITY_GSM_UMTS)};
+        QTest::newRow("Register") << "lte" << gpp << "Register" << QVariantList{"00102"};
+        QTest::newRow("Scan") << "lte" << gpp << "Scan" << QVariantList();
+    }
+
+    void repliesHaveTheFilesTypes()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, interface);
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QVERIFY2(startFake(profile), qPrintable(m_fake->error()));
+        const QString path = interface == QLatin1String(MM_DBUS_INTERFACE) ? kRoot : modemPath();
+        const QDBusMessage reply = call(path, interface, method, arguments);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        QCOMPARE(reply.signature(), installedModemManagerInterface(interface).methods.value(method).outSignature());
+        QCOMPARE(m_fake->control(QStringLiteral("MethodCallCount"), {method}).arguments().value(0).toUInt(), 1u);
+    }
+
     // A change the card makes reaches clients as the files' signals with
     // their types: PropertiesChanged with the new value, StateChanged.
     void changesAreSignalled()

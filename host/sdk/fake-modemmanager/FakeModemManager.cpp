@@ -7,10 +7,8 @@
 #include <ModemManager.h>
 
 #include <QDBusArgument>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDebug>
 
 #include <cstring>
 
@@ -491,7 +489,8 @@ bool FakeModemManager::handleMessage(const QDBusMessage& message)
     if (consumeInjectedFault(message))
         return true;
 
-    message.setDelayedReply(true);
+    // A virtual object answers every call itself, now or later (scan,
+    // registration), or never (a vanishing service).
     if (interface == kManager)
         reply(message);  // ScanDevices and SetLogging have nothing to do here
     else if (interface == kModem)
@@ -507,7 +506,6 @@ bool FakeModemManager::consumeInjectedFault(const QDBusMessage& message)
 {
     const QString member = message.member();
     if (m_vanish.contains(member)) {
-        message.setDelayedReply(true);
         const uint returnAfterMs = m_vanish.take(member);
         QMetaObject::invokeMethod(this, [this, returnAfterMs] { leaveBus(returnAfterMs); }, Qt::QueuedConnection);
         return true;
@@ -552,13 +550,16 @@ void FakeModemManager::handleProperties(const QDBusMessage& message)
     const QVariantList arguments = message.arguments();
     const QString interface = arguments.value(0).toString();
     QVariantMap properties;
+    const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
     if (message.path() == kRoot && interface == kManager) {
         properties.insert(QStringLiteral("Version"), QStringLiteral("%1.%2.%3").arg(MM_MAJOR_VERSION).arg(MM_MINOR_VERSION).arg(MM_MICRO_VERSION));
         applyOverrides(kManager, properties);
-    } else {
+    } else if (m_objects.value(message.path()).contains(interface)) {
         properties = m_objects.value(message.path()).value(interface);
+    } else {
+        replyError(message, invalidArgs, QStringLiteral("No such interface '%1'").arg(interface));
+        return;
     }
-    const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
     if (member == QLatin1String("GetAll") && message.signature() == QLatin1String("s")) {
         reply(message, {properties});
     } else if (member == QLatin1String("Get") && message.signature() == QLatin1String("ss")) {
@@ -595,72 +596,88 @@ bool FakeModemManager::writeConfiguration(const QString& orderCode, unsigned lon
 void FakeModemManager::handleModemCall(const QDBusMessage& message)
 {
     const QString member = message.member();
-    const QVariantList arguments = message.arguments();
-    const QVariantMap card = readCardState();
-    const QString failed = coreError("Failed");
-    const QString unsupported = coreError("Unsupported");
-
-    if (member == QLatin1String("ListBearers")) {
+    const QVariant argument = message.arguments().value(0);
+    if (member == QLatin1String("ListBearers"))
         reply(message, {m_objects.value(message.path()).value(kModem).value(QStringLiteral("Bearers"))});
-    } else if (member == QLatin1String("Enable") || member == QLatin1String("SetPowerState")) {
-        const bool on = member == QLatin1String("Enable")
-                            ? arguments.value(0).toBool()
-                            : arguments.value(0).toUInt() == uint(MM_MODEM_POWER_STATE_ON);
-        QVariantList rf = card.value(QStringLiteral("rfSwitch")).toList();
-        if (rf.size() != 2)
-            rf = {1, 1};
-        rf[0] = on ? 1 : 0;
-        SimCard::set(QStringLiteral("rfSwitch"), rf);
-        reply(message);
-    } else if (member == QLatin1String("SetCurrentModes")) {
-        const MmModes modes = qdbus_cast<MmModes>(arguments.value(0));
-        if (isCdmaOnly(currentCapabilities(card))) {
-            const int prefMode = cdmaPrefModeForModes(modes);
-            if (!prefMode)
-                replyError(message, unsupported, QStringLiteral("Mode combination not supported"));
-            else if (KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE(prefMode)) != 0)
-                replyError(message, failed, QStringLiteral("The card refused the preferred mode"));
-            else
-                reply(message);
-        } else {
-            const QString order = orderCodeForModes(card, modes);
-            if (order.isEmpty())
-                replyError(message, unsupported, QStringLiteral("Mode combination not supported"));
-            else if (!writeConfiguration(order, keepBand, keepBand))
-                replyError(message, failed, QStringLiteral("The card refused the network configuration"));
-            else
-                reply(message);
-        }
-    } else if (member == QLatin1String("SetCurrentBands")) {
-        const MmUintList bands = qdbus_cast<MmUintList>(arguments.value(0));
-        unsigned long long band = 0;
-        unsigned long long lteBand = 0;
-        if (!bandMasks(card, bands, band, lteBand))
-            replyError(message, unsupported, QStringLiteral("Band combination not supported"));
-        else if (!writeConfiguration(card.value(QStringLiteral("acqOrderCode")).toString(), band, lteBand))
-            replyError(message, failed, QStringLiteral("The card refused the network configuration"));
+    else if (member == QLatin1String("Enable"))
+        setRadio(message, argument.toBool());
+    else if (member == QLatin1String("SetPowerState"))
+        setRadio(message, argument.toUInt() == uint(MM_MODEM_POWER_STATE_ON));
+    else if (member == QLatin1String("SetCurrentModes"))
+        setCurrentModes(message, qdbus_cast<MmModes>(argument));
+    else if (member == QLatin1String("SetCurrentBands"))
+        setCurrentBands(message, qdbus_cast<MmUintList>(argument));
+    else if (member == QLatin1String("SetCurrentCapabilities"))
+        setCurrentCapabilities(message, argument.toUInt());
+    refresh();
+}
+
+// The card's software RF switch.
+void FakeModemManager::setRadio(const QDBusMessage& message, bool on)
+{
+    QVariantList rf = SimCard::get(QStringLiteral("rfSwitch")).toList();
+    if (rf.size() != 2)
+        rf = {1, 1};
+    rf[0] = on ? 1 : 0;
+    SimCard::set(QStringLiteral("rfSwitch"), rf);
+    reply(message);
+}
+
+void FakeModemManager::setCurrentModes(const QDBusMessage& message, MmModes modes)
+{
+    const QVariantMap card = readCardState();
+    if (isCdmaOnly(currentCapabilities(card))) {
+        const int prefMode = cdmaPrefModeForModes(modes);
+        if (!prefMode)
+            replyError(message, coreError("Unsupported"), QStringLiteral("Mode combination not supported"));
+        else if (KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE(prefMode)) != 0)
+            replyError(message, coreError("Failed"), QStringLiteral("The card refused the preferred mode"));
         else
             reply(message);
-    } else if (member == QLatin1String("SetCurrentCapabilities")) {
-        const uint capabilities = arguments.value(0).toUInt();
-        if (capabilities == currentCapabilities(card)) {
-            reply(message);
-            return;
-        }
-        const int cardMode = cardModeForCapabilities(card, capabilities);
-        const QString order = cardMode < 0 ? QString() : orderCodeForCardMode(card, cardMode);
-        if (order.isEmpty()) {
-            replyError(message, unsupported, QStringLiteral("Capabilities not supported"));
-        } else if (!writeConfiguration(order, keepBand, keepBand)) {
-            replyError(message, failed, QStringLiteral("The card refused the mode change"));
-        } else {
-            reply(message);
-            // The service re-probes the modem: it comes back under a new path.
-            QMetaObject::invokeMethod(this, [this] { recreateModem(); }, Qt::QueuedConnection);
-            return;
-        }
+        return;
     }
-    refresh();
+    const QString order = orderCodeForModes(card, modes);
+    if (order.isEmpty())
+        replyError(message, coreError("Unsupported"), QStringLiteral("Mode combination not supported"));
+    else if (!writeConfiguration(order, keepBand, keepBand))
+        replyError(message, coreError("Failed"), QStringLiteral("The card refused the network configuration"));
+    else
+        reply(message);
+}
+
+void FakeModemManager::setCurrentBands(const QDBusMessage& message, const MmUintList& bands)
+{
+    const QVariantMap card = readCardState();
+    unsigned long long band = 0;
+    unsigned long long lteBand = 0;
+    if (!bandMasks(card, bands, band, lteBand))
+        replyError(message, coreError("Unsupported"), QStringLiteral("Band combination not supported"));
+    else if (!writeConfiguration(card.value(QStringLiteral("acqOrderCode")).toString(), band, lteBand))
+        replyError(message, coreError("Failed"), QStringLiteral("The card refused the network configuration"));
+    else
+        reply(message);
+}
+
+// A new mode of a multi-mode card: written as an order code that selects
+// it; the service then re-probes the modem, which comes back under a new
+// path.
+void FakeModemManager::setCurrentCapabilities(const QDBusMessage& message, uint capabilities)
+{
+    const QVariantMap card = readCardState();
+    if (capabilities == currentCapabilities(card)) {
+        reply(message);
+        return;
+    }
+    const int cardMode = cardModeForCapabilities(card, capabilities);
+    const QString order = cardMode < 0 ? QString() : orderCodeForCardMode(card, cardMode);
+    if (order.isEmpty()) {
+        replyError(message, coreError("Unsupported"), QStringLiteral("Capabilities not supported"));
+    } else if (!writeConfiguration(order, keepBand, keepBand)) {
+        replyError(message, coreError("Failed"), QStringLiteral("The card refused the mode change"));
+    } else {
+        reply(message);
+        QMetaObject::invokeMethod(this, [this] { recreateModem(); }, Qt::QueuedConnection);
+    }
 }
 
 void FakeModemManager::handleModem3gppCall(const QDBusMessage& message)

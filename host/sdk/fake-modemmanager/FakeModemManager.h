@@ -72,6 +72,10 @@ private:
     QString introspect(const QString& path) const;
     void handleProperties(const QDBusMessage& message);
     void handleModemCall(const QDBusMessage& message);
+    void setRadio(const QDBusMessage& message, bool on);
+    void setCurrentModes(const QDBusMessage& message, MmModes modes);
+    void setCurrentBands(const QDBusMessage& message, const MmUintList& bands);
+    void setCurrentCapabilities(const QDBusMessage& message, uint capabilities);
     void handleModem3gppCall(const QDBusMessage& message);
     void reply(const QDBusMessage& message, const QVariantList& arguments = {});
     void replyError(const QDBusMessage& message, const QString& name, const QString& text);

@@ -15,6 +15,10 @@
 
 int main(int argc, char** argv)
 {
+    // The fake is the simulated card: the library chooses its backend at its
+    // first use, and a ModemManager backend here would talk to itself.
+    qunsetenv("CONNMGR_DEVICE");
+    qunsetenv("CONNMGR_MODEM");
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake modem service over the simulated data card"));
