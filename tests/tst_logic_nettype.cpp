@@ -7,6 +7,7 @@
 #include "NetSettingUILogic.h"
 #include "TestSupport.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cstring>
@@ -119,6 +120,7 @@ private slots:
 
     void sortBandList_data();
     void sortBandList();
+    void sortBandListMatchesExchangeOrder();
     void allBandsPosition_data();
     void allBandsPosition();
     void insertBandListShowsSortedNames();
@@ -309,26 +311,60 @@ void TestLogicNetType::sortBandList_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("sorted");
+    // Where each sorted entry was in the list (its mask tells).
+    QTest::addColumn<QList<int>>("origins");
     QTest::newRow("byte order") << QStringList{"b", "B", "a", "All Bands", "10", "9"}
-                                << QStringList{"10", "9", "All Bands", "B", "a", "b"};
-    QTest::newRow("already sorted") << QStringList{"A", "B"} << QStringList{"A", "B"};
-    QTest::newRow("equal names") << QStringList{"X", "A", "X"} << QStringList{"A", "X", "X"};
-    QTest::newRow("one") << QStringList{"only"} << QStringList{"only"};
-    QTest::newRow("none") << QStringList{} << QStringList{};
+                                << QStringList{"10", "9", "All Bands", "B", "a", "b"} << QList<int>{4, 5, 3, 1, 2, 0};
+    QTest::newRow("already sorted") << QStringList{"A", "B"} << QStringList{"A", "B"} << QList<int>{0, 1};
+    QTest::newRow("equal names") << QStringList{"X", "A", "X"} << QStringList{"A", "X", "X"} << QList<int>{1, 0, 2};
+    // An entry that moves jumps over the entries of its own name.
+    QTest::newRow("equal names passed over") << QStringList{"B", "B", "A"} << QStringList{"A", "B", "B"}
+                                             << QList<int>{2, 1, 0};
+    QTest::newRow("equal names between lower ones")
+        << QStringList{"C", "A", "C", "C", "B", "A", "C"} << QStringList{"A", "A", "B", "C", "C", "C", "C"}
+        << QList<int>{1, 5, 4, 3, 0, 2, 6};
+    QTest::newRow("one") << QStringList{"only"} << QStringList{"only"} << QList<int>{0};
+    QTest::newRow("none") << QStringList{} << QStringList{} << QList<int>{};
 }
 
 void TestLogicNetType::sortBandList()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, sorted);
+    QFETCH(QList<int>, origins);
     std::vector<_KORV_ST_BANDITEM> items = bandItems(names);
     _KORV_ST_BANDLIST list = listOf(items);
     NetSettingUILogic::GetInstance()->sortBandList(list);
     QCOMPARE(namesOf(list), sorted);
-    // Mask and name move together.
-    if (QSet<QString>(names.begin(), names.end()).size() == names.size()) {
-        for (int i = 0; i < sorted.size(); ++i)
-            QCOMPARE(quint64(items[size_t(i)].band), static_cast<unsigned long long>(names.indexOf(sorted[i]) + 1));
+    QList<unsigned long long> masks;
+    for (int origin : origins)
+        masks << static_cast<unsigned long long>(origin + 1);
+    QCOMPARE(masksOf(list), masks);
+}
+
+// Long lists with many equal names come out exactly as the exchange sort by
+// name (each position swapped with every later, lower one) leaves them.
+void TestLogicNetType::sortBandListMatchesExchangeOrder()
+{
+    QRandomGenerator random(14);
+    for (int round = 0; round < 20; ++round) {
+        QStringList names;
+        const int kinds = 1 + int(random.bounded(8));
+        for (int i = 0; i < 600; ++i)
+            names << QStringLiteral("band %1").arg(random.bounded(kinds));
+        std::vector<_KORV_ST_BANDITEM> expected = bandItems(names);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            for (size_t j = i + 1; j < expected.size(); ++j) {
+                if (strncmp(expected[j].name, expected[i].name, sizeof expected[i].name) < 0)
+                    std::swap(expected[i], expected[j]);
+            }
+        }
+        std::vector<_KORV_ST_BANDITEM> items = bandItems(names);
+        _KORV_ST_BANDLIST list = listOf(items);
+        NetSettingUILogic::GetInstance()->sortBandList(list);
+        std::vector<_KORV_ST_BANDITEM> reference = expected;
+        _KORV_ST_BANDLIST referenceList = listOf(reference);
+        QCOMPARE(masksOf(list), masksOf(referenceList));
     }
 }
 

@@ -1,6 +1,7 @@
 // The network type tab driven like a user: order, band and LTE band
 // combos, Apply against the simulated card, the two check boxes and the
 // question asked when the page is left with a pending choice.
+#include "ConfigTestWarnings.h"
 #include "NetConfigWrites.h"
 #include "PageFixture.h"
 
@@ -79,6 +80,49 @@ private slots:
         QCOMPARE(SimCard::get("acqOrderCode").toString(), code);
         QVERIFY(orderCombo(page));
         QVERIFY(orderCombo(page)->count() > 0);
+    }
+
+    // A list longer than any card reports is refused as if the card had
+    // reported none: the configuration's table stands in for a band list,
+    // the syscfg form for an LTE order list. At the limit it is shown.
+    void oversizedCardListsAreRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("65535 bands") << "bands" << 65535 << "band" << 1 << true;
+        QTest::newRow("bands at the limit") << "bands" << 256 << "band" << 256 << false;
+        QTest::newRow("65535 LTE bands") << "lteBands" << 65535 << "lteBand" << 1 << true;
+        QTest::newRow("orders beyond the limit") << "lteOrders" << 65 << "order" << 4 << true;
+    }
+
+    void oversizedCardListsAreRefused()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, entries);
+        QFETCH(QString, combo);
+        QFETCH(int, shown);
+        QFETCH(bool, refused);
+        QVariantList list;
+        for (int i = 0; i < entries; ++i) {
+            const QString name = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            if (key == QLatin1String("lteOrders"))
+                list << name;
+            else
+                list << QVariantMap{{"band", QString::number(i + 1, 16)}, {"name", name}};
+        }
+        QVERIFY(SimCard::set(key, list));
+        ConfigTestWarnings::start();
+        PageHarness page;
+        QVERIFY(page.open());
+        ConfigTestWarnings::stop();
+        QComboBox* box = combo == QLatin1String("band") ? bandCombo(page)
+                         : combo == QLatin1String("lteBand") ? lteBandCombo(page) : orderCombo(page);
+        QVERIFY(box);
+        QCOMPARE(box->count(), shown);
+        QCOMPARE(ConfigTestWarnings::containing(QStringLiteral("entries is refused")).isEmpty(), !refused);
     }
 
     void tabWidgetsCarryTheirNames()

@@ -229,6 +229,8 @@ private:
     void releaseBandLists(const QList<_KORV_ST_BANDLIST*>& lists);
     // Refills the three lists from the library; 0, or 1 when the call failed.
     int fetchBandLists();
+    // Drops a list the card reported longer than `limit`, with a warning.
+    void refuseOversizedList(_KORV_ST_BANDLIST& list, int limit, const char* kind);
     // Takes the order, band and the two opaque words of `record` into `cfg`;
     // an order code without a syscfg form leaves the mode and order as they are.
     void takeSyscfgFrom(_KORV_ST_NETCONFIGURATIONTYPE& cfg, const _KORV_ST_NETCONFIGURATIONEX& record);

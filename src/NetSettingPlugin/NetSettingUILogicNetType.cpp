@@ -7,9 +7,12 @@
 #include "NetSettingLog.h"
 #include "NetSettingUILogicRecords.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 using namespace CardCodes;
 
@@ -59,6 +62,112 @@ unsigned long long parseHexMask(const QString& text)
     bool ok = false;
     const unsigned long long value = text.toULongLong(&ok, 16);
     return ok ? value : 0;
+}
+
+// Counts over the positions 0..n-1 (a Fenwick tree): add, count before a
+// position, and the position of the k-th counted one, each in log n.
+class PositionCounts
+{
+public:
+    explicit PositionCounts(int n) : m_tree(size_t(n) + 1, 0) {}
+
+    void add(int position, int delta)
+    {
+        for (size_t i = size_t(position) + 1; i < m_tree.size(); i += i & (~i + 1))
+            m_tree[i] += delta;
+    }
+
+    int before(int position) const
+    {
+        int sum = 0;
+        for (size_t i = size_t(position); i > 0; i -= i & (~i + 1))
+            sum += m_tree[i];
+        return sum;
+    }
+
+    // Position of the counted entry with `k` counted ones before it.
+    int nth(int k) const
+    {
+        size_t position = 0;
+        size_t step = 1;
+        while (step * 2 < m_tree.size())
+            step *= 2;
+        for (; step; step /= 2) {
+            if (position + step < m_tree.size() && m_tree[position + step] <= k) {
+                position += step;
+                k -= m_tree[position];
+            }
+        }
+        return int(position);
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
+bool nameLess(const _KORV_ST_BANDITEM& a, const _KORV_ST_BANDITEM& b)
+{
+    return strncmp(a.name, b.name, sizeof a.name) < 0;
+}
+
+// Where the entries of one name end up among themselves. `positions` are
+// their places in the list, ascending; `lowerCounts` counts the entries of
+// lower names. In the exchange sort an entry of this name moves only when it
+// is the first entry at or below this name left in the unsorted part, and
+// then it jumps behind the other entries of its name up to the next lower
+// entry. So after the t-th entry of the name, each lower entry up to the
+// next one of the name rotates the first t of them by one; the rotations are
+// undone from the last entry back, each entry's final place found among the
+// places still free.
+std::vector<int> equalNameOrder(const std::vector<int>& positions, const PositionCounts& lowerCounts, int count)
+{
+    const int k = int(positions.size());
+    std::vector<int> rotation(size_t(k) + 1, 0);
+    for (int t = 1; t <= k; ++t) {
+        const int from = positions[size_t(t - 1)] + 1;
+        const int to = t < k ? positions[size_t(t)] : count;
+        rotation[size_t(t)] = (lowerCounts.before(to) - lowerCounts.before(from)) % t;
+    }
+    PositionCounts freePlaces(k);
+    for (int i = 0; i < k; ++i)
+        freePlaces.add(i, 1);
+    std::vector<int> result(size_t(k), 0);
+    int start = 0;
+    for (int t = k; t >= 1; --t) {
+        const int offset = (t - 1 - rotation[size_t(t)]) % t;
+        const int place = freePlaces.nth((freePlaces.before(start) + offset) % t);
+        result[size_t(place)] = positions[size_t(t - 1)];
+        freePlaces.add(place, -1);
+        if (t > 1)
+            start = freePlaces.nth(freePlaces.before(place + 1) % (t - 1));
+    }
+    return result;
+}
+
+// The order the exchange sort by name gives (each position swapped with
+// every later one whose name is lower), found in n log n: the page finds a
+// band by its first position, so entries of equal names must come out as
+// that sort left them too. Returns the list positions in sorted order.
+std::vector<int> exchangeSortOrder(const _KORV_ST_BANDITEM* items, int count)
+{
+    std::vector<int> byName(static_cast<size_t>(count));
+    std::iota(byName.begin(), byName.end(), 0);
+    std::stable_sort(byName.begin(), byName.end(), [items](int a, int b) { return nameLess(items[a], items[b]); });
+    std::vector<int> order;
+    order.reserve(size_t(count));
+    PositionCounts lowerCounts(count);
+    for (int first = 0; first < count;) {
+        int last = first + 1;
+        while (last < count && !nameLess(items[byName[size_t(first)]], items[byName[size_t(last)]]))
+            ++last;
+        const std::vector<int> positions(byName.begin() + first, byName.begin() + last);
+        const std::vector<int> placed = positions.size() > 1 ? equalNameOrder(positions, lowerCounts, count) : positions;
+        order.insert(order.end(), placed.begin(), placed.end());
+        for (int position : positions)
+            lowerCounts.add(position, 1);
+        first = last;
+    }
+    return order;
 }
 
 // Position of the first entry whose band equals `band`, or -1.
@@ -128,12 +237,12 @@ void NetSettingUILogic::sortBandList(_KORV_ST_BANDLIST& list)
     NS_TRACE();
     _KORV_ST_BANDITEM* items = bandItems(list);
     const int count = entryCount(list);
-    for (int i = 0; i < count; ++i) {
-        for (int j = i + 1; j < count; ++j) {
-            if (strncmp(items[j].name, items[i].name, sizeof items[i].name) < 0)
-                std::swap(items[i], items[j]);
-        }
-    }
+    const std::vector<int> order = exchangeSortOrder(items, count);
+    std::vector<_KORV_ST_BANDITEM> sorted;
+    sorted.reserve(size_t(count));
+    for (int from : order)
+        sorted.push_back(items[from]);
+    std::copy(sorted.begin(), sorted.end(), items);
 }
 
 int NetSettingUILogic::getIndexOfAllBandsString(_KORV_ST_BANDLIST& list)
@@ -196,7 +305,20 @@ int NetSettingUILogic::fetchBandLists()
         ++m_cardReadFailures;
         return NS_ERR_DEVICE_CALL;
     }
+    refuseOversizedList(m_bandList, NetSettingRecords::kMaxBandEntries, "band");
+    refuseOversizedList(m_lteBandList, NetSettingRecords::kMaxBandEntries, "LTE band");
+    refuseOversizedList(m_lteOrderList, NetSettingRecords::kMaxOrderEntries, "order");
     return NS_OK;
+}
+
+void NetSettingUILogic::refuseOversizedList(_KORV_ST_BANDLIST& list, int limit, const char* kind)
+{
+    const int count = entryCount(list);
+    if (count <= limit)
+        return;
+    NS_WARN("%s : %s : %s : the card's %s list of %d entries is refused, a card reports at most %d", kind, count,
+            limit);
+    releaseBandLists({&list});
 }
 
 void NetSettingUILogic::GetBandListAndOrderEx(LteCapacity& cap)

@@ -16,6 +16,13 @@ namespace NetSettingRecords
 // Band mask of a configuration that restricts no band (bit 30 alone).
 const unsigned long long kAnyBand = 0x40000000ULL;
 
+// The longest lists a card reports (see host/sdk/README.md): a band list
+// names at most a few entries per bit of its 64-bit mask, an order list the
+// orders of at most a handful of technologies. A longer list is refused as
+// if the card had reported none.
+const int kMaxBandEntries = 256;
+const int kMaxOrderEntries = 64;
+
 // The bytes of a fixed-size character field up to its first NUL.
 inline QByteArray fieldBytes(const char* field, size_t size)
 {
