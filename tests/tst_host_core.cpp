@@ -28,6 +28,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace
 {
 const char kContext[] = "NetSettingPlugin";
@@ -131,10 +133,33 @@ private slots:
 
 void TestHostCore::initTestCase()
 {
-    // The first use of the table reads the database named by the environment.
+    // The first use of the table reads the database named by the environment,
+    // off the caller's thread: here the database is a pipe that only gets
+    // its content after GetInstance returned. Asking for the table's content
+    // waits for the reading.
+    QTemporaryDir pipeDir;
+    const QByteArray pipe = QFile::encodeName(pipeDir.filePath(QStringLiteral("providers.pipe")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    qputenv("CONNMGR_PROVIDER_DB", pipe);
+    QFile fixture(kFixture);
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray content = fixture.readAll();
+    QSemaphore instanceReturned;
+    bool writtenAfterReturn = false;
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        writtenAfterReturn = instanceReturned.tryAcquire(1, 10000);
+        QFile file(QFile::decodeName(pipe));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }));
+    writer->start();
+    StatusBarOpListParse* table = StatusBarOpListParse::GetInstance();
+    instanceReturned.release();
+    QCOMPARE(table->Count(), 3);
+    QVERIFY(writer->wait(20000));
+    QVERIFY(writtenAfterReturn);
+    QCOMPARE(StatusBarOpListParse::GetInstance(), table);
     qputenv("CONNMGR_PROVIDER_DB", kFixture.toUtf8());
-    QCOMPARE(StatusBarOpListParse::GetInstance()->Count(), 3);
-    QCOMPARE(StatusBarOpListParse::GetInstance(), StatusBarOpListParse::GetInstance());
 
     // Without $CONNMGR_LANG the first translation follows the stored language.
     qunsetenv("CONNMGR_LANG");

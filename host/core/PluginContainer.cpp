@@ -2,6 +2,8 @@
 // interface number. Guarded pointers make a deleted plugin read as absent.
 #include "Startup.h"
 
+#include "StatusBarOpListParse.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -37,6 +39,10 @@ private:
 
 IPluginContainer* Startup::GetPluginContainer()
 {
+    // The host's first use of its core library: the operator table starts
+    // reading now, long before a page asks for a name.
+    static StatusBarOpListParse* const operators = StatusBarOpListParse::GetInstance();
+    Q_UNUSED(operators);
     static PluginContainer container;
     return &container;
 }

@@ -12,6 +12,10 @@
 #include <QWriteLocker>
 #include <QXmlStreamReader>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 namespace
 {
 const qint64 kMaxDatabaseSize = 32 * 1024 * 1024;
@@ -55,10 +59,35 @@ struct Entry
     bool primary = false;
 };
 
+// The database's bytes, read without Qt's I/O classes: being objects, they
+// would attach a Qt thread object to the reading thread that can outlive
+// it. False with the warning's text in `problem` when unreadable or larger
+// than the limit.
+bool readDatabase(const QString& path, QByteArray* content, QString* problem)
+{
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file) {
+        *problem = QStringLiteral("cannot open %1").arg(path);
+        return false;
+    }
+    struct stat status;
+    bool fits = fstat(fileno(file), &status) == 0 && status.st_size <= kMaxDatabaseSize;
+    char chunk[64 * 1024];
+    std::size_t read = 0;
+    while (fits && (read = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        content->append(chunk, int(read));
+        fits = content->size() <= kMaxDatabaseSize;
+    }
+    std::fclose(file);
+    if (!fits)
+        *problem = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxDatabaseSize);
+    return fits;
+}
+
 class DatabaseReader
 {
 public:
-    explicit DatabaseReader(QIODevice* device) : m_xml(device) {}
+    explicit DatabaseReader(const QByteArray& content) : m_xml(content) {}
 
     bool read(QHash<QString, Entry>& entries)
     {
@@ -131,7 +160,11 @@ private:
 
 StatusBarOpListParse::StatusBarOpListParse()
 {
-    Load(defaultDatabase());
+    // The database is named now, in the caller's environment, and read on a
+    // thread of its own: it takes several milliseconds, too long for the
+    // GUI thread of the first page open.
+    const QString path = defaultDatabase();
+    m_firstReading = std::async(std::launch::async, [this, path] { store(path); }).share();
 }
 
 StatusBarOpListParse* StatusBarOpListParse::GetInstance()
@@ -140,30 +173,42 @@ StatusBarOpListParse* StatusBarOpListParse::GetInstance()
     return &instance;
 }
 
+void StatusBarOpListParse::waitForFirstReading() const
+{
+    m_firstReading.wait();
+}
+
 _ST_MCCMNC_ITEM StatusBarOpListParse::GetOperatorData(QString mcc, QString mnc)
 {
+    waitForFirstReading();
     QReadLocker lock(&tableLock());
     return m_items.value(networkKey(mcc, mnc));
 }
 
 int StatusBarOpListParse::Count() const
 {
+    waitForFirstReading();
     QReadLocker lock(&tableLock());
     return m_items.size();
 }
 
 bool StatusBarOpListParse::Load(const QString& path)
 {
+    waitForFirstReading();
+    return store(path);
+}
+
+bool StatusBarOpListParse::store(const QString& path)
+{
     QHash<QString, _ST_MCCMNC_ITEM> items;
-    QFile file(path);
-    bool loaded = false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("StatusBarOpListParse: cannot open %s", qPrintable(path));
-    } else if (file.size() > kMaxDatabaseSize) {
-        qWarning("StatusBarOpListParse: %s is larger than %lld bytes", qPrintable(path), kMaxDatabaseSize);
+    QByteArray content;
+    QString problem;
+    bool loaded = readDatabase(path, &content, &problem);
+    if (!loaded) {
+        qWarning("StatusBarOpListParse: %s", qPrintable(problem));
     } else {
         QHash<QString, Entry> entries;
-        DatabaseReader reader(&file);
+        DatabaseReader reader(content);
         loaded = reader.read(entries);
         if (loaded) {
             for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
