@@ -7,6 +7,8 @@
 #include "KorvSimControl.h"
 #include "SettingsDialog.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -22,8 +25,32 @@
 namespace
 {
 const char kTitle[] = "Connection manager";
-// Time the page gets to settle before a screenshot.
-const int kScreenshotSettleMs = 400;
+// A page that never settles is still saved after this time.
+const int kScreenshotLimitMs = 5000;
+
+// Tells which of the watched windows have had a paint event, of the window
+// or of any widget in it.
+class PaintWatcher : public QObject
+{
+public:
+    explicit PaintWatcher(const QList<QWidget*>& windows) : m_unpainted(windows)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatcher() override { qApp->removeEventFilter(this); }
+    bool allPainted() const { return m_unpainted.isEmpty(); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            m_unpainted.removeAll(static_cast<QWidget*>(object)->window());
+        return false;
+    }
+
+private:
+    QList<QWidget*> m_unpainted;
+};
 }
 
 HostApplication::HostApplication() = default;
@@ -108,7 +135,18 @@ int HostApplication::screenshots(const HostOptions& options)
 {
     if (!m_settings)
         return 1;
-    settle(kScreenshotSettleMs);
+    QList<QWidget*> windows;
+    if (!options.screenshotFile.isEmpty())
+        windows << m_settings;
+    if (!options.panelScreenshotFile.isEmpty())
+        windows << m_mainWindow;
+    settleUntilPainted(windows, kScreenshotLimitMs);
+    if (!options.panelScreenshotFile.isEmpty()) {
+        // The panel's event log and card state catch up with what the
+        // page did, as its next poll would.
+        m_panel->poll();
+        settleUntilPainted({}, kScreenshotLimitMs);
+    }
     const bool saved = (options.screenshotFile.isEmpty() || save(m_settings, options.screenshotFile))
                        && (options.panelScreenshotFile.isEmpty() || save(m_mainWindow, options.panelScreenshotFile));
     return saved ? 0 : 1;
@@ -133,4 +171,22 @@ void HostApplication::settle(int ms)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     } while (clock.elapsed() < ms);
+}
+
+bool HostApplication::settleUntilPainted(const QList<QWidget*>& windows, int limitMs)
+{
+    PaintWatcher watcher(windows);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        SimCard::flushEvents();
+        QCoreApplication::sendPostedEvents();
+        const bool handled = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        if (!handled && watcher.allPainted() && CommonUtils::ThreadCount() == 0)
+            return true;
+        if (clock.elapsed() >= limitMs)
+            return false;
+        if (!handled)
+            QThread::msleep(1);
+    }
 }

@@ -8,11 +8,13 @@
 #include "HostOptions.h"
 #include "PluginHost.h"
 
+#include <QList>
 #include <QString>
 
 class DevicePanel;
 class QLabel;
 class QMainWindow;
+class QWidget;
 class SettingsDialog;
 
 class HostApplication
@@ -41,6 +43,10 @@ public:
     DevicePanel* devicePanel() const { return m_panel; }
     // Processes events and the card's event thread for `ms` milliseconds.
     static void settle(int ms);
+    // Processes events until every window of `windows` has been painted and
+    // nothing is left to do (card events delivered, no event waiting, no
+    // plugin worker running), at most `limitMs`. False when the limit ends it.
+    static bool settleUntilPainted(const QList<QWidget*>& windows, int limitMs);
 
 private:
     bool refuse(const QString& error, bool askUser);
