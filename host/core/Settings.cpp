@@ -48,6 +48,11 @@ void CommonUtils::SetSettings(const QString& section, const QString& key, const 
     const QString path = SettingsFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSettings store(path, QSettings::IniFormat);
+    // Storing what is stored already would rewrite (and sync) the whole
+    // file for nothing, which takes a frame or more.
+    const QVariant stored = store.value(settingsKey(section, key));
+    if (stored.type() == QVariant::String && stored.toString() == value)
+        return;
     store.setValue(settingsKey(section, key), value);
     store.sync();
     if (store.status() != QSettings::NoError)
