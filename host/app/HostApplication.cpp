@@ -75,7 +75,7 @@ bool HostApplication::refuse(const QString& error, bool askUser)
     return false;
 }
 
-bool HostApplication::start(const HostOptions& options)
+bool HostApplication::prepare(const HostOptions& options)
 {
     const bool askUser = !options.wantsScreenshots();
     if (!options.language.isEmpty() && !Change::SetLanguage(options.language))
@@ -97,6 +97,13 @@ bool HostApplication::start(const HostOptions& options)
         return refuse(m_host.errorString(), askUser);
     const QString plugin = QDir(CommonUtils::GetPluginLibraryPath()).relativeFilePath(m_host.fileName());
     m_summary->setText(QStringLiteral("Plugin %1 loaded, Init returned %2.").arg(plugin).arg(m_host.initResult()));
+    return true;
+}
+
+bool HostApplication::start(const HostOptions& options)
+{
+    if (!prepare(options))
+        return false;
     m_mainWindow->show();
     m_settings->present();
     return true;

@@ -32,6 +32,8 @@ public:
     // reason has then been told (stderr and, unless `options` ask for
     // screenshots, a message box) and is in errorString().
     bool start(const HostOptions& options);
+    // The same without showing the windows.
+    bool prepare(const HostOptions& options);
     // Renders the Settings dialog and the main window to the PNG files the
     // options name, once the page has settled. 0 on success.
     int screenshots(const HostOptions& options);

@@ -1,0 +1,119 @@
+// The stand-in host for the page benchmarks: the process environment they
+// run in, one started host application, widgets by object name, waiting on
+// the event loop, and the longest GUI-thread gap a 1 ms timer sees.
+#ifndef BENCH_HOST_H
+#define BENCH_HOST_H
+
+#include "BenchSupport.h"
+
+#include "CommonUtils.h"
+#include "DevicePanel.h"
+#include "HostApplication.h"
+#include "SettingsDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace BenchHost
+{
+// Before the application object: offscreen, English, a fresh settings
+// store, the build tree's plugin.
+inline void prepareEnvironment(const QTemporaryDir& data)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("CONNMGR_DATA_DIR", data.path().toUtf8());
+    qputenv("CONNMGR_PLUGIN_PATH", NETSETTING_BUILD_DIR);
+    qputenv("CONNMGR_LANG", "en");
+}
+
+// After the application object: as the host runs the plugin, warnings on,
+// traces off.
+inline void hostLogging()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("connmgr.*.debug=false"));
+    // The figures are the output: the plugin's warnings about the simulated
+    // card, the offscreen platform's notes and the host's trace are not.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+}
+
+template <class T> T* find(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && qobject_cast<T*>(window))
+            return qobject_cast<T*>(window);
+        if (T* child = window->findChild<T*>(name))
+            return child;
+    }
+    return nullptr;
+}
+
+// Processes events until `done` holds (true) or `limitMs` passed (false).
+inline bool waitFor(const std::function<bool()>& done, int limitMs = 10000)
+{
+    const double end = Bench::nowMs() + limitMs;
+    while (!done()) {
+        if (Bench::nowMs() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The longest time the GUI thread kept a 1 ms timer waiting while `action`
+// (started from the event loop) ran and until `done` held.
+inline double longestGapMs(const std::function<void()>& action, const std::function<bool()>& done,
+                           int limitMs = 10000)
+{
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    double last = Bench::nowMs();
+    double longest = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double now = Bench::nowMs();
+        longest = qMax(longest, now - last);
+        last = now;
+    });
+    ticker.start(1);
+    QTimer::singleShot(0, action);
+    waitFor([&] { return Bench::nowMs() - last < 0.5 && done(); }, limitMs);
+    longest = qMax(longest, Bench::nowMs() - last);
+    return longest;
+}
+
+// A started host on `profile`, its dialog on the plugin's page, short card
+// delays.
+class Run
+{
+public:
+    explicit Run(const QString& profile, int cardDelayMs = 50)
+    {
+        HostOptions options;
+        options.profile = profile;
+        m_started = m_app.start(options);
+        if (m_started)
+            m_app.devicePanel()->setDelays(cardDelayMs, cardDelayMs);
+        settle();
+    }
+
+    bool started() const { return m_started; }
+    HostApplication& app() { return m_app; }
+    SettingsDialog* dialog() const { return m_app.settingsDialog(); }
+    DevicePanel* panel() const { return m_app.devicePanel(); }
+    static void settle() { HostApplication::settleUntilPainted({}, 5000); }
+
+private:
+    HostApplication m_app;
+    bool m_started = false;
+};
+}
+
+#endif
