@@ -40,6 +40,7 @@ private slots:
 
     void commandLine_data();
     void commandLine();
+    void withoutDisplayTheHostSaysSo();
 
     void verificationRecordOfTheBuiltPlugin();
     void libraryWithAnotherRecordIsRefused();
@@ -133,6 +134,25 @@ void TestHostApp::commandLine()
     QCOMPARE(options.screenshotFile, screenshot);
     QCOMPARE(options.panelScreenshotFile, panel);
     QCOMPARE(options.wantsScreenshots(), !screenshot.isEmpty());
+}
+
+// Without a display the windowing system would abort the host; it says in
+// one line what to do instead.
+void TestHostApp::withoutDisplayTheHostSaysSo()
+{
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(NETSETTING_BUILD_DIR "/connmgr-host"), {QStringLiteral("--profile"), QStringLiteral("wcdma")});
+    QVERIFY(host.waitForFinished(10000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 1);
+    const QStringList lines = QString::fromLocal8Bit(host.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(QLatin1String("no display")) && lines[0].contains(QLatin1String("--screenshot")),
+             qPrintable(lines[0]));
 }
 
 // ---- the plugin file ----------------------------------------------------------

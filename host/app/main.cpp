@@ -19,6 +19,12 @@ HostOptions::Parse readCommandLine(int argc, char** argv, HostOptions* options, 
     QCoreApplication::setApplicationName(QStringLiteral("connmgr-host"));
     return HostOptions::parse(QCoreApplication::arguments(), options, message);
 }
+
+bool hasDisplay()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 }
 
 int main(int argc, char** argv)
@@ -40,6 +46,12 @@ int main(int argc, char** argv)
     if (options.wantsScreenshots() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     options.applyDeviceChoice();
+    // Without one the windowing system would abort the program.
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "connmgr-host: no display (DISPLAY is not set); --screenshot FILE renders the "
+                             "Settings dialog without one\n");
+        return 1;
+    }
     QApplication application(argc, argv);
     // After the application object: constructing it reads the rules anew.
     QLoggingCategory::setFilterRules(options.loggingRules());

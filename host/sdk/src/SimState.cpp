@@ -367,7 +367,7 @@ bool readProfile(const QString& path, CardState& card)
 
 QStringList profileDirectories()
 {
-    QStringList directories{QStringLiteral(KORV_SIM_PROFILE_DIR)};
+    QStringList directories;
     const QString besideLibrary = libraryDirectory();
     if (!besideLibrary.isEmpty())
         directories << besideLibrary + QStringLiteral("/profiles");

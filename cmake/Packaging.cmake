@@ -1,0 +1,66 @@
+# Debian packages, one per install component, built with CPack:
+#     cmake -S . -B build -DCMAKE_INSTALL_PREFIX=/usr && cmake --build build
+#     (cd build && cpack)       # -> build/packages/*.deb
+# scripts/package.sh does this and checks the packages. The
+# dependencies on Debian's Qt packages come from dpkg-shlibdeps; the host's
+# own libraries are private (they live in the host's folder, not on the
+# library path), so dpkg-shlibdeps finds them in the build folder and the
+# plugin package depends on the platform package by name.
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL platform plugin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "NetSetting maintainers")
+set(CPACK_PACKAGE_CONTACT "NetSetting maintainers <maintainers@users.noreply.c-seed-cd7aba2a.example>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_FILE_NAME_DEFAULT ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+endif()
+
+set(platform_package connmgr-standin-platform)
+set(plugin_package connmgr-netsetting-plugin)
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_NAME ${platform_package})
+set(CPACK_DEBIAN_PLUGIN_PACKAGE_NAME ${plugin_package})
+# The host names operators from the provider database.
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_DEPENDS "mobile-broadband-provider-info")
+set(CPACK_DEBIAN_PLUGIN_PACKAGE_DEPENDS "${platform_package} (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_PLATFORM_DESCRIPTION
+    "Stand-in connection manager platform for mobile-broadband data cards
+The host core library, a simulated data card library with card profiles,
+stand-ins of the sibling plugins and the connmgr-host application, which
+loads the network-settings plugin and shows its Settings page beside a
+panel that drives the simulated card.")
+set(CPACK_COMPONENT_PLUGIN_DESCRIPTION
+    "Network settings plugin for the connection manager
+The Network page of the connection manager's Settings dialog: network
+type, band and LTE band, roaming check, auto-dial, operator registration,
+CDMA preferred mode and network modes of multi-mode cards, customised by
+NetSettingConfig.xml.")
+
+# Every package carries its copyright file and changelog.
+set(changelog_gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog VERBATIM)
+set(manpage_gz ${CMAKE_BINARY_DIR}/packaging/connmgr-host.1.gz)
+add_custom_command(OUTPUT ${manpage_gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/connmgr-host.1 > ${manpage_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/connmgr-host.1 VERBATIM)
+add_custom_target(package_docs ALL DEPENDS ${changelog_gz} ${manpage_gz})
+foreach(component platform plugin)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog_gz}
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${${component}_package} COMPONENT ${component})
+endforeach()
+install(FILES ${manpage_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT platform)
+
+include(CPack)
