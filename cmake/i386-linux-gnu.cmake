@@ -15,3 +15,6 @@ set(CMAKE_PREFIX_PATH /usr/lib/i386-linux-gnu/cmake)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(PKG_CONFIG_EXECUTABLE i686-linux-gnu-pkg-config CACHE FILEPATH "")
 set(NETSETTING_EXPECT_32BIT ON CACHE BOOL "Fail unless the build produces 32-bit code")
+# GNUInstallDirs picks Debian's multiarch library directory only for native
+# builds.
+set(CMAKE_INSTALL_LIBDIR lib/i386-linux-gnu CACHE PATH "Object code libraries (lib)")

@@ -24,7 +24,8 @@ report=$(echo "$report" | grep -v "running with root privileges" || true)
 
 # The dependencies are met by Debian's packages that scripts/setup.sh
 # installs: apt would install nothing but the packages themselves.
-others=$(apt-get -s install "${debs[@]/#/./}" | awk '/^Inst /{print $2}' | grep -vxE 'connmgr-standin-platform|connmgr-netsetting-plugin' || true)
+others=$(apt-get -s install "${debs[@]/#/./}" | awk '/^Inst /{sub(/:.*/, "", $2); print $2}' \
+    | grep -vxE 'connmgr-standin-platform|connmgr-netsetting-plugin' || true)
 if [ -n "$others" ]; then
     echo "the packages need more than is installed: $others" >&2
     exit 1
