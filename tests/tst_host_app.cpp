@@ -11,8 +11,10 @@
 #include "Startup.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QProcess>
@@ -41,6 +43,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void withoutDisplayTheHostSaysSo();
+    void viewOptionsShowTheView_data();
+    void viewOptionsShowTheView();
 
     void verificationRecordOfTheBuiltPlugin();
     void libraryWithAnotherRecordIsRefused();
@@ -55,6 +59,7 @@ private slots:
     void pageWithoutContentIsNotListed();
 
     void dialogListsThePages();
+    void hostTextsFollowTheLanguage();
     void leavingThePageWithoutSaving();
     void leavingRefusedWhenTheSaveFails();
     void okKeepsTheDialogWhenTheApplyFails();
@@ -153,6 +158,89 @@ void TestHostApp::withoutDisplayTheHostSaysSo()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].contains(QLatin1String("no display")) && lines[0].contains(QLatin1String("--screenshot")),
              qPrintable(lines[0]));
+}
+
+// --page, --tab and --advanced show a view as the user reaches it; a view
+// the card's page does not have is refused with the reason.
+void TestHostApp::viewOptionsShowTheView_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("parse");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("tabPage");
+    QTest::addColumn<bool>("advanced");
+
+    const int run = int(HostOptions::Parse::Run);
+    const int error = int(HostOptions::Parse::Error);
+    const int plugin = int(SettingsDialog::PluginPage);
+    QTest::newRow("wcdma registration") << QStringList{"--profile", "wcdma", "--tab", "registration"} << run << true
+                                        << plugin << "NetSettingUI_WidgetRegistrationTab" << false;
+    QTest::newRow("tdscdma network type") << QStringList{"--profile", "tdscdma", "--tab", "network"} << run << true
+                                          << plugin << "NetSettingUI_WidgetNetworkTab" << false;
+    QTest::newRow("cdma") << QStringList{"--profile", "cdma", "--tab", "cdma"} << run << true << plugin
+                          << "NetSettingUI_WidgetCdmaTab" << false;
+    QTest::newRow("multimode modes") << QStringList{"--profile", "multimode", "--tab", "mode"} << run << true
+                                     << plugin << "NetSettingUI_WidgetMultiNetTab" << false;
+    QTest::newRow("multimode advanced") << QStringList{"--profile", "multimode", "--advanced"} << run << true
+                                        << plugin << "" << true;
+    QTest::newRow("multimode advanced registration")
+        << QStringList{"--profile", "multimode", "--advanced", "--tab", "registration"} << run << true << plugin
+        << "NetSettingUI_WidgetRegistrationTab" << true;
+    QTest::newRow("about page") << QStringList{"--page", "about"} << run << true << int(SettingsDialog::AboutPage)
+                                << "" << false;
+    QTest::newRow("cdma has no registration") << QStringList{"--profile", "cdma", "--tab", "registration"} << run
+                                              << false << plugin << "" << false;
+    QTest::newRow("lte has no advanced dialog") << QStringList{"--advanced"} << run << false << plugin << "" << false;
+    QTest::newRow("unknown tab") << QStringList{"--tab", "radio"} << error << false << plugin << "" << false;
+    QTest::newRow("unknown page") << QStringList{"--page", "modem"} << error << false << plugin << "" << false;
+    QTest::newRow("tab of a host page") << QStringList{"--page", "general", "--tab", "network"} << error << false
+                                        << plugin << "" << false;
+}
+
+void TestHostApp::viewOptionsShowTheView()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, parse);
+    QFETCH(bool, started);
+    QFETCH(int, page);
+    QFETCH(QString, tabPage);
+    QFETCH(bool, advanced);
+
+    HostOptions options;
+    QString message;
+    QCOMPARE(int(HostOptions::parse(QStringList{"connmgr-host"} + arguments, &options, &message)), parse);
+    if (parse != int(HostOptions::Parse::Run))
+        return;
+    options.screenshotFile = QStringLiteral(NETSETTING_BUILD_DIR "/screenshots/host_view_%1.png")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    QDir().mkpath(QFileInfo(options.screenshotFile).path());
+    HostApplication app;
+    QCOMPARE(app.start(options), started);
+    if (!started) {
+        QVERIFY(app.errorString().contains(options.advanced ? QStringLiteral("Advanced") : options.tab));
+        return;
+    }
+    QCOMPARE(int(app.settingsDialog()->currentPage()), page);
+    QWidget* advancedDialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("NetSettingAdvancedSettingDlg_DialogAdvanceSetting")
+            && window->isVisible())
+            advancedDialog = window;
+    QCOMPARE(advancedDialog != nullptr, advanced);
+    if (!tabPage.isEmpty()) {
+        QWidget* view = advanced ? advancedDialog : app.settingsDialog()->pageArea();
+        QWidget* current = nullptr;
+        for (QTabWidget* tabs : view->findChildren<QTabWidget*>())
+            if (tabs->isVisible() && tabs->currentWidget())
+                current = tabs->currentWidget();
+        QVERIFY(current);
+        QCOMPARE(current->objectName(), tabPage);
+        QVERIFY(current->isVisible());
+    }
+    // The screenshot shows the advanced dialog when it is open.
+    QCOMPARE(app.screenshots(options), 0);
+    QCOMPARE(QImage(options.screenshotFile).size(), (advanced ? advancedDialog : app.settingsDialog())->size());
 }
 
 // ---- the plugin file ----------------------------------------------------------
@@ -353,6 +441,47 @@ void TestHostApp::dialogListsThePages()
     QCOMPARE(page->geometry(), host.dialog()->pageArea()->rect());
     QVERIFY(page->isVisible());
     QCOMPARE(CommonUtils::GetMainWindow(), static_cast<QWidget*>(host.app().mainWindow()));
+}
+
+// The host's own pages and texts come from its language files, as the
+// plugin's do, and follow a language switch.
+void TestHostApp::hostTextsFollowTheLanguage()
+{
+    HostRun host(QStringLiteral("lte"));
+    QVERIFY(host.started());
+    auto* list = host.find<QListWidget>("HostSettingsPageList");
+    auto* summary = host.find<QLabel>("HostSummary");
+    auto* roaming = host.find<QCheckBox>("HostGeneralRoamingCheck");
+    auto* about = host.find<QLabel>("HostAboutPage");
+    QVERIFY(list && summary && roaming && about);
+    const struct
+    {
+        const char* language;
+        const char* general;
+        const char* about;
+        const char* title;
+        const char* settings;
+        const char* summary;
+        const char* roaming;
+    } languages[] = {
+        {"en", "General", "About", "Connection manager", "Settings",
+         "Plugin plugins/NetSettingPlugin/libNetSettingPlugin.so started (Init returned 1).", "Offer the roaming check"},
+        {"zh_CN", "常规", "关于", "连接管理器", "设置",
+         "插件 plugins/NetSettingPlugin/libNetSettingPlugin.so 已启动（Init 返回 1）。", "提供漫游检查选项"},
+    };
+    for (const auto& expected : languages) {
+        host.panel()->setLanguage(QString::fromLatin1(expected.language));
+        HostRun::settle();
+        QCOMPARE(Change::Language(), QString::fromLatin1(expected.language));
+        QCOMPARE(list->item(0)->text(), QString::fromUtf8(expected.general));
+        QCOMPARE(list->item(1)->text(), textOf("IDS_SETTING_NAME"));
+        QCOMPARE(list->item(2)->text(), QString::fromUtf8(expected.about));
+        QCOMPARE(host.app().mainWindow()->windowTitle(), QString::fromUtf8(expected.title));
+        QCOMPARE(host.dialog()->windowTitle(), QString::fromUtf8(expected.settings));
+        QCOMPARE(summary->text(), QString::fromUtf8(expected.summary));
+        QCOMPARE(roaming->text(), QString::fromUtf8(expected.roaming));
+        QVERIFY(about->text().contains(QString::fromUtf8(expected.title)));
+    }
 }
 
 void TestHostApp::leavingThePageWithoutSaving()

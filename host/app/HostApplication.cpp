@@ -3,6 +3,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "DevicePanel.h"
+#include "HostTexts.h"
 #include "KorvDeviceBackend.h"
 #include "KorvSimControl.h"
 #include "SettingsDialog.h"
@@ -17,6 +18,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -24,7 +26,6 @@
 
 namespace
 {
-const char kTitle[] = "Connection manager";
 // A page that never settles is still saved after this time.
 const int kScreenshotLimitMs = 5000;
 
@@ -69,7 +70,7 @@ bool HostApplication::refuse(const QString& error, bool askUser)
     m_error = error;
     std::fprintf(stderr, "connmgr-host: %s\n", qPrintable(error));
     if (askUser)
-        CommonUtils::ShowMessage(QMessageBox::Critical, m_mainWindow, QLatin1String(kTitle), error,
+        CommonUtils::ShowMessage(QMessageBox::Critical, m_mainWindow, hostText("IDS_HOST_TITLE"), error,
                                  QStringLiteral("IDS_OK"), QString(), QString(), true,
                                  Qt::Dialog | Qt::WindowCloseButtonHint, nullptr, QString(), true);
     return false;
@@ -95,8 +96,7 @@ bool HostApplication::prepare(const HostOptions& options)
     buildWindows();
     if (!m_host.load(PluginHost::defaultPluginFile()))
         return refuse(m_host.errorString(), askUser);
-    const QString plugin = QDir(CommonUtils::GetPluginLibraryPath()).relativeFilePath(m_host.fileName());
-    m_summary->setText(QStringLiteral("Plugin %1 loaded, Init returned %2.").arg(plugin).arg(m_host.initResult()));
+    retranslate();
     return true;
 }
 
@@ -106,45 +106,117 @@ bool HostApplication::start(const HostOptions& options)
         return false;
     m_mainWindow->show();
     m_settings->present();
+    return showView(options, !options.wantsScreenshots());
+}
+
+bool HostApplication::showView(const HostOptions& options, bool askUser)
+{
+    const int page = HostOptions::pageNames().indexOf(options.page);
+    if (page >= 0 && !m_settings->selectPage(SettingsDialog::Page(page)))
+        return refuse(QStringLiteral("The Settings dialog cannot show the page \"%1\".").arg(options.page), askUser);
+    if (options.advanced && !openAdvancedDialog())
+        return refuse(QStringLiteral("The page of the card \"%1\" has no Advanced button to press; only a "
+                                     "multi-mode card has an advanced dialog.")
+                          .arg(options.profile),
+                      askUser);
+    QStringList shown;
+    if (!options.tab.isEmpty() && !showTab(options.tab, &shown))
+        return refuse(QStringLiteral("The %1 of the card \"%2\" has no tab \"%3\" (it has: %4).")
+                          .arg(QLatin1String(m_advancedDialog ? "advanced dialog" : "page"), options.profile,
+                               options.tab, shown.isEmpty() ? QStringLiteral("none") : shown.join(QStringLiteral(", "))),
+                      askUser);
     return true;
+}
+
+// Presses the multi-mode page's Advanced button as the user does.
+bool HostApplication::openAdvancedDialog()
+{
+    auto* button = m_settings->pageArea()->findChild<QPushButton*>(QStringLiteral("NetSettingUI_ButtonAdvance"));
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->click();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("NetSettingAdvancedSettingDlg_DialogAdvanceSetting")
+            && window->isVisible())
+            m_advancedDialog = window;
+    return m_advancedDialog != nullptr;
+}
+
+// Chooses the tab as the user does, in the advanced dialog when it is open,
+// else on the network page. `shown` gets the names of the tabs there.
+bool HostApplication::showTab(const QString& name, QStringList* shown)
+{
+    const QStringList names = HostOptions::tabNames();
+    const QStringList pages = {QStringLiteral("NetSettingUI_WidgetNetworkTab"),
+                               QStringLiteral("NetSettingUI_WidgetRegistrationTab"),
+                               QStringLiteral("NetSettingUI_WidgetCdmaTab"),
+                               QStringLiteral("NetSettingUI_WidgetMultiNetTab")};
+    QWidget* view = m_advancedDialog ? m_advancedDialog.data() : m_settings->pageArea();
+    for (QTabWidget* tabs : view->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString tabName = names.value(pages.indexOf(tabs->widget(i)->objectName()));
+            if (tabName.isEmpty())
+                continue;
+            shown->append(tabName);
+            if (tabName != name)
+                continue;
+            tabs->setCurrentIndex(i);
+            return tabs->currentIndex() == i;
+        }
+    }
+    return false;
 }
 
 void HostApplication::buildWindows()
 {
     m_mainWindow = new QMainWindow;
     m_mainWindow->setObjectName(QStringLiteral("HostMainWindow"));
-    m_mainWindow->setWindowTitle(QLatin1String(kTitle));
     CommonUtils::SetMainWindow(m_mainWindow);
 
     auto* central = new QWidget(m_mainWindow);
     m_summary = new QLabel(central);
     m_summary->setObjectName(QStringLiteral("HostSummary"));
-    auto* openSettings = new QPushButton(QStringLiteral("Settings..."), central);
-    openSettings->setObjectName(QStringLiteral("HostOpenSettings"));
+    m_openSettings = new QPushButton(central);
+    m_openSettings->setObjectName(QStringLiteral("HostOpenSettings"));
     m_panel = new DevicePanel(&m_host, central);
     m_settings = new SettingsDialog(&m_host, m_mainWindow);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_summary, 1);
-    top->addWidget(openSettings);
+    top->addWidget(m_openSettings);
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addWidget(m_panel, 1);
     m_mainWindow->setCentralWidget(central);
 
-    QObject::connect(openSettings, &QPushButton::clicked, m_settings, &SettingsDialog::present);
+    QObject::connect(m_openSettings, &QPushButton::clicked, m_settings, &SettingsDialog::present);
     QObject::connect(&m_host, &PluginHost::posted, m_settings, &SettingsDialog::onPluginPosted);
     QObject::connect(&m_host, &PluginHost::notified, m_settings, &SettingsDialog::onHostNotified);
     QObject::connect(m_panel, &DevicePanel::languageChanged, m_settings, &SettingsDialog::retranslate);
+    QObject::connect(m_panel, &DevicePanel::languageChanged, m_mainWindow, [this] { retranslate(); });
+}
+
+// IUIPlugin::Init answers non-zero when the plugin started.
+void HostApplication::retranslate()
+{
+    m_mainWindow->setWindowTitle(hostText("IDS_HOST_TITLE"));
+    m_openSettings->setText(hostText("IDS_HOST_OPEN_SETTINGS"));
+    if (!m_host.isLoaded())
+        return;
+    const QString plugin = QDir(CommonUtils::GetPluginLibraryPath()).relativeFilePath(m_host.fileName());
+    const char* summary = m_host.initResult() != 0 ? "IDS_HOST_PLUGIN_STARTED" : "IDS_HOST_PLUGIN_NOT_STARTED";
+    m_summary->setText(hostText(summary).arg(plugin).arg(m_host.initResult()));
 }
 
 int HostApplication::screenshots(const HostOptions& options)
 {
     if (!m_settings)
         return 1;
+    // The screenshot shows the advanced dialog when it is open.
+    QWidget* dialog = m_advancedDialog ? m_advancedDialog.data() : m_settings;
     QList<QWidget*> windows;
     if (!options.screenshotFile.isEmpty())
-        windows << m_settings;
+        windows << dialog;
     if (!options.panelScreenshotFile.isEmpty())
         windows << m_mainWindow;
     settleUntilPainted(windows, kScreenshotLimitMs);
@@ -154,7 +226,7 @@ int HostApplication::screenshots(const HostOptions& options)
         m_panel->poll();
         settleUntilPainted({}, kScreenshotLimitMs);
     }
-    const bool saved = (options.screenshotFile.isEmpty() || save(m_settings, options.screenshotFile))
+    const bool saved = (options.screenshotFile.isEmpty() || save(dialog, options.screenshotFile))
                        && (options.panelScreenshotFile.isEmpty() || save(m_mainWindow, options.panelScreenshotFile));
     return saved ? 0 : 1;
 }

@@ -9,11 +9,14 @@
 #include "PluginHost.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class DevicePanel;
 class QLabel;
 class QMainWindow;
+class QPushButton;
 class QWidget;
 class SettingsDialog;
 
@@ -54,6 +57,13 @@ private:
     bool refuse(const QString& error, bool askUser);
     static bool save(QWidget* window, const QString& file);
     void buildWindows();
+    // The main window's texts in the current language.
+    void retranslate();
+    // Shows the view the options name (page, advanced dialog, tab); false
+    // with the reason told when the card's page has no such view.
+    bool showView(const HostOptions& options, bool askUser);
+    bool openAdvancedDialog();
+    bool showTab(const QString& name, QStringList* shown);
 
     PluginHost m_host;
     CustomPluginFolder m_customFolder;
@@ -61,6 +71,8 @@ private:
     SettingsDialog* m_settings = nullptr;
     DevicePanel* m_panel = nullptr;
     QLabel* m_summary = nullptr;
+    QPushButton* m_openSettings = nullptr;
+    QPointer<QWidget> m_advancedDialog; // open when the options asked for it; the plugin owns it
     QString m_error;
 };
 

@@ -20,9 +20,19 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
                                                    "NetSettingConfig.xml."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Renders the Settings dialog with the network page to a PNG "
-                                                       "file offscreen and exits."),
+                                        QStringLiteral("Renders the Settings dialog (the advanced dialog with "
+                                                       "--advanced) to a PNG file offscreen and exits."),
                                         QStringLiteral("FILE"));
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("Settings dialog page to show: %1 (default network).")
+                                      .arg(pageNames().join(QStringLiteral(", "))),
+                                  QStringLiteral("PAGE"));
+    const QCommandLineOption tab(QStringLiteral("tab"),
+                                 QStringLiteral("Tab of the network page (or of the advanced dialog) to show: %1.")
+                                     .arg(tabNames().join(QStringLiteral(", "))),
+                                 QStringLiteral("TAB"));
+    const QCommandLineOption advanced(QStringLiteral("advanced"),
+                                      QStringLiteral("Opens the advanced dialog of a multi-mode card."));
     const QCommandLineOption panelScreenshot(QStringLiteral("panel-screenshot"),
                                              QStringLiteral("Renders the main window with the device panel to a PNG "
                                                             "file offscreen and exits."),
@@ -37,7 +47,7 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
                                    QStringLiteral("With --device modemmanager: the modem to use, by index (0 the "
                                                   "first) or equipment identifier (default the first)."),
                                    QStringLiteral("INDEX|ID"));
-    parser.addOptions({help, profile, language, config, screenshot, panelScreenshot, verbose, device, modem});
+    parser.addOptions({help, profile, language, config, screenshot, panelScreenshot, page, tab, advanced, verbose, device, modem});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -63,6 +73,22 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
         *message = QStringLiteral("Unknown device \"%1\" (sim or modemmanager).").arg(options->device);
         return Parse::Error;
     }
+    options->page = parser.value(page);
+    options->tab = parser.value(tab);
+    options->advanced = parser.isSet(advanced);
+    if (!options->page.isEmpty() && !pageNames().contains(options->page)) {
+        *message = QStringLiteral("Unknown page \"%1\" (%2).").arg(options->page, pageNames().join(QStringLiteral(", ")));
+        return Parse::Error;
+    }
+    if (!options->tab.isEmpty() && !tabNames().contains(options->tab)) {
+        *message = QStringLiteral("Unknown tab \"%1\" (%2).").arg(options->tab, tabNames().join(QStringLiteral(", ")));
+        return Parse::Error;
+    }
+    if ((!options->tab.isEmpty() || options->advanced) && !options->page.isEmpty()
+        && options->page != QLatin1String("network")) {
+        *message = QStringLiteral("--tab and --advanced belong to the network page.");
+        return Parse::Error;
+    }
     options->verbose = parser.isSet(verbose);
     if (!options->language.isEmpty() && options->language != QLatin1String("en")
         && options->language != QLatin1String("zh_CN")) {
@@ -83,4 +109,14 @@ void HostOptions::applyDeviceChoice() const
         qputenv("CONNMGR_DEVICE", device.toUtf8());
     if (!modem.isEmpty())
         qputenv("CONNMGR_MODEM", modem.toUtf8());
+}
+
+QStringList HostOptions::pageNames()
+{
+    return {QStringLiteral("general"), QStringLiteral("network"), QStringLiteral("about")};
+}
+
+QStringList HostOptions::tabNames()
+{
+    return {QStringLiteral("network"), QStringLiteral("registration"), QStringLiteral("cdma"), QStringLiteral("mode")};
 }

@@ -16,6 +16,13 @@ struct HostOptions
     QString configFile;                      // customisation file used instead of the shipped one
     QString screenshotFile;                  // render the Settings dialog to this PNG and exit
     QString panelScreenshotFile;             // render the main window with the device panel and exit
+    QString page;                            // Settings dialog page to show: general, network or about
+    QString tab;                             // tab to show: network, registration, cdma or mode
+    bool advanced = false;                   // open the advanced dialog of a multi-mode card
+
+    // The names --page and --tab accept.
+    static QStringList pageNames();
+    static QStringList tabNames();
     bool verbose = false;                    // the plugin's trace lines as well as its warnings
 
     // The logging rules the host sets: warnings on, traces only when verbose.

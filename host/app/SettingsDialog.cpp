@@ -2,6 +2,7 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
+#include "HostTexts.h"
 #include "PluginHost.h"
 #include "SiblingInterfaces.h"
 
@@ -21,7 +22,8 @@ namespace
 // The page frame the plugin's page is laid out for.
 const QSize kPageSize(480, 420);
 
-QString hostText(const char* key)
+// Button texts shared with the plugin's page.
+QString buttonText(const char* key)
 {
     return Change::tr(QLatin1String(key), "NetSettingPlugin");
 }
@@ -36,13 +38,9 @@ void storeHostSetting(const char* section, const char* key, const QString& value
     CommonUtils::SetSettings(QLatin1String(section), QLatin1String(key), value);
 }
 
-QWidget* aboutPage()
+QLabel* aboutPage()
 {
-    auto* label = new QLabel(QStringLiteral(
-        "<p><b>Connection manager</b> (stand-in host)</p>"
-        "<p>This host loads the network-settings plugin file, shows its page in this dialog and "
-        "passes it the host's notifications. The device panel beside the main window drives the "
-        "simulated data card.</p>"));
+    auto* label = new QLabel;
     label->setObjectName(QStringLiteral("HostAboutPage"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -52,28 +50,39 @@ QWidget* aboutPage()
 
 HostGeneralPage::HostGeneralPage(QWidget* parent)
     : QWidget(parent),
-      m_roamingCheck(new QCheckBox(QStringLiteral("Offer the roaming check"), this)),
-      m_autoDialCheck(new QCheckBox(QStringLiteral("Offer auto-dial on start"), this)),
-      m_operatorNames(new QComboBox(this))
+      m_roamingCheck(new QCheckBox(this)),
+      m_autoDialCheck(new QCheckBox(this)),
+      m_operatorNames(new QComboBox(this)),
+      m_operatorNamesLabel(new QLabel(this)),
+      m_hint(new QLabel(this))
 {
     setObjectName(QStringLiteral("HostGeneralPage"));
     m_roamingCheck->setObjectName(QStringLiteral("HostGeneralRoamingCheck"));
     m_autoDialCheck->setObjectName(QStringLiteral("HostGeneralAutoDialCheck"));
     m_operatorNames->setObjectName(QStringLiteral("HostGeneralOperatorNames"));
-    m_operatorNames->addItem(QStringLiteral("Long names from the SIM"), QStringLiteral("long"));
-    m_operatorNames->addItem(QStringLiteral("Short names from the SIM"), QStringLiteral("short"));
-    m_operatorNames->addItem(QStringLiteral("Names the network reports"), QString());
+    m_operatorNames->addItem(QString(), QStringLiteral("long"));
+    m_operatorNames->addItem(QString(), QStringLiteral("short"));
+    m_operatorNames->addItem(QString(), QString());
 
-    auto* hint = new QLabel(QStringLiteral("The network page reads these host settings when it is built, "
-                                           "for example when the card is plugged in again."),
-                            this);
-    hint->setWordWrap(true);
+    m_hint->setWordWrap(true);
     auto* layout = new QFormLayout(this);
     layout->addRow(m_roamingCheck);
     layout->addRow(m_autoDialCheck);
-    layout->addRow(QStringLiteral("Operator names:"), m_operatorNames);
-    layout->addRow(hint);
+    layout->addRow(m_operatorNamesLabel, m_operatorNames);
+    layout->addRow(m_hint);
+    retranslate();
     load();
+}
+
+void HostGeneralPage::retranslate()
+{
+    m_roamingCheck->setText(hostText("IDS_HOST_OFFER_ROAMING_CHECK"));
+    m_autoDialCheck->setText(hostText("IDS_HOST_OFFER_AUTODIAL"));
+    m_operatorNamesLabel->setText(hostText("IDS_HOST_OPERATOR_NAMES"));
+    const char* names[] = {"IDS_HOST_NAMES_LONG", "IDS_HOST_NAMES_SHORT", "IDS_HOST_NAMES_NETWORK"};
+    for (int i = 0; i < m_operatorNames->count(); ++i)
+        m_operatorNames->setItemText(i, hostText(names[i]));
+    m_hint->setText(hostText("IDS_HOST_GENERAL_HINT"));
 }
 
 void HostGeneralPage::load()
@@ -99,23 +108,23 @@ SettingsDialog::SettingsDialog(PluginHost* host, QWidget* parent)
       m_pageStack(new QStackedWidget),
       m_pageArea(new QWidget),
       m_generalPage(new HostGeneralPage),
+      m_aboutPage(aboutPage()),
       m_okButton(new QPushButton),
       m_cancelButton(new QPushButton)
 {
     setObjectName(QStringLiteral("HostSettingsDialog"));
-    setWindowTitle(QStringLiteral("Settings"));
     m_pageList->setObjectName(QStringLiteral("HostSettingsPageList"));
     m_pageStack->setObjectName(QStringLiteral("HostSettingsPageStack"));
     m_pageArea->setObjectName(QStringLiteral("HostSettingPageArea"));
     m_okButton->setObjectName(QStringLiteral("HostSettingsOk"));
     m_cancelButton->setObjectName(QStringLiteral("HostSettingsCancel"));
 
-    m_pageList->addItems({QStringLiteral("General"), QString(), QStringLiteral("About")});
+    m_pageList->addItems({QString(), QString(), QString()});
     m_pageList->setFixedWidth(150);
     m_pageArea->setFixedSize(kPageSize);
     m_pageStack->addWidget(m_generalPage);
     m_pageStack->addWidget(m_pageArea);
-    m_pageStack->addWidget(aboutPage());
+    m_pageStack->addWidget(m_aboutPage);
 
     auto* content = new QWidget;
     auto* pages = new QHBoxLayout;
@@ -184,8 +193,13 @@ void SettingsDialog::refreshPluginEntry()
 
 void SettingsDialog::retranslate()
 {
-    m_okButton->setText(hostText("IDS_OK"));
-    m_cancelButton->setText(hostText("IDS_CANCEL"));
+    setWindowTitle(hostText("IDS_HOST_SETTINGS"));
+    m_pageList->item(GeneralPage)->setText(hostText("IDS_HOST_PAGE_GENERAL"));
+    m_pageList->item(AboutPage)->setText(hostText("IDS_HOST_PAGE_ABOUT"));
+    m_generalPage->retranslate();
+    m_aboutPage->setText(hostText("IDS_HOST_ABOUT"));
+    m_okButton->setText(buttonText("IDS_OK"));
+    m_cancelButton->setText(buttonText("IDS_CANCEL"));
     refreshPluginEntry();
 }
 

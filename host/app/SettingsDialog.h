@@ -11,6 +11,7 @@
 class PluginHost;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -25,11 +26,15 @@ public:
     explicit HostGeneralPage(QWidget* parent = nullptr);
     void load();
     void save();
+    // Texts after a language change.
+    void retranslate();
 
 private:
     QCheckBox* m_roamingCheck;
     QCheckBox* m_autoDialCheck;
     QComboBox* m_operatorNames;
+    QLabel* m_operatorNamesLabel;
+    QLabel* m_hint;
 };
 
 class SettingsDialog : public ExtendDialog
@@ -83,6 +88,7 @@ private:
     QStackedWidget* m_pageStack;
     QWidget* m_pageArea;
     HostGeneralPage* m_generalPage;
+    QLabel* m_aboutPage;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 };
