@@ -474,7 +474,7 @@ void TestHostApp::hostTextsFollowTheLanguage()
         HostRun::settle();
         QCOMPARE(Change::Language(), QString::fromLatin1(expected.language));
         QCOMPARE(list->item(0)->text(), QString::fromUtf8(expected.general));
-        QCOMPARE(list->item(1)->text(), textOf("IDS_SETTING_NAME"));
+        QCOMPARE(list->item(1)->text(), TestSupport::text("IDS_SETTING_NAME"));
         QCOMPARE(list->item(2)->text(), QString::fromUtf8(expected.about));
         QCOMPARE(host.app().mainWindow()->windowTitle(), QString::fromUtf8(expected.title));
         QCOMPARE(host.dialog()->windowTitle(), QString::fromUtf8(expected.settings));
