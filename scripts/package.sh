@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from the build folder $1 (default: build;
 # further arguments go to cmake, e.g. the i386 toolchain), checks them with
-# lintian (no errors allowed), installs them into a scratch root and renders
-# the Settings page of every card profile with the installed host.
+# lintian (no errors allowed), installs them into a scratch root, checks the
+# shipped customisation file with the installed checker and schema, and
+# renders the Settings page of every card profile with the installed host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -41,6 +42,11 @@ if grep -rlF "$source_tree" "$root"; then
     echo "installed files name the build machine's source tree" >&2
     exit 1
 fi
+
+# The shipped customisation file passes the installed checker and schema.
+plugin_dir=$(echo "$root"/usr/lib/*/connmgr/plugins/NetSettingPlugin)
+"$plugin_dir/netsetting-config-check" >/dev/null
+xmllint --noout --schema "$plugin_dir/NetSettingConfig.xsd" "$plugin_dir/NetSettingConfig.xml" 2>/dev/null
 
 host="$root/usr/bin/connmgr-host"
 shots="$dir/packages/screenshots"
