@@ -173,7 +173,7 @@ void TestConfigCheck::findsEachMistake_data()
         << QStringList{"5:17: warning: order \"7\" is not one of the codes 1, 2, D, E, F: choosing it writes no "
                        "acquisition order",
                        "8:17: warning: order code \"0303\" is not made of the known technology codes (00 alone, or "
-                       "01, 02, 03, 04, 05, 07 at most once each): a card cannot be set to it"}
+                       "01 to 07 at most once each): a card cannot be set to it"}
         << 1;
     QTest::newRow("empty list") << "empty-list.xml"
                                 << QStringList{"11:13: warning: empty <band> list empties the band table"} << 1;

@@ -1,6 +1,7 @@
 #include "ConfigChecker.h"
 
 #include "Change.h"
+#include "NetSettingCardCodes.h"
 #include "NetSettingConfigObserver.h"
 #include "NetSettingConfigVocabulary.h"
 
@@ -149,33 +150,36 @@ QString tableName(const QString& tag)
     return names.value(tag, tag);
 }
 
-// The order code an item of an "order" list stands for, or empty when the
-// page would write none.
+// The order code an item of an "order" list stands for, parsed as the page
+// parses it, or empty when the page would write none.
 QString syscfgOrderCode(const QString& value)
 {
     bool ok = false;
-    switch (value.toUInt(&ok, 16)) {
-    case 1:
-        return QStringLiteral("0102");
-    case 2:
-        return QStringLiteral("0201");
-    case 13:
-        return QStringLiteral("01");
-    case 14:
-        return QStringLiteral("02");
-    case 15:
-        return QStringLiteral("05");
+    const unsigned long long parsed = value.toULongLong(&ok, 16);
+    switch (ok ? static_cast<unsigned int>(parsed) : 0u) {
+    case CardCodes::kAcqOrder2GFirst:
+        return QLatin1String(CardCodes::kOrder2GFirst);
+    case CardCodes::kAcqOrder3GFirst:
+        return QLatin1String(CardCodes::kOrder3GFirst);
+    case CardCodes::kSysMode2GOnly:
+        return QLatin1String(CardCodes::kOrder2G);
+    case CardCodes::kSysMode3GOnly:
+        return QLatin1String(CardCodes::kOrder3G);
+    case CardCodes::kSysModeTdscdma:
+        return QLatin1String(CardCodes::kOrderTdscdma);
     default:
         return QString();
     }
 }
 
-// An order code: "00" alone, or distinct technology codes in order of
+// An order code: automatic alone, or distinct technology codes in order of
 // preference.
 bool isKnownOrderCode(const QString& code)
 {
-    static const QStringList technologies{"01", "02", "03", "04", "05", "07"};
-    if (code == QLatin1String("00"))
+    using namespace CardCodes;
+    static const QStringList technologies{kOrder2G,      kOrder3G,    kOrderLte, kOrderCdma1x,
+                                          kOrderTdscdma, kOrderWimax, kOrderEvdo};
+    if (code == QLatin1String(kOrderAuto))
         return true;
     if (code.isEmpty() || code.size() % 2 != 0)
         return false;
@@ -226,8 +230,8 @@ QString itemValueProblem(const QString& tag, const QString& value)
                 .arg(quoted(value));
     } else if (tag == QLatin1String("lteorder")) {
         if (!isKnownOrderCode(value))
-            return QStringLiteral("order code %1 is not made of the known technology codes (00 alone, or 01, "
-                                  "02, 03, 04, 05, 07 at most once each): a card cannot be set to it")
+            return QStringLiteral("order code %1 is not made of the known technology codes (00 alone, or 01 to "
+                                  "07 at most once each): a card cannot be set to it")
                 .arg(quoted(value));
     }
     return QString();
@@ -310,8 +314,22 @@ bool shown(const QHash<QString, int>& table, const char* key)
 
 struct ConfigChecker::Run
 {
-    bool loaded = false;
     QVector<Event> events;
+};
+
+// What the reads reported, by place in the file.
+struct ConfigChecker::Seen
+{
+    struct Module
+    {
+        Event event;
+        QSet<int> fates;
+        bool readSingle = false;
+        bool readMulti = false;
+    };
+    QMap<qint64, Module> modules;
+    QMap<qint64, Event> skipped, items, emptyLists;
+    QSet<qint64> listsRead;
 };
 
 ConfigChecker::ConfigChecker(const QString& path) : m_path(path)
@@ -329,7 +347,7 @@ ConfigChecker::Run ConfigChecker::load(const ConfigCard& card)
 {
     Recorder recorder;
     Run run;
-    run.loaded = NetSettingConfigParse::GetInstance()->LoadFileFor(m_path, card, &recorder);
+    NetSettingConfigParse::GetInstance()->LoadFileFor(m_path, card, &recorder);
     run.events = recorder.events;
     NetSettingConfigParse::Destroy();
     return run;
@@ -349,29 +367,41 @@ ConfigPosition ConfigChecker::startOf(const ConfigPosition& at) const
     return ConfigPosition{line, open - m_lineStarts.at(line - 1) + 1, open};
 }
 
+void ConfigChecker::report(const ConfigPosition& at, bool error, const QString& text)
+{
+    const ConfigPosition start = startOf(at);
+    m_findings.append(ConfigFinding{std::max<qint64>(start.line, 1), std::max<qint64>(start.column, 1), error, text});
+}
+
 QList<ConfigFinding> ConfigChecker::check()
 {
-    QList<ConfigFinding> findings;
-    auto add = [&](const ConfigPosition& at, bool error, const QString& text) {
-        const ConfigPosition start = startOf(at);
-        findings.append(ConfigFinding{std::max<qint64>(start.line, 1), std::max<qint64>(start.column, 1), error, text});
-    };
-
-    // A first load names the modules; then every card kind is read with
-    // each device and customize name, so every module is read for some card
-    // unless its place keeps it from ever being read.
+    m_findings.clear();
     const Run first = load(ConfigCard{});
+    for (const Event& event : first.events)
+        if (event.kind == Event::Refused)
+            return {ConfigFinding{1, 1, true, event.name}};
+    reportStructure(first);
+    const Seen seen = readForEveryCard(cardsFor(first));
+    reportModules(seen);
+    reportLists(seen);
+    std::stable_sort(m_findings.begin(), m_findings.end(), [](const ConfigFinding& a, const ConfigFinding& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return m_findings;
+}
+
+// Every card kind, single-mode and multi-mode, with each device and
+// customize name of the file: each module is then read for some card unless
+// its place keeps it from ever being read.
+QVector<ConfigCard> ConfigChecker::cardsFor(const Run& first)
+{
     QStringList devices, customizations;
     for (const Event& event : first.events) {
-        if (event.kind == Event::Refused) {
-            findings.append(ConfigFinding{1, 1, true, event.name});
-            return findings;
-        }
-        if (event.kind == Event::Module && event.tag == QLatin1String("device") && !devices.contains(event.name))
-            devices << event.name;
-        if (event.kind == Event::Module && event.tag == QLatin1String("customize")
-            && !customizations.contains(event.name))
-            customizations << event.name;
+        if (event.kind != Event::Module)
+            continue;
+        QStringList& names = event.tag == QLatin1String("device") ? devices : customizations;
+        if (event.tag != QLatin1String("common") && !names.contains(event.name))
+            names << event.name;
     }
     QVector<ConfigCard> cards;
     const int names = std::max({1, int(devices.size()), int(customizations.size())});
@@ -380,138 +410,125 @@ QList<ConfigFinding> ConfigChecker::check()
             cards << ConfigCard{devices.value(i), customizations.value(i), _KORV_EN_PRODUCT_TYPE(type), false};
         cards << ConfigCard{devices.value(i), customizations.value(i), PRODUCT_TYPE_WCDMA, true};
     }
+    return cards;
+}
 
-    struct ModuleSeen
-    {
-        Event event;
-        QSet<int> fates;
-        bool readSingle = false;
-        bool readMulti = false;
-    };
-    QMap<qint64, ModuleSeen> modules;
-    QMap<qint64, Event> skipped, items, emptyLists;
-    QSet<qint64> listsRead;
+ConfigChecker::Seen ConfigChecker::readForEveryCard(const QVector<ConfigCard>& cards)
+{
+    Seen seen;
     for (const ConfigCard& card : cards) {
         const Run run = load(card);
-        for (const Event& event : run.events) {
+        for (int i = 0; i < run.events.size(); ++i) {
+            const Event& event = run.events[i];
             const qint64 at = event.at.offset;
-            switch (event.kind) {
-            case Event::Module: {
-                ModuleSeen& seen = modules[at];
-                seen.event = event;
-                seen.fates.insert(int(event.fate));
+            if (event.kind == Event::Module) {
+                Seen::Module& module = seen.modules[at];
+                module.event = event;
+                module.fates.insert(int(event.fate));
                 if (event.fate == ModuleFate::Read)
-                    (card.multiMode ? seen.readMulti : seen.readSingle) = true;
-                break;
-            }
-            case Event::List:
-                listsRead.insert(at);
-                break;
-            case Event::ListEnd:
-                break;
-            case Event::Item:
-                items.insert(at, event);
-                break;
-            case Event::Skipped:
-                skipped.insert(at, event);
-                break;
-            default:
-                break;
+                    (card.multiMode ? module.readMulti : module.readSingle) = true;
+            } else if (event.kind == Event::List) {
+                seen.listsRead.insert(at);
+                const bool empty = i + 1 < run.events.size() && run.events[i + 1].kind == Event::ListEnd
+                                   && run.events[i + 1].count == 0;
+                if (empty)
+                    seen.emptyLists.insert(at, event);
+            } else if (event.kind == Event::Item) {
+                seen.items.insert(at, event);
+            } else if (event.kind == Event::Skipped) {
+                seen.skipped.insert(at, event);
             }
         }
-        // An empty list is reported at its start element.
-        for (int i = 0; i + 1 < run.events.size(); ++i)
-            if (run.events[i].kind == Event::List && run.events[i + 1].kind == Event::ListEnd
-                && run.events[i + 1].count == 0)
-                emptyLists.insert(run.events[i].at.offset, run.events[i]);
     }
+    return seen;
+}
 
-    // The file's own structure, from the first load.
+// Parse errors and the groups, which are the same for every card.
+void ConfigChecker::reportStructure(const Run& first)
+{
     QStringList groupsSeen;
     for (const Event& event : first.events) {
         if (event.kind == Event::ParseError) {
             // The reader's own refusals are phrased without a subject.
             const bool phrase = !event.name.isEmpty() && event.name.at(0).isLower();
-            findings.append(ConfigFinding{std::max<qint64>(event.at.line, 1), std::max<qint64>(event.at.column, 1),
-                                          true, phrase ? QStringLiteral("the file ") + event.name : event.name});
+            m_findings.append(ConfigFinding{std::max<qint64>(event.at.line, 1), std::max<qint64>(event.at.column, 1),
+                                            true, phrase ? QStringLiteral("the file ") + event.name : event.name});
         } else if (event.kind == Event::Group && !event.flag) {
-            add(event.at, false, QStringLiteral("unknown group %1 is ignored%2")
-                                     .arg(quoted(event.name), didYouMean(event.name, Vocabulary::groupNames())));
+            report(event.at, false, QStringLiteral("unknown group %1 is ignored%2")
+                                        .arg(quoted(event.name), didYouMean(event.name, Vocabulary::groupNames())));
         } else if (event.kind == Event::Group) {
             for (const QString& earlier : groupsSeen)
                 if (groupRank(earlier) > groupRank(event.name)) {
-                    add(event.at, false, QStringLiteral("the %1 group comes after the %2 group: its lists replace "
-                                                        "the %2 group's for the same tables")
-                                             .arg(event.name, earlier));
+                    report(event.at, false, QStringLiteral("the %1 group comes after the %2 group: its lists "
+                                                           "replace the %2 group's for the same tables")
+                                                .arg(event.name, earlier));
                     break;
                 }
             groupsSeen << event.name;
         }
     }
+}
 
-    for (const ModuleSeen& seen : modules) {
-        const Event& event = seen.event;
-        if (seen.readSingle || seen.readMulti) {
-            if (event.tag == QLatin1String("common") && !seen.readSingle)
-                add(event.at, false, QStringLiteral("only multi-mode cards read this %1 module: single-mode cards "
-                                                    "take the first %1 module of the common group")
-                                         .arg(quoted(event.name)));
-            continue;
-        }
-        if (seen.fates.contains(int(ModuleFate::UnknownKind))) {
-            if (event.tag == QLatin1String("common"))
-                add(event.at, false, QStringLiteral("common module %1 names no card kind and is never read%2")
-                                         .arg(quoted(event.name), didYouMean(event.name, Vocabulary::cardKinds())));
-            else
-                add(event.at, false, QStringLiteral("device module %1 has the unknown type %2 and is never read%3")
-                                         .arg(quoted(event.name), quoted(event.value),
-                                              didYouMean(event.value, Vocabulary::cardKinds())));
+// Modules no card reads, and why.
+void ConfigChecker::reportModules(const Seen& seen)
+{
+    for (const Seen::Module& module : seen.modules) {
+        const Event& event = module.event;
+        const QString name = quoted(event.name);
+        if (module.readSingle || module.readMulti) {
+            if (event.tag == QLatin1String("common") && !module.readSingle)
+                report(event.at, false, QStringLiteral("only multi-mode cards read this %1 module: single-mode "
+                                                       "cards take the first %1 module of the common group")
+                                            .arg(name));
+        } else if (module.fates.contains(int(ModuleFate::UnknownKind)) && event.tag == QLatin1String("common")) {
+            report(event.at, false, QStringLiteral("common module %1 names no card kind and is never read%2")
+                                        .arg(name, didYouMean(event.name, Vocabulary::cardKinds())));
+        } else if (module.fates.contains(int(ModuleFate::UnknownKind))) {
+            report(event.at, false, QStringLiteral("device module %1 has the unknown type %2 and is never read%3")
+                                        .arg(name, quoted(event.value), didYouMean(event.value, Vocabulary::cardKinds())));
         } else if (event.tag == QLatin1String("device")) {
-            add(event.at, false, QStringLiteral("device module %1 (type %2) is never read: an earlier %1 module of "
-                                                "type WCDMA or TD-SCDMA ends the device group")
-                                     .arg(quoted(event.name), event.value));
+            report(event.at, false, QStringLiteral("device module %1 (type %2) is never read: an earlier %1 module "
+                                                   "of type WCDMA or TD-SCDMA ends the device group")
+                                        .arg(name, event.value));
         } else if (event.tag == QLatin1String("customize")) {
-            add(event.at, false, QStringLiteral("customize module %1 is never read: the earlier module of that name "
-                                                "is read instead")
-                                     .arg(quoted(event.name)));
+            report(event.at, false, QStringLiteral("customize module %1 is never read: the earlier module of that "
+                                                   "name is read instead")
+                                        .arg(name));
         } else {
-            add(event.at, false, QStringLiteral("common module %1 is never read: the first %1 module of the common "
-                                                "group is read instead")
-                                     .arg(quoted(event.name)));
+            report(event.at, false, QStringLiteral("common module %1 is never read: the first %1 module of the "
+                                                   "common group is read instead")
+                                        .arg(name));
         }
     }
+}
 
-    for (const Event& event : skipped)
-        if (!listsRead.contains(event.at.offset))
-            add(event.at, false, skippedText(event));
-    for (const Event& event : emptyLists)
-        add(event.at, false, event.tag == QLatin1String("visible")
-                                 ? QStringLiteral("empty <visible> list: the page list is emptied and every tab "
-                                                  "is hidden")
-                                 : QStringLiteral("empty <%1> list empties the %2").arg(event.tag, tableName(event.tag)));
-    for (const Event& event : items) {
-        if (event.flag) {
-            const qint64 earlierLine = startOf(ConfigPosition{0, 0, event.earlier}).line;
-            add(event.at, false, QStringLiteral("item %1 appears twice in <%2>: this one replaces the one on line %3")
-                                     .arg(quoted(event.name), event.tag, QString::number(earlierLine)));
-        }
-        if (!event.known) {
-            add(event.at, false, QStringLiteral("unknown item %1 in <%2> is never looked up%3")
-                                     .arg(quoted(event.name), event.tag,
-                                          didYouMean(event.name, Vocabulary::integerItems(event.tag))));
-            continue;
-        }
-        const QString problem = Vocabulary::integerLists().contains(event.tag)
-                                    ? integerValueProblem(event.tag, event.name, event.value)
-                                    : itemValueProblem(event.tag, event.value);
+// Elements passed over for every card, empty lists, and items.
+void ConfigChecker::reportLists(const Seen& seen)
+{
+    for (const Event& event : seen.skipped)
+        if (!seen.listsRead.contains(event.at.offset))
+            report(event.at, false, skippedText(event));
+    for (const Event& event : seen.emptyLists)
+        report(event.at, false,
+               event.tag == QLatin1String("visible")
+                   ? QStringLiteral("empty <visible> list: the page list is emptied and every tab is hidden")
+                   : QStringLiteral("empty <%1> list empties the %2").arg(event.tag, tableName(event.tag)));
+    for (const Event& event : seen.items) {
+        if (event.flag)
+            report(event.at, false, QStringLiteral("item %1 appears twice in <%2>: this one replaces the one on line %3")
+                                        .arg(quoted(event.name), event.tag,
+                                             QString::number(startOf(ConfigPosition{0, 0, event.earlier}).line)));
+        QString problem;
+        if (!event.known)
+            problem = QStringLiteral("unknown item %1 in <%2> is never looked up%3")
+                          .arg(quoted(event.name), event.tag, didYouMean(event.name, Vocabulary::integerItems(event.tag)));
+        else if (Vocabulary::integerLists().contains(event.tag))
+            problem = integerValueProblem(event.tag, event.name, event.value);
+        else
+            problem = itemValueProblem(event.tag, event.value);
         if (!problem.isEmpty())
-            add(event.at, false, problem);
+            report(event.at, false, problem);
     }
-
-    std::stable_sort(findings.begin(), findings.end(), [](const ConfigFinding& a, const ConfigFinding& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-    return findings;
 }
 
 QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>* findings)

@@ -37,8 +37,17 @@ public:
 
 private:
     struct Run;
+    struct Seen;
     Run load(const ConfigCard& card);
+    static QVector<ConfigCard> cardsFor(const Run& first);
+    Seen readForEveryCard(const QVector<ConfigCard>& cards);
+    void reportStructure(const Run& first);
+    void reportModules(const Seen& seen);
+    void reportLists(const Seen& seen);
+    void report(const ConfigPosition& at, bool error, const QString& text);
     ConfigPosition startOf(const ConfigPosition& at) const;
+
+    QList<ConfigFinding> m_findings;
 
     QString m_path;
     QString m_text;
