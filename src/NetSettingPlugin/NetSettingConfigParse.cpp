@@ -528,12 +528,13 @@ bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
             return Step::Next;
         }
         const QString name = attribute(reader, "name");
-        const QString type = attribute(reader, "type");
         if (groupDone || name != m_strDeviceName) {
-            noteModule(reader, "device", name, type,
-                       name != m_strDeviceName ? ModuleFate::NotForCard : ModuleFate::GroupDone);
+            if (m_pObserver)
+                noteModule(reader, "device", name, attribute(reader, "type"),
+                           name != m_strDeviceName ? ModuleFate::NotForCard : ModuleFate::GroupDone);
             return Step::Next;
         }
+        const QString type = attribute(reader, "type");
         if (NetSettingConfigVocabulary::cardKinds().contains(type))
             m_matchedDeviceTypes << type;
         noteModule(reader, "device", name, type,
@@ -567,8 +568,9 @@ bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
         }
         const QString name = attribute(reader, "name");
         if (groupDone || name != m_strCustomizeName) {
-            noteModule(reader, "customize", name, QString(),
-                       name != m_strCustomizeName ? ModuleFate::NotForCard : ModuleFate::GroupDone);
+            if (m_pObserver)
+                noteModule(reader, "customize", name, QString(),
+                           name != m_strCustomizeName ? ModuleFate::NotForCard : ModuleFate::GroupDone);
             return Step::Next;
         }
         m_strDescribe = attribute(reader, "describe");
@@ -818,7 +820,9 @@ void NetSettingConfigParse::noteSkipped(QXmlStreamReader& reader, const char* wh
 {
     if (!reader.isStartElement() || reader.name() == QLatin1String("module"))
         return;
-    const bool known = NetSettingConfigVocabulary::elements().contains(QStringView(reader.name()));
+    // Most elements passed over are the items of modules not read.
+    const bool known = reader.name() == QLatin1String("item")
+                       || NetSettingConfigVocabulary::elements().contains(QStringView(reader.name()));
     if (!known)
         ++m_unknownNames;
     if (m_pObserver && (!known || reportKnown))
