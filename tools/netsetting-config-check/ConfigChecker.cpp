@@ -390,9 +390,12 @@ QList<ConfigFinding> ConfigChecker::check()
     return m_findings;
 }
 
-// Every card kind, single-mode and multi-mode, with each device and
-// customize name of the file: each module is then read for some card unless
-// its place keeps it from ever being read.
+// The cards to read the file for, so that every module is read for some
+// card unless its place keeps it from ever being read. The common group
+// depends on the card's kind alone: every kind is read once. A device
+// module is read by its type whatever the card, and a customize module by
+// a WCDMA reader (a single-mode card) or with the CDMA lists too (a
+// multi-mode card): every further name needs those two cards only.
 QVector<ConfigCard> ConfigChecker::cardsFor(const Run& first)
 {
     QStringList devices, customizations;
@@ -404,10 +407,12 @@ QVector<ConfigCard> ConfigChecker::cardsFor(const Run& first)
             names << event.name;
     }
     QVector<ConfigCard> cards;
-    const int names = std::max({1, int(devices.size()), int(customizations.size())});
-    for (int i = 0; i < names; ++i) {
-        for (int type = PRODUCT_TYPE_WCDMA; type <= PRODUCT_TYPE_UNKNOWN; ++type)
-            cards << ConfigCard{devices.value(i), customizations.value(i), _KORV_EN_PRODUCT_TYPE(type), false};
+    for (int type = PRODUCT_TYPE_WCDMA; type <= PRODUCT_TYPE_UNKNOWN; ++type)
+        cards << ConfigCard{devices.value(0), customizations.value(0), _KORV_EN_PRODUCT_TYPE(type), false};
+    cards << ConfigCard{devices.value(0), customizations.value(0), PRODUCT_TYPE_WCDMA, true};
+    const int names = std::max(devices.size(), customizations.size());
+    for (int i = 1; i < names; ++i) {
+        cards << ConfigCard{devices.value(i), customizations.value(i), PRODUCT_TYPE_WCDMA, false};
         cards << ConfigCard{devices.value(i), customizations.value(i), PRODUCT_TYPE_WCDMA, true};
     }
     return cards;
@@ -422,6 +427,9 @@ ConfigChecker::Seen ConfigChecker::readForEveryCard(const QVector<ConfigCard>& c
             const Event& event = run.events[i];
             const qint64 at = event.at.offset;
             if (event.kind == Event::Module) {
+                // Another card's module tells nothing new once it is known.
+                if (event.fate == ModuleFate::NotForCard && seen.modules.contains(at))
+                    continue;
                 Seen::Module& module = seen.modules[at];
                 module.event = event;
                 module.fates.insert(int(event.fate));
