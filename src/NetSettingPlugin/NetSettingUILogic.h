@@ -224,6 +224,10 @@ private:
     ~NetSettingUILogic() override;
 
     bool isMultiModeCard();
+    // Reads the card's extended configuration into `record`; a failed read
+    // is logged as `failureLog` says and leaves `record` zeroed.
+    bool readNetConfigEx(_KORV_ST_NETCONFIGURATIONEX& record,
+                         const char* failureLog = "<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
     // Returns each list's storage to its owner (the logic or the library)
     // and empties the list.
     void releaseBandLists(const QList<_KORV_ST_BANDLIST*>& lists);

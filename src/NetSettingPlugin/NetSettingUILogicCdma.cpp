@@ -134,11 +134,8 @@ int NetSettingUILogic::GetCurrentCDMASubNetMode(_KORV_EN_CDMAPREFMODE* mode)
         return NS_ERR_INVALID_INPUT;
     int result = NS_OK;
     _KORV_ST_NETCONFIGURATIONEX record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
-    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
-        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
-        record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+    if (!readNetConfigEx(record))
         result = NS_ERR_DEVICE_CALL;
-    }
     *mode = libraryModeOfCode(NetSettingRecords::orderCode(record));
     return result;
 }

@@ -148,11 +148,8 @@ int NetSettingUILogic::GetCurrentNetMode(_CARDMODE& mode)
     NS_TRACE();
     int result = NS_OK;
     _KORV_ST_NETCONFIGURATIONEX record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
-    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
-        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
-        record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+    if (!readNetConfigEx(record))
         result = NS_ERR_DEVICE_CALL;
-    }
     mode = modeOfOrderCode(NetSettingRecords::orderCode(record));
     if (mode == CARDMODE_UNKNOWN)
         result = NS_ERR_DEVICE_CALL;

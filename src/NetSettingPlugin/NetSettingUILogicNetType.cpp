@@ -462,14 +462,22 @@ int NetSettingUILogic::GetLteNetworkAcqOrder(QMap<QString, QString>* orderMap)
 
 // ---- the card's configuration ----------------------------------------------------
 
+bool NetSettingUILogic::readNetConfigEx(_KORV_ST_NETCONFIGURATIONEX& record, const char* failureLog)
+{
+    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) == 0)
+        return true;
+    NS_WARN(failureLog);
+    record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
+    return false;
+}
+
 int NetSettingUILogic::GetCurrentNetworkOrderandBand(int& orderIndex, int& bandIndex)
 {
     NS_TRACE();
     if (!m_pNetSettingConfigParse)
         return NS_ERR_PRECONDITION;
     _KORV_ST_NETCONFIGURATIONEX record = m_netConfigEx;
-    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
-        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+    if (!readNetConfigEx(record)) {
         ++m_cardReadFailures;
         return NS_ERR_DEVICE_CALL;
     }
@@ -499,8 +507,7 @@ int NetSettingUILogic::GetCurrentNetworkExAcorderandBand(int& orderIndex, int& b
     if (!m_pNetSettingConfigParse)
         return NS_ERR_PRECONDITION;
     _KORV_ST_NETCONFIGURATIONEX record = m_netConfigEx;
-    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) != 0) {
-        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+    if (!readNetConfigEx(record)) {
         ++m_cardReadFailures;
         return NS_ERR_DEVICE_CALL;
     }

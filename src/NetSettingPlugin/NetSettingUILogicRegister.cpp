@@ -147,7 +147,8 @@ int NetSettingUILogic::separate2G3G(_KORV_ST_NETCONFIGURATIONTYPE& configuration
     _KORV_ST_NETCONFIGURATIONEX record = zeroed<_KORV_ST_NETCONFIGURATIONEX>();
     // Without the card's own record nothing is forced, so no made-up record
     // can reach the card, and nothing is left to restore afterwards.
-    const bool read = NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) == 0;
+    const bool read =
+        readNetConfigEx(record, "<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationdEx returned error");
     m_bSavedNetConfigExRead = read;
     m_bRegNetConfigExRead = false;
     if (read) {
@@ -155,7 +156,6 @@ int NetSettingUILogic::separate2G3G(_KORV_ST_NETCONFIGURATIONTYPE& configuration
         m_bNetConfigExRead = true;
         m_savedNetConfigEx = record;
     } else {
-        NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationdEx returned error");
         result = NS_ERR_DEVICE_CALL;
     }
 
