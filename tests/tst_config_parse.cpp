@@ -64,7 +64,7 @@ void setMultiModeCard()
     setCard(QStringLiteral("KV-M800"), QStringLiteral("KV_BRIGHTNET"), 0, true);
 }
 
-QMap<QString, ST_ITEM>* itemTable(const QString& tag, _EN_CONFIGTYPE* level = nullptr)
+const QMap<QString, ST_ITEM>* itemTable(const QString& tag, _EN_CONFIGTYPE* level = nullptr)
 {
     _EN_CONFIGTYPE ignored;
     _EN_CONFIGTYPE* type = level ? level : &ignored;
@@ -199,7 +199,7 @@ void TestConfigParse::freshObjectIsEmpty()
     QVERIFY(parse->GetTDCDMAVisiblePage().isEmpty());
     for (const QString tag : {"band", "lteband", "order", "lteorder", "netselect"}) {
         _EN_CONFIGTYPE level = EN_CONFIGTYPE_CUSTOMIZE;
-        QMap<QString, ST_ITEM>* table = itemTable(tag, &level);
+        const QMap<QString, ST_ITEM>* table = itemTable(tag, &level);
         QVERIFY2(table && table->isEmpty(), qPrintable(tag));
         if (tag != QLatin1String("netselect"))
             QCOMPARE(level, EN_CONFIGTYPE_COMMON);

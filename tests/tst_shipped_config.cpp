@@ -74,7 +74,7 @@ void checkOverridingBands(const QMap<QString, ST_ITEM>* table, _EN_CONFIGTYPE le
         QVERIFY2(known.contains(mask(item.strValue)), qPrintable(cardKey + ": " + item.strValue));
 }
 
-QList<QMap<QString, ST_ITEM>*> itemTables()
+QList<const QMap<QString, ST_ITEM>*> itemTables()
 {
     return {config()->GetNetworkAccOrder(), config()->GetBandList(nullptr), config()->GetLteBandList(nullptr),
             config()->GetSyscfgexOrderType(nullptr), config()->GetCdmaModes()};

@@ -58,26 +58,28 @@ public:
     QHash<QString, int>& GetCDMAVisiblePage() { return m_CDMAVisiblePage; }
     QHash<QString, int>& GetTDCDMAVisiblePage() { return m_TDCDMAVisiblePage; }
     QHash<QString, int> GetNetSearchList() const { return *m_pNetSearchList; }
-    QMap<QString, ST_ITEM>* GetNetworkAccOrder() const { return m_pOrderItems; }
-    QMap<QString, ST_ITEM>* GetBandList(_EN_CONFIGTYPE* type) const
+    const QMap<QString, ST_ITEM>* GetNetworkAccOrder() const { return m_pOrderItems; }
+    const QMap<QString, ST_ITEM>* GetBandList(_EN_CONFIGTYPE* type) const
     {
         if (type)
             *type = m_eBandType;
         return m_pBandItems;
     }
-    QMap<QString, ST_ITEM>* GetLteBandList(_EN_CONFIGTYPE* type) const
+    const QMap<QString, ST_ITEM>* GetLteBandList(_EN_CONFIGTYPE* type) const
     {
         if (type)
             *type = m_eLteBandType;
         return m_pLteBandItems;
     }
-    QMap<QString, ST_ITEM>* GetSyscfgexOrderType(_EN_CONFIGTYPE* type) const
+    // The one table its reader edits: the network type keeps only the orders
+    // the card reports.
+    QMap<QString, ST_ITEM>* GetSyscfgexOrderType(_EN_CONFIGTYPE* type)
     {
         if (type)
             *type = m_eLteOrderType;
         return m_pLteOrderItems;
     }
-    QMap<QString, ST_ITEM>* GetCdmaModes() const { return m_pNetSelectItems; }
+    const QMap<QString, ST_ITEM>* GetCdmaModes() const { return m_pNetSelectItems; }
 
     // Identity of the device as read by the last LoadFile (for diagnostics
     // and tests).

@@ -157,9 +157,9 @@ public:
     int GetCurrentNetworkExAcorderandBand(int& orderIndex, int& bandIndex, int& lteBandIndex);
     int SaveSettings(int orderIndex, int bandIndex, int lteBandIndex);
     void sortBandList(_KORV_ST_BANDLIST& list);
-    int getIndexOfAllBandsString(_KORV_ST_BANDLIST& list);
+    int getIndexOfAllBandsString(const _KORV_ST_BANDLIST& list);
     void insertBandList(_KORV_ST_BANDLIST& list, QMap<QString, QString>* map);
-    int CustomSetBandList(_KORV_ST_BANDLIST& list, QMap<QString, ST_ITEM>* table,
+    int CustomSetBandList(_KORV_ST_BANDLIST& list, const QMap<QString, ST_ITEM>* table,
                           QMap<QString, QString>* map);
     void getSystemModeAndOrder(unsigned int code, _KORV_ST_NETCONFIGURATIONTYPE& cfg);
     void TransformSyscfgStruct(const _KORV_ST_NETCONFIGURATIONTYPE& cfg, QString& out);

@@ -245,7 +245,7 @@ void NetSettingUILogic::sortBandList(_KORV_ST_BANDLIST& list)
     std::copy(sorted.begin(), sorted.end(), items);
 }
 
-int NetSettingUILogic::getIndexOfAllBandsString(_KORV_ST_BANDLIST& list)
+int NetSettingUILogic::getIndexOfAllBandsString(const _KORV_ST_BANDLIST& list)
 {
     NS_TRACE();
     const int count = entryCount(list);
@@ -267,7 +267,7 @@ void NetSettingUILogic::insertBandList(_KORV_ST_BANDLIST& list, QMap<QString, QS
         map->insert(bandName(bandItems(list)[i]), i == allBands ? QStringLiteral("IDS_SETTING_ALL_BAND") : QString());
 }
 
-int NetSettingUILogic::CustomSetBandList(_KORV_ST_BANDLIST& list, QMap<QString, ST_ITEM>* table,
+int NetSettingUILogic::CustomSetBandList(_KORV_ST_BANDLIST& list, const QMap<QString, ST_ITEM>* table,
                                          QMap<QString, QString>* map)
 {
     NS_TRACE();
@@ -335,7 +335,7 @@ int NetSettingUILogic::GetBandList(QMap<QString, QString>* bandMap)
     NS_TRACE();
     if (!m_pNetSettingConfigParse || !bandMap)
         return NS_ERR_PRECONDITION;
-    QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetBandList(&m_bandSource);
+    const QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetBandList(&m_bandSource);
     if (!table) {
         NS_WARN("%s : %s : %s : GetBandList Returned NULL");
         return NS_ERR_DEVICE_CALL;
@@ -357,8 +357,8 @@ int NetSettingUILogic::GetBandListEX(QMap<QString, QString>* bandMap, QMap<QStri
     NS_TRACE();
     if (!m_pNetSettingConfigParse || !bandMap || !lteBandMap || !orderMap)
         return NS_ERR_PRECONDITION;
-    QMap<QString, ST_ITEM>* bandTable = m_pNetSettingConfigParse->GetBandList(&m_bandSource);
-    QMap<QString, ST_ITEM>* lteBandTable = m_pNetSettingConfigParse->GetLteBandList(&m_lteBandSource);
+    const QMap<QString, ST_ITEM>* bandTable = m_pNetSettingConfigParse->GetBandList(&m_bandSource);
+    const QMap<QString, ST_ITEM>* lteBandTable = m_pNetSettingConfigParse->GetLteBandList(&m_lteBandSource);
     if (!bandTable) {
         NS_WARN("%s : %s : %s : GetBandList Returned NULL");
         return NS_ERR_DEVICE_CALL;

@@ -246,6 +246,8 @@ int NetSettingUILogic::constructOpList(void* payload)
     m_vecOperatorList = rows;
     m_hashShortName = sources.shortNames;
     m_hashLongName = sources.longNames;
+    // What getOperatorStaus() does, written out: it takes m_opListMutex,
+    // which is held here and is not recursive.
     m_stOperatorListToDisplay = displayListOf(m_vecOperatorList);
     return NS_OK;
 }

@@ -65,7 +65,7 @@ class NetSettingDlg : public ExtendDialog
 {
     Q_OBJECT
 public:
-    NetSettingDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(), int widgetType = 1);
+    explicit NetSettingDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(), int widgetType = 1);
     bool m_bCanClose;
 
 protected:

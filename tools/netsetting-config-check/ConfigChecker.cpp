@@ -595,8 +595,8 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
 
     _EN_CONFIGTYPE bandLevel = EN_CONFIGTYPE_COMMON, lteBandLevel = EN_CONFIGTYPE_COMMON,
                    lteOrderLevel = EN_CONFIGTYPE_COMMON;
-    QMap<QString, ST_ITEM>* bands = config->GetBandList(&bandLevel);
-    QMap<QString, ST_ITEM>* lteBands = config->GetLteBandList(&lteBandLevel);
+    const QMap<QString, ST_ITEM>* bands = config->GetBandList(&bandLevel);
+    const QMap<QString, ST_ITEM>* lteBands = config->GetLteBandList(&lteBandLevel);
     QMap<QString, ST_ITEM>* lteOrders = config->GetSyscfgexOrderType(&lteOrderLevel);
     QJsonObject view{
         {"card",
