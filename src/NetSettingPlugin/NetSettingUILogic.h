@@ -224,6 +224,13 @@ private:
     ~NetSettingUILogic() override;
 
     bool isMultiModeCard();
+    // Steps of SaveSettings: the order at `orderIndex` in the syscfg form
+    // (into both records; 23 when there is none), or in the syscfgex form
+    // with the LTE band (no order gives kOrderNone).
+    int chooseSyscfgOrder(const QMap<QString, ST_ITEM>& orderTable, int orderIndex,
+                          _KORV_ST_NETCONFIGURATIONTYPE& cfg, _KORV_ST_NETCONFIGURATIONEX& ex);
+    void chooseSyscfgexOrderAndLteBand(const QMap<QString, ST_ITEM>& orderTable, int orderIndex, int lteBandIndex,
+                                       _KORV_ST_NETCONFIGURATIONEX& ex);
     // Reads the card's extended configuration into `record`; a failed read
     // is logged as `failureLog` says and leaves `record` zeroed.
     bool readNetConfigEx(_KORV_ST_NETCONFIGURATIONEX& record,

@@ -553,38 +553,49 @@ int NetSettingUILogic::SaveSettings(int orderIndex, int bandIndex, int lteBandIn
     ex.band = bandIndex >= 0 && bandIndex < entryCount(m_bandList) ? bandItems(m_bandList)[bandIndex].band
                                                                    : NetSettingRecords::kAnyBand;
 
-    const int position = qMax(orderIndex, 0);
-    const auto item = itemAt(*orderTable, position);
     int result = NS_OK;
-    if (!syscfgex) {
-        if (item == orderTable->constEnd()) {
-            NS_WARN("%s : %s : %s : Inavlid input");
-            result = NS_ERR_INVALID_INPUT;
-        } else {
-            getSystemModeAndOrder(static_cast<unsigned int>(parseHexMask(item.value().strValue)), cfg);
-            QString code;
-            TransformSyscfgStruct(cfg, code);
-            NetSettingRecords::setOrderCode(ex, code);
-        }
-    } else {
-        if (lteBandIndex >= 0 && lteBandIndex < entryCount(m_lteBandList))
-            ex.lteBand = bandItems(m_lteBandList)[lteBandIndex].band;
-        else
-            ex.lteBand = entryCount(m_lteBandList) == 0 ? 0 : NetSettingRecords::kAnyBand;
-        if (item != orderTable->constEnd()) {
-            NetSettingRecords::setOrderCode(ex, item.value().strValue);
-        } else {
-            if (orderIndex > 0)
-                NS_WARN("%s : %s : %s : Inavlid input");
-            NetSettingRecords::setOrderCode(ex, QLatin1String(kOrderNone));
-        }
-    }
+    if (!syscfgex)
+        result = chooseSyscfgOrder(*orderTable, orderIndex, cfg, ex);
+    else
+        chooseSyscfgexOrderAndLteBand(*orderTable, orderIndex, lteBandIndex, ex);
     if (NS_SDK(KORV_NetSrv_SetNetConfigurationEx(ex)) != 0) {
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_SetNetConfigurationEx returned error");
         return NS_ERR_DEVICE_CALL;
     }
     m_netConfig = cfg;
     return result;
+}
+
+int NetSettingUILogic::chooseSyscfgOrder(const QMap<QString, ST_ITEM>& orderTable, int orderIndex,
+                                         _KORV_ST_NETCONFIGURATIONTYPE& cfg, _KORV_ST_NETCONFIGURATIONEX& ex)
+{
+    const auto item = itemAt(orderTable, qMax(orderIndex, 0));
+    if (item == orderTable.constEnd()) {
+        NS_WARN("%s : %s : %s : Inavlid input");
+        return NS_ERR_INVALID_INPUT;
+    }
+    getSystemModeAndOrder(static_cast<unsigned int>(parseHexMask(item.value().strValue)), cfg);
+    QString code;
+    TransformSyscfgStruct(cfg, code);
+    NetSettingRecords::setOrderCode(ex, code);
+    return NS_OK;
+}
+
+void NetSettingUILogic::chooseSyscfgexOrderAndLteBand(const QMap<QString, ST_ITEM>& orderTable, int orderIndex,
+                                                     int lteBandIndex, _KORV_ST_NETCONFIGURATIONEX& ex)
+{
+    if (lteBandIndex >= 0 && lteBandIndex < entryCount(m_lteBandList))
+        ex.lteBand = bandItems(m_lteBandList)[lteBandIndex].band;
+    else
+        ex.lteBand = entryCount(m_lteBandList) == 0 ? 0 : NetSettingRecords::kAnyBand;
+    const auto item = itemAt(orderTable, qMax(orderIndex, 0));
+    if (item != orderTable.constEnd()) {
+        NetSettingRecords::setOrderCode(ex, item.value().strValue);
+        return;
+    }
+    if (orderIndex > 0)
+        NS_WARN("%s : %s : %s : Inavlid input");
+    NetSettingRecords::setOrderCode(ex, QLatin1String(kOrderNone));
 }
 
 // ---- conversions between the two forms ---------------------------------------------
