@@ -110,6 +110,8 @@ private slots:
     void refusedFiles();
     void shippedFileIsClean();
     void cardNamesWithoutModule();
+    void wrongCommandLine_data();
+    void wrongCommandLine();
     void jsonCarriesTheSameFindings();
     void reportMatchesThePage_data();
     void reportMatchesThePage();
@@ -128,7 +130,9 @@ void TestConfigCheck::findsEachMistake_data()
 
     QTest::newRow("clean") << "clean.xml" << QStringList() << 0;
     QTest::newRow("malformed") << "malformed.xml"
-                               << QStringList{"6:22: error: Opening and ending tag mismatch."} << 2;
+                               << QStringList{"6:22: error: not well-formed XML (Opening and ending tag mismatch): reading "
+                                                  "stops here, and the page gets only what the lines before gave"}
+                               << 2;
     QTest::newRow("unknown group") << "unknown-group.xml"
                                    << QStringList{"2:5: warning: unknown group \"comon\" is ignored; did you mean "
                                                   "\"common\"?"}
@@ -142,7 +146,7 @@ void TestConfigCheck::findsEachMistake_data()
         << 1;
     QTest::newRow("unknown list and item")
         << "unknown-element.xml"
-        << QStringList{"4:13: warning: unknown element <bnad> is ignored; did you mean \"band\"?",
+        << QStringList{"4:13: warning: unknown element <bnad> is ignored; did you mean <band>?",
                        "8:17: warning: unknown item \"NetSerch\" in <visible> is never looked up; did you mean "
                        "\"NetSearch\"?"}
         << 1;
@@ -253,19 +257,44 @@ void TestConfigCheck::shippedFileIsClean()
 }
 
 // A misspelled device or customisation name reads no module: the card view
-// says so and names the module meant.
+// says so and names the module meant. A name no module comes close to is a
+// card the file leaves alone, which only the view shows.
 void TestConfigCheck::cardNamesWithoutModule()
 {
-    const Result result =
-        runChecker({shippedFile(), "--strict", "--device", "KV-L52O", "--customize", "KV_OPALTE", "--type", "wcdma"});
-    QCOMPARE(result.status, 1);
-    QCOMPARE(result.lines.mid(0, 3),
-             (QStringList{shippedFile() + ":1:1: warning: no device module is read for \"KV-L52O\"; did you mean "
-                                          "\"KV-L520\"?",
-                          shippedFile() + ":1:1: warning: no customize module is read for \"KV_OPALTE\"; did you "
-                                          "mean \"KV_OPALTEL\"?",
-                          "Card: device \"KV-L52O\", customize \"KV_OPALTE\", type wcdma, single-mode"}));
-    QCOMPARE(runChecker({shippedFile(), "--type", "lte"}).status, 2);
+    const QString path = dataFile(QStringLiteral("device-name.xml"));
+    const Result misspelled =
+        runChecker({path, "--strict", "--device", "KV-W210", "--customize", "KV_OPALTEL", "--type", "wcdma"});
+    QCOMPARE(misspelled.status, 1);
+    QCOMPARE(misspelled.lines.mid(0, 5),
+             (QStringList{path + ":1:1: warning: no device module is read for \"KV-W210\"; did you mean \"KV-W21O\"?",
+                          path + ":1:1: warning: no customize module is read for \"KV_OPALTEL\"; did you mean "
+                                 "\"KV_OPALTE\"?",
+                          "Card: device \"KV-W210\", customize \"KV_OPALTEL\", type wcdma, single-mode",
+                          "Modules read:", "  device: no module named \"KV-W210\""}));
+
+    const Result otherCard = runChecker({path, "--strict", "-device", "KV-C150", "-customize", "KV_STANDARD"});
+    QCOMPARE(otherCard.status, 0);
+    QCOMPARE(otherCard.lines.mid(0, 4),
+             (QStringList{"Card: device \"KV-C150\", customize \"KV_STANDARD\", type wcdma, single-mode",
+                          "Modules read:", "  device: no module named \"KV-C150\"",
+                          "  customize: no module named \"KV_STANDARD\""}));
+}
+
+// A wrong command line is an error, never mistaken for warnings.
+void TestConfigCheck::wrongCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown kind") << QStringList{shippedFile(), "--type", "lte"};
+    QTest::newRow("unknown option") << QStringList{shippedFile(), "--devce", "KV-W210"};
+    QTest::newRow("two files") << QStringList{shippedFile(), shippedFile()};
+}
+
+void TestConfigCheck::wrongCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    const Result result = runChecker(arguments);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.lines, QStringList());
 }
 
 void TestConfigCheck::jsonCarriesTheSameFindings()
@@ -308,6 +337,7 @@ void TestConfigCheck::reportMatchesThePage()
     PageHarness page;
     QVERIFY(page.open());
     CNetSettingUIService* service = page.service();
+    QCOMPARE(Access::pageHasContent(service), tabs.value("pageShown").toBool());
     QWidget* tabPage = nullptr;
     if (tabs.contains("multiMode")) {
         QVERIFY(Access::multiNetTab(service));
@@ -355,6 +385,16 @@ void TestConfigCheck::reportMatchesThePage()
     } else {
         for (const QString& order : offered)
             QVERIFY2(expected.contains(order), qPrintable(order));
+    }
+
+    // Bands a device or customize module lists replace the card's own.
+    QList<QStringList> bandChoices;
+    for (QComboBox* combo : page.findAll<QComboBox>("NetSettingUI_ComboBoxBandSelect"))
+        bandChoices << comboTexts(combo);
+    for (const char* key : {"bands", "lteBands"}) {
+        const QJsonObject bands = report.value(key).toObject();
+        if (bands.value("level").toString() != QLatin1String("common"))
+            QVERIFY2(bandChoices.contains(labels(bands)), key);
     }
 }
 

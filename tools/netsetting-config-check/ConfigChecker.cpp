@@ -141,6 +141,13 @@ QString didYouMean(const QString& name, const QStringList& candidates)
     return best.isEmpty() ? QString() : QStringLiteral("; did you mean %1?").arg(quoted(best));
 }
 
+// As didYouMean, for element names, written as tags.
+QString didYouMeanElement(const QString& name)
+{
+    const QString best = ConfigChecker::nearest(name, NetSettingConfigVocabulary::elements());
+    return best.isEmpty() ? QString() : QStringLiteral("; did you mean <%1>?").arg(best);
+}
+
 QString tableName(const QString& tag)
 {
     static const QHash<QString, QString> names{
@@ -240,8 +247,7 @@ QString itemValueProblem(const QString& tag, const QString& value)
 QString skippedText(const Event& event)
 {
     if (!event.flag)
-        return QStringLiteral("unknown element <%1> is ignored%2")
-            .arg(event.name, didYouMean(event.name, Vocabulary::elements()));
+        return QStringLiteral("unknown element <%1> is ignored%2").arg(event.name, didYouMeanElement(event.name));
     if (event.name == QLatin1String("item") && event.tag.endsWith(QLatin1String("module")))
         return QStringLiteral("<item> outside a list is ignored");
     if (event.name == QLatin1String("netselect"))
@@ -309,6 +315,31 @@ QJsonObject itemTable(const QMap<QString, ST_ITEM>* table, const QString& tag, c
 bool shown(const QHash<QString, int>& table, const char* key)
 {
     return table.value(QLatin1String(key), 0) != 0;
+}
+
+// The reaction to a failed manual registration, as the page chooses it.
+int registrationFailureReaction(const QHash<QString, int>& netSearch)
+{
+    const auto it = netSearch.constFind(QStringLiteral("processRegfailure"));
+    if (it == netSearch.constEnd())
+        return CardCodes::kRegFailOfferPrevious;
+    if (it.value() >= CardCodes::kRegFailNothing && it.value() <= CardCodes::kRegFailExit)
+        return it.value();
+    return CardCodes::kRegFailNothing;
+}
+
+// A parse error as the reader met it: the reader's own refusals are phrased
+// without a subject, the XML reader's messages are sentences.
+QString parseErrorText(const QString& message)
+{
+    if (!message.isEmpty() && message.at(0).isLower())
+        return QStringLiteral("the file ") + message;
+    QString reason = message;
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return QStringLiteral("not well-formed XML (%1): reading stops here, and the page gets only what the lines "
+                          "before gave")
+        .arg(reason);
 }
 }
 
@@ -457,10 +488,8 @@ void ConfigChecker::reportStructure(const Run& first)
     QStringList groupsSeen;
     for (const Event& event : first.events) {
         if (event.kind == Event::ParseError) {
-            // The reader's own refusals are phrased without a subject.
-            const bool phrase = !event.name.isEmpty() && event.name.at(0).isLower();
             m_findings.append(ConfigFinding{std::max<qint64>(event.at.line, 1), std::max<qint64>(event.at.column, 1),
-                                            true, phrase ? QStringLiteral("the file ") + event.name : event.name});
+                                            true, parseErrorText(event.name)});
         } else if (event.kind == Event::Group && !event.flag) {
             report(event.at, false, QStringLiteral("unknown group %1 is ignored%2")
                                         .arg(quoted(event.name), didYouMean(event.name, Vocabulary::groupNames())));
@@ -565,10 +594,13 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
             module.insert("type", event.value);
         modules.append(module);
     }
+    // A name no module has is a card the file leaves alone, which the view
+    // shows; it is a finding when a module has nearly that name.
     auto noModule = [&](const char* group, const QString& name, const QStringList& names) {
-        findings->append(ConfigFinding{1, 1, false, QStringLiteral("no %1 module is read for %2%3")
-                                                        .arg(QLatin1String(group), quoted(name),
-                                                             didYouMean(name, names))});
+        const QString meant = didYouMean(name, names);
+        if (!meant.isEmpty())
+            findings->append(ConfigFinding{1, 1, false, QStringLiteral("no %1 module is read for %2%3")
+                                                            .arg(QLatin1String(group), quoted(name), meant)});
     };
     if (!deviceRead && !card.deviceName.isEmpty())
         noModule("device", card.deviceName, deviceNames);
@@ -592,6 +624,9 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
         tabs.insert("registration", shown(pages, "NetSearch"));
         tabs.insert("band", card.productType != PRODUCT_TYPE_TDSCDMA && shown(pages, "BandVisible"));
     }
+    // Without a tab to show, the Settings dialog leaves the page out.
+    tabs.insert("pageShown", card.multiMode || tabs.value("networkType").toBool()
+                                 || tabs.value("registration").toBool() || tabs.value("cdmaMode").toBool());
 
     _EN_CONFIGTYPE bandLevel = EN_CONFIGTYPE_COMMON, lteBandLevel = EN_CONFIGTYPE_COMMON,
                    lteOrderLevel = EN_CONFIGTYPE_COMMON;
@@ -610,6 +645,7 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
         {"pageList", integerTable(pages)},
         {"functions", integerTable(card.multiMode ? config->GetWCDMAFunction() : config->GetFunctionsList())},
         {"netSearch", integerTable(config->GetNetSearchList())},
+        {"registrationFailure", registrationFailureReaction(config->GetNetSearchList())},
         {"orders", itemTable(config->GetNetworkAccOrder(), "order", levelName(config->GetOrderType()))},
         {"lteOrders", itemTable(lteOrders, "lteorder", levelName(lteOrderLevel))},
         {"bands", itemTable(bands, "band", levelName(bandLevel))},

@@ -29,14 +29,16 @@ QString table(const QJsonObject& entries)
     return parts.isEmpty() ? QStringLiteral("(none)") : parts.join(QLatin1Char(' '));
 }
 
-void printItems(QTextStream& out, const QString& title, const QJsonObject& list, const char* commonNote = "")
+// `commonNote` and `moduleNote` say how the page offers the list when the
+// common group or a device or customize module filled it.
+void printItems(QTextStream& out, const QString& title, const QJsonObject& list, const char* commonNote = "",
+                const char* moduleNote = "replaces what the card reports")
 {
     const QString level = list.value("level").toString();
     out << title;
-    if (level == QLatin1String("common"))
-        out << ", from the common group (" << commonNote << ")";
-    else if (!level.isEmpty())
-        out << ", from the " << level << " group (replaces what the card reports)";
+    if (!level.isEmpty())
+        out << ", from the " << level << " group ("
+            << (level == QLatin1String("common") ? commonNote : moduleNote) << ")";
     out << ":";
     const QJsonArray items = list.value("items").toArray();
     if (items.isEmpty())
@@ -55,24 +57,29 @@ void printItems(QTextStream& out, const QString& title, const QJsonObject& list,
     }
 }
 
-void printCard(QTextStream& out, const QJsonObject& view)
+void printModules(QTextStream& out, const QJsonObject& view)
 {
     const QJsonObject card = view.value("card").toObject();
-    out << "Card: device \"" << card.value("device").toString() << "\", customize \""
-        << card.value("customize").toString() << "\", type " << card.value("type").toString() << ", "
-        << (card.value("multiMode").toBool() ? "multi-mode" : "single-mode") << "\n";
     out << "Modules read:\n";
+    QStringList groupsRead;
     for (const QJsonValue& value : view.value("modules").toArray()) {
         const QJsonObject module = value.toObject();
+        groupsRead << module.value("group").toString();
         out << "  line " << module.value("line").toInt() << ": " << module.value("group").toString() << " \""
             << module.value("name").toString() << "\"";
         if (module.contains("type"))
             out << " (" << module.value("type").toString() << ")";
         out << "\n";
     }
-    if (!view.value("describe").toString().isEmpty())
-        out << "Customisation: " << view.value("describe").toString() << "\n";
-    const QJsonObject tabs = view.value("tabs").toObject();
+    for (const char* group : {"device", "customize"}) {
+        const QString name = card.value(group).toString();
+        if (!name.isEmpty() && !groupsRead.contains(QLatin1String(group)))
+            out << "  " << group << ": no module named \"" << name << "\"\n";
+    }
+}
+
+void printTabs(QTextStream& out, const QJsonObject& tabs)
+{
     auto state = [&](const char* key, const char* name) {
         return QStringLiteral("%1 %2").arg(QLatin1String(name), tabs.value(key).toBool() ? "shown" : "hidden");
     };
@@ -86,14 +93,50 @@ void printCard(QTextStream& out, const QJsonObject& view)
             << state("registration", "registration") << "\n";
     else
         out << "Tabs: " << state("cdmaMode", "CDMA preferred mode") << "\n";
-    out << "Page list: " << table(view.value("pageList").toObject()) << "\n";
-    out << "Function switches: " << table(view.value("functions").toObject()) << "\n";
-    out << "Net search: " << table(view.value("netSearch").toObject()) << "\n";
-    printItems(out, "Orders, syscfg form", view.value("orders").toObject(), "offered as listed");
+    if (!tabs.value("pageShown").toBool())
+        out << "  no tab is shown: the Settings dialog leaves the page out\n";
+}
+
+QString reactionText(int reaction)
+{
+    static const QStringList texts{"no reaction", "offer automatic registration", "offer the previous network",
+                                   "tell the user and leave the page"};
+    return texts.value(reaction - 1);
+}
+
+// What a network type and registration page gets: not shown to a
+// single-mode CDMA card.
+void printNetworkTables(QTextStream& out, const QJsonObject& view)
+{
+    const QJsonObject functions = view.value("functions").toObject();
+    out << "Function switches: " << (functions.isEmpty() ? QStringLiteral("(none, all off)") : table(functions))
+        << "\n";
+    out << "Net search: " << table(view.value("netSearch").toObject()) << "; after a failed manual registration: "
+        << reactionText(view.value("registrationFailure").toInt()) << "\n";
+    printItems(out, "Orders, syscfg form", view.value("orders").toObject(), "offered as listed", "offered as listed");
     printItems(out, "LTE orders, syscfgex form", view.value("lteOrders").toObject(),
                "only the codes the card reports are offered");
     printItems(out, "Bands", view.value("bands").toObject(), "offered when the card reports no bands");
     printItems(out, "LTE bands", view.value("lteBands").toObject(), "offered when the card reports no LTE bands");
+}
+
+void printCard(QTextStream& out, const QJsonObject& view)
+{
+    const QJsonObject card = view.value("card").toObject();
+    auto name = [&](const char* key) {
+        const QString value = card.value(key).toString();
+        return value.isEmpty() ? QStringLiteral("none") : QLatin1Char('"') + value + QLatin1Char('"');
+    };
+    const bool multiMode = card.value("multiMode").toBool();
+    out << "Card: device " << name("device") << ", customize " << name("customize") << ", type "
+        << card.value("type").toString() << ", " << (multiMode ? "multi-mode" : "single-mode") << "\n";
+    printModules(out, view);
+    if (!view.value("describe").toString().isEmpty())
+        out << "Customisation: " << view.value("describe").toString() << "\n";
+    printTabs(out, view.value("tabs").toObject());
+    out << "Page list: " << table(view.value("pageList").toObject()) << "\n";
+    if (multiMode || card.value("type").toString() != QLatin1String("cdma"))
+        printNetworkTables(out, view);
     printItems(out, "CDMA modes", view.value("cdmaModes").toObject());
     if (view.contains("multiModeTables")) {
         const QJsonObject tables = view.value("multiModeTables").toObject();
@@ -103,9 +146,11 @@ void printCard(QTextStream& out, const QJsonObject& view)
     }
 }
 
-int usage(const QString& message)
+int usage(QString message)
 {
-    QTextStream(stderr) << "netsetting-config-check: " << message << "\n";
+    if (message.endsWith(QLatin1Char('.')))
+        message.chop(1);
+    QTextStream(stderr) << "netsetting-config-check: " << message << " (see --help)\n";
     return 2;
 }
 }
@@ -118,21 +163,30 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Checks a network settings customisation file with the plugin's own reader and shows what a card gets."));
-    parser.addHelpOption();
+        "Checks a network settings customisation file with the plugin's own reader and, given a card, shows what\n"
+        "that card gets. Findings are printed as FILE:LINE:COLUMN: error|warning: text.\n"
+        "Exit status: 0 clean, 1 warnings with --strict, 2 errors or a wrong command line."));
+    // -device works as --device does, as with xmllint.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("the file to check (default: NetSettingConfig.xml beside this program)"));
     const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("device name the card reports"),
                                     QStringLiteral("NAME"));
     const QCommandLineOption customize(QStringLiteral("customize"),
                                        QStringLiteral("customisation name the card reports"), QStringLiteral("NAME"));
-    const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("card kind: wcdma, cdma, tdscdma or unknown"),
+    const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("card kind: wcdma (the default), cdma, tdscdma or unknown"),
                                   QStringLiteral("KIND"), QStringLiteral("wcdma"));
     const QCommandLineOption multiMode(QStringLiteral("multimode"), QStringLiteral("the card is multi-mode"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON, for scripts"));
     const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("exit with 1 when there are warnings"));
     parser.addOptions({device, customize, type, multiMode, json, strict});
-    parser.process(app);
+    // Parsed here rather than by process(), which exits with 1 on a wrong
+    // command line: 1 means warnings.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usage(parser.errorText());
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(0);
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
