@@ -109,6 +109,7 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void shippedFileIsClean();
+    void cardNamesWithoutModule_data();
     void cardNamesWithoutModule();
     void wrongCommandLine_data();
     void wrongCommandLine();
@@ -258,26 +259,43 @@ void TestConfigCheck::shippedFileIsClean()
 
 // A misspelled device or customisation name reads no module: the card view
 // says so and names the module meant. A name no module comes close to is a
-// card the file leaves alone, which only the view shows.
+// card the file leaves alone, which only the view shows, with the reason.
+void TestConfigCheck::cardNamesWithoutModule_data()
+{
+    QTest::addColumn<QStringList>("card");
+    QTest::addColumn<QStringList>("lines"); // the first lines printed; FILE stands for the file's path
+    QTest::addColumn<int>("status");
+    QTest::newRow("misspelled")
+        << QStringList{"--device", "KV-W210", "--customize", "KV_OPALTEL", "--type", "wcdma"}
+        << QStringList{"FILE:1:1: warning: no device module is read for \"KV-W210\"; did you mean \"KV-W21O\"?",
+                       "FILE:1:1: warning: no customize module is read for \"KV_OPALTEL\"; did you mean "
+                       "\"KV_OPALTE\"?",
+                       "Card: device \"KV-W210\", customize \"KV_OPALTEL\", type wcdma, single-mode", "Modules read:",
+                       "  device \"KV-W210\" not read: no module has this name"}
+        << 1;
+    QTest::newRow("another card")
+        << QStringList{"-device", "KV-C150", "-customize", "KV_STANDARD"}
+        << QStringList{"Card: device \"KV-C150\", customize \"KV_STANDARD\", type wcdma, single-mode", "Modules read:",
+                       "  device \"KV-C150\" not read: no module has this name",
+                       "  customize \"KV_STANDARD\" not read: no module has this name"}
+        << 0;
+    QTest::newRow("card of unknown kind")
+        << QStringList{"--customize", "KV_OPALTE", "--type", "unknown"}
+        << QStringList{"Card: device none, customize \"KV_OPALTE\", type unknown, single-mode", "Modules read:",
+                       "  customize \"KV_OPALTE\" not read: a card of unknown kind reads no customize module",
+                       "Tabs: network type hidden (band selector hidden), registration hidden"}
+        << 0;
+}
+
 void TestConfigCheck::cardNamesWithoutModule()
 {
+    QFETCH(QStringList, card);
+    QFETCH(QStringList, lines);
+    QFETCH(int, status);
     const QString path = dataFile(QStringLiteral("device-name.xml"));
-    const Result misspelled =
-        runChecker({path, "--strict", "--device", "KV-W210", "--customize", "KV_OPALTEL", "--type", "wcdma"});
-    QCOMPARE(misspelled.status, 1);
-    QCOMPARE(misspelled.lines.mid(0, 5),
-             (QStringList{path + ":1:1: warning: no device module is read for \"KV-W210\"; did you mean \"KV-W21O\"?",
-                          path + ":1:1: warning: no customize module is read for \"KV_OPALTEL\"; did you mean "
-                                 "\"KV_OPALTE\"?",
-                          "Card: device \"KV-W210\", customize \"KV_OPALTEL\", type wcdma, single-mode",
-                          "Modules read:", "  device: no module named \"KV-W210\""}));
-
-    const Result otherCard = runChecker({path, "--strict", "-device", "KV-C150", "-customize", "KV_STANDARD"});
-    QCOMPARE(otherCard.status, 0);
-    QCOMPARE(otherCard.lines.mid(0, 4),
-             (QStringList{"Card: device \"KV-C150\", customize \"KV_STANDARD\", type wcdma, single-mode",
-                          "Modules read:", "  device: no module named \"KV-C150\"",
-                          "  customize: no module named \"KV_STANDARD\""}));
+    const Result result = runChecker(QStringList{path, "--strict"} + card);
+    QCOMPARE(result.lines.mid(0, lines.size()), lines.replaceInStrings(QRegularExpression("^FILE"), path));
+    QCOMPARE(result.status, status);
 }
 
 // A wrong command line is an error, never mistaken for warnings.

@@ -596,11 +596,18 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
     }
     // A name no module has is a card the file leaves alone, which the view
     // shows; it is a finding when a module has nearly that name.
+    QJsonArray notRead;
     auto noModule = [&](const char* group, const QString& name, const QStringList& names) {
         const QString meant = didYouMean(name, names);
         if (!meant.isEmpty())
             findings->append(ConfigFinding{1, 1, false, QStringLiteral("no %1 module is read for %2%3")
                                                             .arg(QLatin1String(group), quoted(name), meant)});
+        const bool unknownKind = card.productType == PRODUCT_TYPE_UNKNOWN && !card.multiMode;
+        const QString reason = !names.contains(name) ? QStringLiteral("no module has this name")
+                               : unknownKind && qstrcmp(group, "customize") == 0
+                                   ? QStringLiteral("a card of unknown kind reads no customize module")
+                                   : QStringLiteral("the module of this name is not read for this card");
+        notRead.append(QJsonObject{{"group", QLatin1String(group)}, {"name", name}, {"reason", reason}});
     };
     if (!deviceRead && !card.deviceName.isEmpty())
         noModule("device", card.deviceName, deviceNames);
@@ -640,7 +647,8 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
                      {"type", productTypeName(card.productType)},
                      {"multiMode", card.multiMode}}},
         {"modules", modules},
-        {"describe", config->GetDescribe()},
+        {"notRead", notRead},
+        {"describe", customizeRead ? config->GetDescribe() : QString()},
         {"tabs", tabs},
         {"pageList", integerTable(pages)},
         {"functions", integerTable(card.multiMode ? config->GetWCDMAFunction() : config->GetFunctionsList())},

@@ -59,22 +59,19 @@ void printItems(QTextStream& out, const QString& title, const QJsonObject& list,
 
 void printModules(QTextStream& out, const QJsonObject& view)
 {
-    const QJsonObject card = view.value("card").toObject();
     out << "Modules read:\n";
-    QStringList groupsRead;
     for (const QJsonValue& value : view.value("modules").toArray()) {
         const QJsonObject module = value.toObject();
-        groupsRead << module.value("group").toString();
         out << "  line " << module.value("line").toInt() << ": " << module.value("group").toString() << " \""
             << module.value("name").toString() << "\"";
         if (module.contains("type"))
             out << " (" << module.value("type").toString() << ")";
         out << "\n";
     }
-    for (const char* group : {"device", "customize"}) {
-        const QString name = card.value(group).toString();
-        if (!name.isEmpty() && !groupsRead.contains(QLatin1String(group)))
-            out << "  " << group << ": no module named \"" << name << "\"\n";
+    for (const QJsonValue& value : view.value("notRead").toArray()) {
+        const QJsonObject module = value.toObject();
+        out << "  " << module.value("group").toString() << " \"" << module.value("name").toString()
+            << "\" not read: " << module.value("reason").toString() << "\n";
     }
 }
 
