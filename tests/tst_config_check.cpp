@@ -187,9 +187,13 @@ void TestConfigCheck::findsEachMistake_data()
         << QStringList{"6:17: warning: item \"1\" appears twice in <order>: this one replaces the one on line 5"} << 1;
     QTest::newRow("modules never read")
         << "never-read-module.xml"
-        << QStringList{"4:9: warning: device module \"KV-M800\" (type CDMA) is never read: an earlier \"KV-M800\" "
+        << QStringList{"4:9: warning: only multi-mode cards read this \"WCDMA\" module: single-mode cards take the "
+                       "first \"WCDMA\" module of the common group",
+                       "6:9: warning: common module \"TD-SCDMA\" is never read: the first \"TD-SCDMA\" module of the "
+                       "common group is read instead",
+                       "10:9: warning: device module \"KV-M800\" (type CDMA) is never read: an earlier \"KV-M800\" "
                        "module of type WCDMA or TD-SCDMA ends the device group",
-                       "8:9: warning: customize module \"KV_OPALTEL\" is never read: the earlier module of that name "
+                       "14:9: warning: customize module \"KV_OPALTEL\" is never read: the earlier module of that name "
                        "is read instead"}
         << 1;
     QTest::newRow("common group after the device group")
