@@ -11,6 +11,7 @@
 #include "Startup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 
 using namespace HostAppFixture;
@@ -453,7 +455,9 @@ void TestHostApp::hostTextsFollowTheLanguage()
     auto* summary = host.find<QLabel>("HostSummary");
     auto* roaming = host.find<QCheckBox>("HostGeneralRoamingCheck");
     auto* about = host.find<QLabel>("HostAboutPage");
-    QVERIFY(list && summary && roaming && about);
+    auto* plug = host.find<QPushButton>("HostPanelPlug");
+    auto* simStatus = host.find<QComboBox>("HostPanelSimStatus");
+    QVERIFY(list && summary && roaming && about && plug && simStatus);
     const struct
     {
         const char* language;
@@ -463,11 +467,15 @@ void TestHostApp::hostTextsFollowTheLanguage()
         const char* settings;
         const char* summary;
         const char* roaming;
+        const char* plug;
+        const char* simReady;
     } languages[] = {
         {"en", "General", "About", "Connection manager", "Settings",
-         "Plugin plugins/NetSettingPlugin/libNetSettingPlugin.so started (Init returned 1).", "Offer the roaming check"},
+         "Plugin plugins/NetSettingPlugin/libNetSettingPlugin.so started (Init returned 1).", "Offer the roaming check",
+         "Plug in (585)", "1 ready"},
         {"zh_CN", "常规", "关于", "连接管理器", "设置",
-         "插件 plugins/NetSettingPlugin/libNetSettingPlugin.so 已启动（Init 返回 1）。", "提供漫游检查选项"},
+         "插件 plugins/NetSettingPlugin/libNetSettingPlugin.so 已启动（Init 返回 1）。", "提供漫游检查选项",
+         "插入 (585)", "1 就绪"},
     };
     for (const auto& expected : languages) {
         host.panel()->setLanguage(QString::fromLatin1(expected.language));
@@ -481,6 +489,9 @@ void TestHostApp::hostTextsFollowTheLanguage()
         QCOMPARE(summary->text(), QString::fromUtf8(expected.summary));
         QCOMPARE(roaming->text(), QString::fromUtf8(expected.roaming));
         QVERIFY(about->text().contains(QString::fromUtf8(expected.title)));
+        // The device panel beside it as well.
+        QCOMPARE(plug->text(), QString::fromUtf8(expected.plug));
+        QCOMPARE(simStatus->itemText(0), QString::fromUtf8(expected.simReady));
     }
 }
 

@@ -1,12 +1,14 @@
 #include "DevicePanel.h"
 
 #include "Change.h"
+#include "HostTexts.h"
 #include "KorvDeviceBackend.h"
 #include "KorvSimControl.h"
 #include "PluginHost.h"
 #include "SiblingInterfaces.h"
 #include "StandInSiblings.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -162,17 +164,17 @@ QString receiverName(const QString& clsid)
     return clsid;
 }
 
-QPushButton* button(const QString& name, const QString& text, QWidget* parent, const std::function<void()>& action)
+QPushButton* button(const QString& name, QWidget* parent, const std::function<void()>& action)
 {
-    auto* pushButton = new QPushButton(text, parent);
+    auto* pushButton = new QPushButton(parent);
     pushButton->setObjectName(name);
     QObject::connect(pushButton, &QPushButton::clicked, parent, action);
     return pushButton;
 }
 
-QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
+QCheckBox* checkBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QCheckBox(text, parent);
+    auto* box = new QCheckBox(parent);
     box->setObjectName(name);
     return box;
 }
@@ -211,27 +213,64 @@ DevicePanel::DevicePanel(PluginHost* host, QWidget* parent)
         simulationOnly->setVisible(m_simulated);
     m_arrivals = DeviceBackend::arrivals();
     m_modeChangesFinished = DeviceBackend::modeChangesFinished();
+    retranslate();
     syncControlsFromCard();
     resetCallBaseline();
     pollState();
     m_pollTimer->start(kPollMs);
 }
 
+template <typename Widget>
+Widget* DevicePanel::translated(Widget* widget, const char* key)
+{
+    m_texts.append({widget, key});
+    return widget;
+}
+
+QLabel* DevicePanel::label(const char* key, QWidget* parent)
+{
+    return translated(new QLabel(parent), key);
+}
+
+void DevicePanel::retranslate()
+{
+    for (const PanelText& text : qAsConst(m_texts)) {
+        const QString value = hostText(text.key);
+        if (auto* group = qobject_cast<QGroupBox*>(text.widget))
+            group->setTitle(value);
+        else if (auto* button = qobject_cast<QAbstractButton*>(text.widget))
+            button->setText(value);
+        else if (auto* label = qobject_cast<QLabel*>(text.widget))
+            label->setText(value);
+    }
+    const char* const simStates[] = {"IDS_HOST_PANEL_SIM_READY", "IDS_HOST_PANEL_SIM_NOT_READY",
+                                     "IDS_HOST_PANEL_SIM_NONE"};
+    for (int i = 0; i < m_simStatus->count(); ++i)
+        m_simStatus->setItemText(i, hostText(simStates[i]).arg(m_simStatus->itemData(i).toInt()));
+    for (int i = 0; i < m_dialupState->count(); ++i) {
+        const unsigned int state = m_dialupState->itemData(i).toUInt();
+        const bool idle = state == 0 || state == 5 || state == 9;
+        m_dialupState->setItemText(i, hostText(idle ? "IDS_HOST_PANEL_DIALUP_IDLE" : "IDS_HOST_PANEL_DIALUP_BUSY").arg(state));
+    }
+    m_modes->setToolTip(hostText("IDS_HOST_PANEL_MODES_TIP"));
+    m_backend->setText(hostText("IDS_HOST_PANEL_BACKEND").arg(DeviceBackend::description()));
+}
+
 // ---- building -------------------------------------------------------------
 
 QWidget* DevicePanel::buildCardGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Data card"), this);
+    auto* group = translated(new QGroupBox(this), "IDS_HOST_PANEL_CARD");
     m_profile = new QComboBox(group);
     m_profile->setObjectName(QStringLiteral("HostPanelProfile"));
     m_profile->addItems(SimCard::profileNames());
     m_simStatus = new QComboBox(group);
     m_simStatus->setObjectName(QStringLiteral("HostPanelSimStatus"));
-    m_simStatus->addItem(QStringLiteral("1 ready"), 1);
-    m_simStatus->addItem(QStringLiteral("0 not ready"), 0);
-    m_simStatus->addItem(QStringLiteral("255 no SIM"), 255);
-    m_pinReady = checkBox(QStringLiteral("HostPanelPinReady"), QStringLiteral("PIN ready"), group);
-    m_radio = checkBox(QStringLiteral("HostPanelRadio"), QStringLiteral("Radio on (576 / 577)"), group);
+    // Texts in retranslate().
+    for (int status : {1, 0, 255})
+        m_simStatus->addItem(QString(), status);
+    m_pinReady = translated(checkBox(QStringLiteral("HostPanelPinReady"), group), "IDS_HOST_PANEL_PIN_READY");
+    m_radio = translated(checkBox(QStringLiteral("HostPanelRadio"), group), "IDS_HOST_PANEL_RADIO");
     m_searchDelay = new QSpinBox(group);
     m_searchDelay->setObjectName(QStringLiteral("HostPanelSearchDelay"));
     m_registerDelay = new QSpinBox(group);
@@ -243,18 +282,19 @@ QWidget* DevicePanel::buildCardGroup()
     }
 
     auto* plugging = new QHBoxLayout;
-    plugging->addWidget(button(QStringLiteral("HostPanelPlug"), QStringLiteral("Plug in (585)"), this,
-                               [this] { plugIn(m_profile->currentText()); }));
+    plugging->addWidget(translated(
+        button(QStringLiteral("HostPanelPlug"), this, [this] { plugIn(m_profile->currentText()); }),
+        "IDS_HOST_PANEL_PLUG"));
     plugging->addWidget(
-        button(QStringLiteral("HostPanelUnplug"), QStringLiteral("Unplug"), this, [this] { unplug(); }));
+        translated(button(QStringLiteral("HostPanelUnplug"), this, [this] { unplug(); }), "IDS_HOST_PANEL_UNPLUG"));
     auto* form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Profile:"), m_profile);
+    form->addRow(label("IDS_HOST_PANEL_PROFILE", group), m_profile);
     form->addRow(plugging);
-    form->addRow(QStringLiteral("SIM:"), m_simStatus);
+    form->addRow(label("IDS_HOST_PANEL_SIM", group), m_simStatus);
     form->addRow(m_pinReady);
     form->addRow(m_radio);
-    form->addRow(QStringLiteral("Search takes:"), m_searchDelay);
-    form->addRow(QStringLiteral("Registration takes:"), m_registerDelay);
+    form->addRow(label("IDS_HOST_PANEL_SEARCH_TAKES", group), m_searchDelay);
+    form->addRow(label("IDS_HOST_PANEL_REGISTRATION_TAKES", group), m_registerDelay);
     m_simulationControls << group;
 
     connect(m_simStatus, QOverload<int>::of(&QComboBox::activated), this,
@@ -269,13 +309,11 @@ QWidget* DevicePanel::buildCardGroup()
 
 QWidget* DevicePanel::buildHostGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Host notifications"), this);
+    auto* group = translated(new QGroupBox(this), "IDS_HOST_PANEL_NOTIFICATIONS");
     m_dialupState = new QComboBox(group);
     m_dialupState->setObjectName(QStringLiteral("HostPanelDialupState"));
-    for (unsigned int state = 0; state <= 10; ++state) {
-        const bool idle = state == 0 || state == 5 || state == 9;
-        m_dialupState->addItem(QStringLiteral("%1 (%2)").arg(state).arg(QLatin1String(idle ? "idle" : "busy")), state);
-    }
+    for (unsigned int state = 0; state <= 10; ++state)
+        m_dialupState->addItem(QString(), state);
     m_dialupParam = new QSpinBox(group);
     m_dialupParam->setObjectName(QStringLiteral("HostPanelDialupParam"));
     m_dialupParam->setRange(0, 3);
@@ -285,27 +323,27 @@ QWidget* DevicePanel::buildHostGroup()
     m_language->addItem(QStringLiteral("中文 (zh_CN)"), QStringLiteral("zh_CN"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(button(QStringLiteral("HostPanelCallStart"), QStringLiteral("Start call (784)"), this,
-                           [this] { startCall(false); }), 0, 0);
-    grid->addWidget(button(QStringLiteral("HostPanelVideoCallStart"), QStringLiteral("Video call (786)"), this,
-                           [this] { startCall(true); }), 0, 1);
-    grid->addWidget(button(QStringLiteral("HostPanelCallEnd"), QStringLiteral("End call (787)"), this,
-                           [this] { endCall(); }), 0, 2);
-    grid->addWidget(button(QStringLiteral("HostPanelDisable"), QStringLiteral("Disable (576)"), this,
-                           [this] { setPageEnabled(false); }), 1, 0);
-    grid->addWidget(button(QStringLiteral("HostPanelEnable"), QStringLiteral("Enable (577)"), this,
-                           [this] { setPageEnabled(true); }), 1, 1);
+    grid->addWidget(translated(button(QStringLiteral("HostPanelCallStart"), this, [this] { startCall(false); }),
+                               "IDS_HOST_PANEL_CALL_START"), 0, 0);
+    grid->addWidget(translated(button(QStringLiteral("HostPanelVideoCallStart"), this, [this] { startCall(true); }),
+                               "IDS_HOST_PANEL_VIDEO_CALL_START"), 0, 1);
+    grid->addWidget(translated(button(QStringLiteral("HostPanelCallEnd"), this, [this] { endCall(); }),
+                               "IDS_HOST_PANEL_CALL_END"), 0, 2);
+    grid->addWidget(translated(button(QStringLiteral("HostPanelDisable"), this, [this] { setPageEnabled(false); }),
+                               "IDS_HOST_PANEL_DISABLE"), 1, 0);
+    grid->addWidget(translated(button(QStringLiteral("HostPanelEnable"), this, [this] { setPageEnabled(true); }),
+                               "IDS_HOST_PANEL_ENABLE"), 1, 1);
     auto* dialup = new QHBoxLayout;
     dialup->addWidget(m_dialupState, 1);
     dialup->addWidget(new QLabel(QStringLiteral("lParam"), group));
     dialup->addWidget(m_dialupParam);
-    dialup->addWidget(button(QStringLiteral("HostPanelDialupSend"), QStringLiteral("Send (529)"), this, [this] {
+    dialup->addWidget(translated(button(QStringLiteral("HostPanelDialupSend"), this, [this] {
         setDialupState(m_dialupState->currentData().toUInt(), unsigned(m_dialupParam->value()));
-    }));
+    }), "IDS_HOST_PANEL_DIALUP_SEND"));
     auto* form = new QFormLayout(group);
     form->addRow(grid);
-    form->addRow(QStringLiteral("Dial-up:"), dialup);
-    form->addRow(QStringLiteral("Language (320):"), m_language);
+    form->addRow(label("IDS_HOST_PANEL_DIALUP", group), dialup);
+    form->addRow(label("IDS_HOST_PANEL_LANGUAGE", group), m_language);
     connect(m_language, QOverload<int>::of(&QComboBox::activated), this,
             [this] { setLanguage(m_language->currentData().toString()); });
     return group;
@@ -313,55 +351,52 @@ QWidget* DevicePanel::buildHostGroup()
 
 QWidget* DevicePanel::buildMultiModeGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Multi-mode card"), this);
-    m_multiMode = checkBox(QStringLiteral("HostPanelMultiMode"), QStringLiteral("Multi-mode card"), group);
+    auto* group = translated(new QGroupBox(this), "IDS_HOST_PANEL_MULTI_MODE");
+    m_multiMode = translated(checkBox(QStringLiteral("HostPanelMultiMode"), group), "IDS_HOST_PANEL_MULTI_MODE_CARD");
     m_modes = new QLineEdit(group);
     m_modes->setObjectName(QStringLiteral("HostPanelModes"));
-    m_modes->setToolTip(QStringLiteral("Modes offered, in the library's order: 0 global, 1 GSM, 2 CDMA, 3 WCDMA, "
-                                       "4 TD-SCDMA, 5 WiMAX, 6 LTE"));
-    m_reportModeChanges = checkBox(QStringLiteral("HostPanelReportModeChanges"),
-                                   QStringLiteral("Report finished mode changes (4101)"), group);
+    m_reportModeChanges = translated(checkBox(QStringLiteral("HostPanelReportModeChanges"), group),
+                                     "IDS_HOST_PANEL_REPORT_MODE_CHANGES");
     m_reportModeChanges->setChecked(true);
     auto* form = new QFormLayout(group);
     form->addRow(m_multiMode);
-    auto* modesLabel = new QLabel(QStringLiteral("Modes:"), group);
+    QLabel* modesLabel = label("IDS_HOST_PANEL_MODES", group);
     form->addRow(modesLabel, m_modes);
-    QPushButton* applyModes =
-        button(QStringLiteral("HostPanelApplyModes"), QStringLiteral("Change status (4102)"), this, [this] {
-            QList<int> modes;
-            for (const QString& mode : m_modes->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
-                modes << mode.trimmed().toInt();
-            setMultiModeStatus(m_multiMode->isChecked(), modes);
-        });
+    QPushButton* applyModes = translated(button(QStringLiteral("HostPanelApplyModes"), this, [this] {
+        QList<int> modes;
+        for (const QString& mode : m_modes->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            modes << mode.trimmed().toInt();
+        setMultiModeStatus(m_multiMode->isChecked(), modes);
+    }), "IDS_HOST_PANEL_APPLY_MODES");
     form->addRow(applyModes);
     m_simulationControls << m_multiMode << modesLabel << m_modes << applyModes;
     form->addRow(m_reportModeChanges);
-    form->addRow(button(QStringLiteral("HostPanelModeDone"), QStringLiteral("Mode change finished (4101)"), this,
-                        [this] { sendModeChangeDone(); }));
+    form->addRow(translated(button(QStringLiteral("HostPanelModeDone"), this, [this] { sendModeChangeDone(); }),
+                            "IDS_HOST_PANEL_MODE_DONE"));
     return group;
 }
 
 QWidget* DevicePanel::buildStateGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Card state"), this);
+    auto* group = translated(new QGroupBox(this), "IDS_HOST_PANEL_STATE");
     auto* form = new QFormLayout(group);
-    addStateRow(form, QStringLiteral("profile"), QStringLiteral("Profile:"));
-    addStateRow(form, QStringLiteral("device"), QStringLiteral("Device:"));
-    addStateRow(form, QStringLiteral("productType"), QStringLiteral("Product type:"));
-    addStateRow(form, QStringLiteral("simStatus"), QStringLiteral("SIM / radio:"));
-    addStateRow(form, QStringLiteral("acqOrderCode"), QStringLiteral("Order code:"));
-    addStateRow(form, QStringLiteral("band"), QStringLiteral("Band:"));
-    addStateRow(form, QStringLiteral("lteBand"), QStringLiteral("LTE band:"));
-    addStateRow(form, QStringLiteral("registeredCode"), QStringLiteral("Registered on:"));
-    addStateRow(form, QStringLiteral("srvStatus"), QStringLiteral("Service:"));
-    addStateRow(form, QStringLiteral("cdmaPrefMode"), QStringLiteral("CDMA mode:"));
-    addStateRow(form, QStringLiteral("currentMode"), QStringLiteral("Current mode:"));
+    addStateRow(form, QStringLiteral("profile"), "IDS_HOST_PANEL_STATE_PROFILE");
+    addStateRow(form, QStringLiteral("device"), "IDS_HOST_PANEL_STATE_DEVICE");
+    addStateRow(form, QStringLiteral("productType"), "IDS_HOST_PANEL_STATE_PRODUCT_TYPE");
+    addStateRow(form, QStringLiteral("simStatus"), "IDS_HOST_PANEL_STATE_SIM_RADIO");
+    addStateRow(form, QStringLiteral("acqOrderCode"), "IDS_HOST_PANEL_STATE_ORDER_CODE");
+    addStateRow(form, QStringLiteral("band"), "IDS_HOST_PANEL_STATE_BAND");
+    addStateRow(form, QStringLiteral("lteBand"), "IDS_HOST_PANEL_STATE_LTE_BAND");
+    addStateRow(form, QStringLiteral("registeredCode"), "IDS_HOST_PANEL_STATE_REGISTERED_ON");
+    addStateRow(form, QStringLiteral("srvStatus"), "IDS_HOST_PANEL_STATE_SERVICE");
+    addStateRow(form, QStringLiteral("cdmaPrefMode"), "IDS_HOST_PANEL_STATE_CDMA_MODE");
+    addStateRow(form, QStringLiteral("currentMode"), "IDS_HOST_PANEL_STATE_CURRENT_MODE");
     return group;
 }
 
 QWidget* DevicePanel::buildLogGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Event log"), this);
+    auto* group = translated(new QGroupBox(this), "IDS_HOST_PANEL_LOG");
     m_log = new QPlainTextEdit(group);
     m_log->setObjectName(QStringLiteral("HostPanelLog"));
     m_log->setReadOnly(true);
@@ -369,17 +404,17 @@ QWidget* DevicePanel::buildLogGroup()
     m_log->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(m_log, 1);
-    layout->addWidget(button(QStringLiteral("HostPanelClearLog"), QStringLiteral("Clear"), this,
-                             [this] { m_log->clear(); }), 0, Qt::AlignRight);
+    layout->addWidget(translated(button(QStringLiteral("HostPanelClearLog"), this, [this] { m_log->clear(); }),
+                                 "IDS_HOST_PANEL_CLEAR_LOG"), 0, Qt::AlignRight);
     return group;
 }
 
-void DevicePanel::addStateRow(QFormLayout* form, const QString& key, const QString& label)
+void DevicePanel::addStateRow(QFormLayout* form, const QString& key, const char* labelKey)
 {
     auto* value = new QLabel(form->parentWidget());
     value->setObjectName(QStringLiteral("HostPanelState_") + key);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(label, value);
+    form->addRow(label(labelKey, form->parentWidget()), value);
     m_stateLabels.insert(key, value);
 }
 
@@ -468,6 +503,7 @@ void DevicePanel::setLanguage(const QString& language)
         return;
     }
     m_language->setCurrentIndex(m_language->findData(language));
+    retranslate();
     m_host->notify(HOST_MSG_LANGUAGE_CHANGED);
     emit languageChanged(language);
 }
@@ -561,7 +597,7 @@ void DevicePanel::logNotification(unsigned int id, unsigned int wParam, unsigned
 
 void DevicePanel::pollState()
 {
-    m_backend->setText(QStringLiteral("Device library: %1").arg(DeviceBackend::description()));
+    m_backend->setText(hostText("IDS_HOST_PANEL_BACKEND").arg(DeviceBackend::description()));
     if (!m_simulated) {
         const QMap<QString, QString> modem = DeviceBackend::modemState();
         for (auto label = m_stateLabels.begin(); label != m_stateLabels.end(); ++label)

@@ -62,17 +62,30 @@ public:
     QStringList logLines() const;
     // The live-state text shown for a state key ("acqOrderCode", ...).
     QString stateText(const QString& key) const;
+    // The panel's own texts in the current language; the log and the
+    // card's state stay as the library and the plugin name them.
+    void retranslate();
 
 signals:
     void languageChanged(const QString& language);
 
 private:
+    // A widget whose text (a group's title) is the host text `key`.
+    struct PanelText
+    {
+        QWidget* widget;
+        const char* key;
+    };
+    template <typename Widget>
+    Widget* translated(Widget* widget, const char* key);
+    QLabel* label(const char* key, QWidget* parent);
+
     QWidget* buildCardGroup();
     QWidget* buildHostGroup();
     QWidget* buildMultiModeGroup();
     QWidget* buildStateGroup();
     QWidget* buildLogGroup();
-    void addStateRow(QFormLayout* form, const QString& key, const QString& label);
+    void addStateRow(QFormLayout* form, const QString& key, const char* labelKey);
     void logPost(const QString& clsid, unsigned int id, unsigned int wParam, unsigned int lParam);
     void logNotification(unsigned int id, unsigned int wParam, unsigned int lParam, int result);
     void pollState();
@@ -87,6 +100,7 @@ private:
     bool m_simulated = true;
     QLabel* m_backend = nullptr;
     QList<QWidget*> m_simulationControls;
+    QList<PanelText> m_texts;
     int m_arrivals = 0;
     int m_modeChangesFinished = 0;
     QTimer* m_pollTimer;
