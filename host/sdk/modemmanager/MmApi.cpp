@@ -327,9 +327,11 @@ int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config)
     const bool written = backend.runAndWait("SetNetConfigurationEx", kWriteTimeoutMs, [&backend, config, deadline] {
         return backend.worker()->writeConfiguration(config, deadline);
     });
+    // What the modem announced meanwhile is in the copy before the caller
+    // reads back.
+    backend.settle(kWriteTimeoutMs);
     if (!written)
         return MM_ERROR;
-    backend.settle(kWriteTimeoutMs);
     // A mode change without a restart has ended with the write.
     int modeAfter = 8;
     if (multiMode && multiModeOf(backend.view().properties, &multiMode, &modes, &modeAfter) && modeAfter != modeBefore)
@@ -388,8 +390,7 @@ int KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE mode)
     const bool written = backend.runAndWait("SetCDMAPrefMod", kWriteTimeoutMs, [&backend, mode, deadline] {
         return backend.worker()->writeCdmaMode(mode, deadline);
     });
-    if (written)
-        backend.settle(kWriteTimeoutMs);
+    backend.settle(kWriteTimeoutMs);
     return written ? MM_OK : MM_ERROR;
 }
 

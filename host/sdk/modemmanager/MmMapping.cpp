@@ -689,6 +689,17 @@ bool bandsForMasks(const BandTable& table, const QList<unsigned int>& current, u
     return true;
 }
 
+bool sameBands(const BandTable& table, const QList<unsigned int>& a, const QList<unsigned int>& b)
+{
+    const auto selection = [&table](const QList<unsigned int>& bands) {
+        QList<unsigned int> expanded = bands.contains(MM_MODEM_BAND_ANY) ? table.bands + table.lteBands : bands;
+        std::sort(expanded.begin(), expanded.end());
+        expanded.erase(std::unique(expanded.begin(), expanded.end()), expanded.end());
+        return expanded;
+    };
+    return selection(a) == selection(b);
+}
+
 // ---- networks ------------------------------------------------------------------
 
 unsigned char accessTechOf(unsigned int technologies)

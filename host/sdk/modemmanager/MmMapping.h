@@ -137,6 +137,10 @@ void bandMasksOf(const BandTable& table, const QList<unsigned int>& current, uns
 bool bandsForMasks(const BandTable& table, const QList<unsigned int>& current, unsigned long long band,
                    unsigned long long lteBand, QList<unsigned int>* bands);
 
+// Whether two CurrentBands lists select the same bands ("any" is every
+// supported band).
+bool sameBands(const BandTable& table, const QList<unsigned int>& a, const QList<unsigned int>& b);
+
 // ---- networks -------------------------------------------------------------
 // 2G (GSM, GPRS, EDGE, 1xRTT), 3G (UMTS, HSPA..., EVDO), LTE; 1 when none.
 unsigned char accessTechOf(unsigned int technologies);

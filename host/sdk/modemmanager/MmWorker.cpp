@@ -44,13 +44,6 @@ QString orderCodeOfRecord(const _KORV_ST_NETCONFIGURATIONEX& config)
     return QString::fromLatin1(config.acqOrderCode, int(length));
 }
 
-bool sameBands(QList<unsigned int> a, QList<unsigned int> b)
-{
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return a == b;
-}
-
 MmModes toModes(const ModeSet& set)
 {
     MmModes modes;
@@ -316,7 +309,28 @@ bool Worker::setModes(const QString& path, const ModeSet& modes, QDeadlineTimer 
     return finish("SetCurrentModes", modem.SetCurrentModes(toModes(modes)), deadline);
 }
 
+void Worker::refreshModem(const QString& path)
+{
+    // The service may announce the new values after its answer: the copy
+    // is read again so that the caller's read-back is the modem's.
+    const QVariantMap properties = readProperties(path, kModemInterface, kMinimumUndoMs);
+    if (properties.isEmpty())
+        return;
+    m_backend->updateModem(path, [&](ModemProperties& modem) {
+        modem.interfaces.insert(QLatin1String(kModemInterface), properties);
+    });
+}
+
 bool Worker::writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline)
+{
+    const QString path = m_backend->selectedPath();
+    const bool written = writeModesAndBands(config, deadline);
+    if (!path.isEmpty() && m_backend->selectedPath() == path)
+        refreshModem(path);
+    return written;
+}
+
+bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline)
 {
     const ModemView view = m_backend->view();
     if (!view.present)
@@ -395,7 +409,7 @@ bool Worker::writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
     const bool changeModes = !(chosen == currentModes);
     if (changeModes && !setModes(p.path, chosen, deadline))
         return false;
-    if (sameBands(bands, currentBands))
+    if (sameBands(table, bands, currentBands))
         return true;
     MmModemProxy proxy(QLatin1String(kService), p.path, m_bus);
     proxy.setTimeout(remainingMs(deadline));
@@ -432,7 +446,9 @@ bool Worker::writeCdmaMode(_KORV_EN_CDMAPREFMODE mode, QDeadlineTimer deadline)
         qWarning("device library: the modem offers no modes for CDMA preferred mode %d", int(mode));
         return false;
     }
-    return setModes(view.properties.path, chosen, deadline);
+    const bool written = setModes(view.properties.path, chosen, deadline);
+    refreshModem(view.properties.path);
+    return written;
 }
 
 void Worker::scan(const QString& path)

@@ -52,6 +52,8 @@ private:
     // `what` on an error answer or when the time passes.
     bool finish(const char* what, QDBusPendingCall call, QDeadlineTimer deadline);
     bool setModes(const QString& path, const ModeSet& modes, QDeadlineTimer deadline);
+    bool writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline);
+    void refreshModem(const QString& path);
     void addModem(const QString& path, const QVariantMap& interfaces);
 
     Backend* m_backend;

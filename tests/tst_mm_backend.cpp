@@ -1,0 +1,560 @@
+// The device library's ModemManager backend through its C API, against the
+// fake modem service on a private bus: what a caller reads, which events
+// its callbacks get (and on which thread), what the service received, and
+// how a failing or vanishing service and odd answers end.
+#include "FakeModemService.h"
+#include "KorvDeviceBackend.h"
+#include "ModemManagerDBusTypes.h"
+#include "korv_sdk.h"
+
+#include <ModemManager.h>
+
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+struct Event
+{
+    int kind;  // 0 device init, 1 device manager, 2 network
+    int event;
+    QByteArray payload;
+    bool onCallerThread;
+};
+
+std::mutex g_eventsMutex;
+QList<Event> g_events;
+Qt::HANDLE g_testThread = nullptr;
+
+void record(int kind, int event, void* data)
+{
+    QByteArray payload;
+    if (data && kind == 2)
+        payload = event == EVENT_NETSRV_PLMN_ALL ? QByteArray(static_cast<const char*>(data), sizeof(_KORV_ST_PLMNLIST))
+                                                 : QByteArray(static_cast<const char*>(data), 4);
+    std::lock_guard<std::mutex> lock(g_eventsMutex);
+    g_events << Event{kind, event, payload, QThread::currentThreadId() == g_testThread};
+}
+
+int onDevInit(int event, void* data) { record(0, event, data); return 1; }
+int onDevMgr(int event, void* data) { record(1, event, data); return 1; }
+int onNetSrv(int event, void* data) { record(2, event, data); return 1; }
+
+QList<Event> events()
+{
+    std::lock_guard<std::mutex> lock(g_eventsMutex);
+    return g_events;
+}
+
+void clearEvents()
+{
+    std::lock_guard<std::mutex> lock(g_eventsMutex);
+    g_events.clear();
+}
+
+int countOf(int kind, int event)
+{
+    int count = 0;
+    for (const Event& e : events())
+        count += e.kind == kind && e.event == event ? 1 : 0;
+    return count;
+}
+
+const Event* lastOf(int kind, int event)
+{
+    static Event found;
+    for (const Event& e : events())
+    {
+        if (e.kind == kind && e.event == event)
+            found = e;
+    }
+    return countOf(kind, event) ? &found : nullptr;
+}
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+    g_previousHandler(type, context, text);
+}
+
+bool warned(const QString& part)
+{
+    for (const QString& line : g_warnings)
+    {
+        if (line.contains(part))
+            return true;
+    }
+    return false;
+}
+
+QString deviceName()
+{
+    char name[25] = {};
+    return KORV_DevSrv_GetDeviceName(name) == 0 ? QString::fromUtf8(name) : QStringLiteral("<failed>");
+}
+
+QString orderCode()
+{
+    _KORV_ST_NETCONFIGURATIONEX config{};
+    return KORV_NetSrv_GetNetConfigurationEx(&config) == 0 ? QString::fromLatin1(config.acqOrderCode)
+                                                             : QStringLiteral("<failed>");
+}
+
+_KORV_ST_NETCONFIGURATIONEX configWith(const char* code, unsigned long long band, unsigned long long lteBand)
+{
+    _KORV_ST_NETCONFIGURATIONEX config{};
+    strncpy(config.acqOrderCode, code, sizeof config.acqOrderCode - 1);
+    config.band = band;
+    config.lteBand = lteBand;
+    return config;
+}
+
+constexpr unsigned long long kKeep = 0x40000000ULL;
+}
+
+class TestMmBackend : public QObject
+{
+    Q_OBJECT
+
+    PrivateBus m_bus;
+    FakeModemService* m_fake = nullptr;
+
+    QVariantList lastArguments(const QString& member) const
+    {
+        return qdbus_cast<QVariantList>(m_fake->control(QStringLiteral("LastArguments"), {member}).arguments().value(0));
+    }
+
+    uint methodCalls(const QString& member) const
+    {
+        return m_fake->control(QStringLiteral("MethodCallCount"), {member}).arguments().value(0).toUInt();
+    }
+
+    // A profile loaded into the fake, seen by the library.
+    bool useProfile(const QString& profile, const QString& expectedName)
+    {
+        m_fake->control(QStringLiteral("ClearOverrides"));
+        m_fake->control(QStringLiteral("LoadProfile"), {profile});
+        m_fake->setState(QStringLiteral("searchDelayMs"), QStringLiteral("100"));
+        m_fake->setState(QStringLiteral("registerDelayMs"), QStringLiteral("300"));
+        // The modem comes back as another card: a new object with that
+        // card's interfaces.
+        m_fake->control(QStringLiteral("SetRecreateDelay"), {100u});
+        m_fake->control(QStringLiteral("RecreateModem"));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000)
+        {
+            DeviceBackend::settle();
+            if (deviceName() == expectedName)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString reason = PrivateBus::unavailableReason();
+        if (!reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        g_testThread = QThread::currentThreadId();
+        QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
+        registerModemManagerDBusTypes();
+        m_fake = new FakeModemService(m_bus);
+        QVERIFY2(m_fake->start(QStringLiteral("lte")), qPrintable(m_fake->error()));
+        // The backend is chosen at the library's first call.
+        qputenv("CONNMGR_DEVICE", "modemmanager");
+        QCOMPARE(DeviceBackend::name(), QStringLiteral("modemmanager"));
+        QCOMPARE(KORV_DevSrv_RegisterDevInitEventCallback(onDevInit), 0);
+        QCOMPARE(KORV_DevSrv_RegisterDevMgrCallback(onDevMgr), 0);
+        QCOMPARE(KORV_NetSrv_RegisterNetSrvEvent(onNetSrv), 0);
+        g_previousHandler = qInstallMessageHandler(collectWarnings);
+    }
+
+    void cleanupTestCase()
+    {
+        KORV_NetSrv_UnRegisterNetSrvEvent(onNetSrv);
+        KORV_DevSrv_UnRegisterDevMgrCallback(onDevMgr);
+        KORV_DevSrv_UnRegisterDevInitEventCallback(onDevInit);
+        delete m_fake;
+        m_fake = nullptr;
+    }
+
+    void init()
+    {
+        QVERIFY(m_fake->isRunning());
+        QVERIFY(m_fake->waitForService(true));
+        QVERIFY2(useProfile(QStringLiteral("lte"), QStringLiteral("KV-L520")), qPrintable(m_fake->output()));
+        clearEvents();
+        g_warnings.clear();
+    }
+
+    // What each kind of card reads as through the service.
+    void readsTheModem_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("customization");
+        QTest::addColumn<int>("productType");
+        QTest::addColumn<bool>("multiMode");
+        QTest::addColumn<QString>("order");
+
+        QTest::newRow("lte") << "lte" << "KV-L520" << "KV_OPALTEL" << 0 << false << "00";
+        QTest::newRow("wcdma") << "wcdma" << "KV-W210" << "KV_STANDARD" << 0 << false << "0201";
+        QTest::newRow("cdma") << "cdma" << "KV-C150" << "KV_STANDARD" << 1 << false << "0407";
+        QTest::newRow("multimode") << "multimode" << "KV-M800" << "KV_BRIGHTNET" << 0 << true << "030201";
+    }
+
+    void readsTheModem()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, name);
+        QVERIFY2(useProfile(profile, name), qPrintable(deviceName()));
+        char customization[129] = {};
+        QCOMPARE(KORV_DevSrv_GetCustomizeName(customization), 0);
+        QTEST(QString::fromUtf8(customization), "customization");
+        _KORV_EN_PRODUCT_TYPE type = PRODUCT_TYPE_UNKNOWN;
+        QCOMPARE(KORV_DevSrv_GetProductType(&type), 0);
+        QTEST(int(type), "productType");
+        unsigned char multiMode = 9;
+        QCOMPARE(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr), 0);
+        QTEST(bool(multiMode), "multiMode");
+        QTEST(orderCode(), "order");
+        int status = 0;
+        QCOMPARE(KORV_DevSrv_GetDevStatus(&status), 0);
+        QCOMPARE(status, int(KORV_DEV_STATUS_READY));
+        QCOMPARE(KORV_DevSrv_GetSimStatus(&status), 0);
+        QCOMPARE(status, int(KORV_SIM_STATUS_READY));
+        _KORV_ST_PNNLIST pnn{};
+        QVERIFY(KORV_NetSrv_GetPnnList(&pnn) != 0); // the service has no SIM network names
+        QVERIFY(warned(QStringLiteral("GetPnnList failed")));
+    }
+
+    // Unplugging and the service leaving are removals, their return an
+    // arrival; every callback runs on the library's thread.
+    void arrivalAndRemoval_data()
+    {
+        QTest::addColumn<bool>("serviceLeaves");
+        QTest::newRow("modem unplugged") << false;
+        QTest::newRow("service leaves the bus") << true;
+    }
+
+    void arrivalAndRemoval()
+    {
+        QFETCH(bool, serviceLeaves);
+        const int arrivals = DeviceBackend::arrivals();
+        if (serviceLeaves)
+            m_fake->control(QStringLiteral("LeaveBus"), {0u});
+        else
+            m_fake->control(QStringLiteral("Plug"), {false});
+        QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_REMOVED), 1);
+        QCOMPARE(countOf(0, KORV_EVENT_DEV_DEVICE_REMOVED), 1);
+        int status = 0;
+        QVERIFY(KORV_DevSrv_GetDevStatus(&status) != 0);
+        QCOMPARE(deviceName(), QStringLiteral("<failed>"));
+
+        if (serviceLeaves)
+            m_fake->control(QStringLiteral("ReturnToBus"));
+        else
+            m_fake->control(QStringLiteral("Plug"), {true});
+        QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_INIT_FINISH), 1);
+        QCOMPARE(countOf(0, KORV_EVENT_DEV_DEVICE_INIT_FINISH), 1);
+        QCOMPARE(deviceName(), QStringLiteral("KV-L520"));
+        QCOMPARE(DeviceBackend::arrivals(), arrivals + 1);
+        for (const Event& event : events())
+            QVERIFY(!event.onCallerThread);
+    }
+
+    // Network type: SetCurrentModes with the nearest supported set, then
+    // SetCurrentBands with both lists' bands; the read-back is the modem's.
+    void writeNetworkType_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<qulonglong>("band");
+        QTest::addColumn<qulonglong>("lteBand");
+        QTest::addColumn<uint>("allowed");
+        QTest::addColumn<uint>("preferred");
+        QTest::addColumn<QString>("readBack");
+
+        const uint all = MM_MODEM_MODE_2G | MM_MODEM_MODE_3G | MM_MODEM_MODE_4G;
+        QTest::newRow("030201") << "030201" << qulonglong(kKeep) << qulonglong(kKeep) << all
+                                << uint(MM_MODEM_MODE_4G) << "030201";
+        QTest::newRow("030102 is written as 030201") << "030102" << qulonglong(kKeep) << qulonglong(kKeep) << all
+                                                     << uint(MM_MODEM_MODE_4G) << "030201";
+        QTest::newRow("0201") << "0201" << qulonglong(kKeep) << qulonglong(kKeep)
+                              << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_3G) << "0201";
+        QTest::newRow("03") << "03" << qulonglong(kKeep) << qulonglong(kKeep) << uint(MM_MODEM_MODE_4G)
+                            << uint(MM_MODEM_MODE_NONE) << "03";
+    }
+
+    void writeNetworkType()
+    {
+        QFETCH(QString, code);
+        QFETCH(qulonglong, band);
+        QFETCH(qulonglong, lteBand);
+        const uint bandWrites = methodCalls(QStringLiteral("SetCurrentBands"));
+        QCOMPARE(KORV_NetSrv_SetNetConfigurationEx(configWith(qPrintable(code), band, lteBand)), 0);
+        const QVariantList modes = lastArguments(QStringLiteral("SetCurrentModes"));
+        QCOMPARE(modes.size(), 1);
+        MmModes sent;
+        modes.at(0).value<QDBusArgument>() >> sent;
+        QTEST(sent.allowed, "allowed");
+        QTEST(sent.preferred, "preferred");
+        // The card behind the fake took it, and the read-back says so.
+        QTEST(orderCode(), "readBack");
+        // Both band masks kept: no band write.
+        QCOMPARE(methodCalls(QStringLiteral("SetCurrentBands")), bandWrites);
+    }
+
+    // One CurrentBands list for both masks: an LTE band keeps the current
+    // 2G/3G bands, "All Bands" in both is "any".
+    void writeBands()
+    {
+        _KORV_ST_BANDLIST bands{};
+        _KORV_ST_BANDLIST lteBands{};
+        _KORV_ST_BANDLIST orders{};
+        QCOMPARE(KORV_NetSrv_GetBandListAndOrderEx(&bands, &lteBands, &orders), 0);
+        QVERIFY(bands.usCount >= 2);
+        QVERIFY(lteBands.usCount >= 2);
+        const auto* lte = static_cast<const _KORV_ST_BANDITEM*>(lteBands.pItems);
+        QCOMPARE(QByteArray(lte[0].name), QByteArray("All Bands"));
+        const unsigned long long firstLte = lte[1].band;
+        QCOMPARE(KORV_NetSrv_ReleaseBandListEx(&bands, &lteBands, &orders), 0);
+        QVERIFY(!bands.pItems && !lteBands.pItems && !orders.pItems);
+
+        QCOMPARE(KORV_NetSrv_SetNetConfigurationEx(configWith("00", kKeep, firstLte)), 0);
+        MmUintList written;
+        lastArguments(QStringLiteral("SetCurrentBands")).value(0).value<QDBusArgument>() >> written;
+        QVERIFY(written.contains(MM_MODEM_BAND_EUTRAN_1));
+        QVERIFY(written.contains(MM_MODEM_BAND_DCS)); // the 2G/3G bands stay
+        QVERIFY(!written.contains(MM_MODEM_BAND_EUTRAN_3));
+        _KORV_ST_NETCONFIGURATIONEX read{};
+        QCOMPARE(KORV_NetSrv_GetNetConfigurationEx(&read), 0);
+        QCOMPARE(read.lteBand, firstLte);
+        QCOMPARE(read.band, 0x3FFFFFFFULL);
+
+        QCOMPARE(KORV_NetSrv_SetNetConfigurationEx(configWith("00", 0x3FFFFFFFULL, 0x7FFFFFFFFFFFFFFFULL)), 0);
+        lastArguments(QStringLiteral("SetCurrentBands")).value(0).value<QDBusArgument>() >> written;
+        QCOMPARE(written, MmUintList{MM_MODEM_BAND_ANY});
+    }
+
+    // Not atomic on the bus: a failed band write puts the modes back.
+    void failedBandWriteChangesNothing()
+    {
+        const QString before = orderCode();
+        m_fake->control(QStringLiteral("FailMethod"), {QStringLiteral("SetCurrentBands"),
+                                                       QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed"),
+                                                       QStringLiteral("band write refused"), 1});
+        const uint modeCalls = methodCalls(QStringLiteral("SetCurrentModes"));
+        QVERIFY(KORV_NetSrv_SetNetConfigurationEx(configWith("03", kKeep, 0x1)) != 0);
+        QCOMPARE(methodCalls(QStringLiteral("SetCurrentModes")), modeCalls + 2);
+        QCOMPARE(orderCode(), before);
+        QVERIFY(warned(QStringLiteral("band write refused")));
+    }
+
+    // A refused authorisation and a service vanishing in the middle of the
+    // call: the write fails, says why, and changes nothing.
+    void refusedWrites_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("not authorised") << "Unauthorized" << "not authorised to change the modem";
+        QTest::newRow("service vanishes") << "vanish" << "SetCurrentModes failed";
+    }
+
+    void refusedWrites()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, logged);
+        const QString before = orderCode();
+        if (fault == QLatin1String("vanish"))
+            m_fake->control(QStringLiteral("VanishOnCall"), {QStringLiteral("SetCurrentModes"), 300u});
+        else
+            m_fake->control(QStringLiteral("FailMethod"), {QStringLiteral("SetCurrentModes"),
+                                                           QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized"),
+                                                           QStringLiteral("polkit said no"), 1});
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(KORV_NetSrv_SetNetConfigurationEx(configWith("01", kKeep, kKeep)) != 0);
+        QVERIFY(clock.elapsed() < 10500);
+        QVERIFY2(warned(logged), qPrintable(g_warnings.join('\n')));
+        QVERIFY(m_fake->waitForService(true));
+        QTRY_COMPARE(orderCode(), before);
+    }
+
+    // A search: Scan, the result through the network callback as a whole
+    // record; any number of entries; a CDMA modem cannot search.
+    void search_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("handedOver");
+        QTest::newRow("the card's networks") << -1 << 6;
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("1000 networks") << 1000 << 20;
+    }
+
+    void search()
+    {
+        QFETCH(int, entries);
+        if (entries >= 0)
+        {
+            MmVariantMapList results;
+            for (int i = 0; i < entries; ++i)
+                results << QVariantMap{{"operator-code", QString::number(20000 + i)},
+                                       {"operator-long", QString(10000, QLatin1Char('N'))},
+                                       {"operator-short", QStringLiteral("N")},
+                                       {"status", uint(MM_MODEM_3GPP_NETWORK_AVAILABILITY_AVAILABLE)},
+                                       {"access-technology", uint(MM_MODEM_ACCESS_TECHNOLOGY_EDGE)}};
+            m_fake->control(QStringLiteral("SetScanResults"), {QVariant::fromValue(results)});
+        }
+        const uint scans = methodCalls(QStringLiteral("Scan"));
+        QCOMPARE(KORV_NetSrv_GetPLMNList(), 0);
+        QVERIFY(KORV_NetSrv_GetPLMNList() != 0); // one at a time
+        QTRY_COMPARE(countOf(2, EVENT_NETSRV_PLMN_ALL), 1);
+        const Event* result = lastOf(2, EVENT_NETSRV_PLMN_ALL);
+        QVERIFY(!result->onCallerThread);
+        const auto* list = reinterpret_cast<const _KORV_ST_PLMNLIST*>(result->payload.constData());
+        QTEST(int(list->ucCount), "handedOver");
+        if (entries > 0)
+        {
+            QCOMPARE(int(list->astItems[0].ucAccessTech), int(KORV_ACT_GSM)); // EDGE is 2G
+            QCOMPARE(strlen(list->astItems[0].szLongName), sizeof list->astItems[0].szLongName - 1);
+        }
+        if (entries < 0)
+            QCOMPARE(int(list->astItems[0].ucStatus), int(KORV_PLMN_STATUS_CURRENT));
+        QCOMPARE(methodCalls(QStringLiteral("Scan")), scans + 1);
+        m_fake->control(QStringLiteral("ClearScanResults"));
+    }
+
+    void cdmaModemCannotSearch()
+    {
+        QVERIFY(useProfile(QStringLiteral("cdma"), QStringLiteral("KV-C150")));
+        const uint scans = methodCalls(QStringLiteral("Scan"));
+        QVERIFY(KORV_NetSrv_GetPLMNList() != 0);
+        QVERIFY(warned(QStringLiteral("cannot search")));
+        QCOMPARE(methodCalls(QStringLiteral("Scan")), scans);
+        // Its preferred mode is the CDMA modes.
+        _KORV_EN_CDMAPREFMODE mode = KORV_CDMAPREFMODE_NONE;
+        QCOMPARE(KORV_NetSrv_GetCDMAPrefMod(&mode), 0);
+        QCOMPARE(int(mode), int(KORV_CDMAPREFMODE_HYBRID));
+        QCOMPARE(KORV_NetSrv_SetCDMAPrefMod(KORV_CDMAPREFMODE_EVDO_ONLY), 0);
+        QCOMPARE(m_fake->state(QStringLiteral("cdmaPrefMode")), QStringLiteral("4"));
+        QCOMPARE(KORV_NetSrv_GetCDMAPrefMod(&mode), 0);
+        QCOMPARE(int(mode), int(KORV_CDMAPREFMODE_EVDO_ONLY));
+    }
+
+    // Registration: Register(code) or Register(""), without blocking the
+    // caller; the mode asked for is what GetCurPlmn reports.
+    void registration_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("registered");
+        QTest::newRow("manual") << int(KORV_REGMODE_MANUAL) << "00102" << "00102";
+        QTest::newRow("automatic") << int(KORV_REGMODE_AUTO) << "" << "00101";
+    }
+
+    void registration()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, code);
+        _KORV_ST_PLMNTYPE plmn{};
+        strncpy(plmn.szNumeric, qPrintable(code), sizeof plmn.szNumeric - 1);
+        plmn.ucAccessTech = KORV_ACT_UTRAN;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(KORV_NetSrv_SelectCurPlmn(mode, plmn), 0);
+        QVERIFY(clock.elapsed() < 250); // the fake takes 300 ms
+        QTRY_COMPARE(lastArguments(QStringLiteral("Register")), QVariantList{code});
+        QTRY_COMPARE(countOf(2, EVENT_SRV_MS_AVAILABLE), 1);
+        int readMode = -1;
+        _KORV_ST_PLMNTYPE current{};
+        QCOMPARE(KORV_NetSrv_GetCurPlmn(&readMode, &current), 0);
+        QCOMPARE(readMode, mode);
+        QTEST(QString::fromLatin1(current.szNumeric), "registered");
+        int status = 0;
+        QCOMPARE(KORV_NetSrv_GetSrvStatus(&status), 0);
+        QCOMPARE(status, int(KORV_SRV_STATUS_REGISTERED));
+    }
+
+    // A mode change of another capability restarts the modem under a new
+    // path: no removal meanwhile, an arrival and the end of the change.
+    void modeChangeRestartsTheModem()
+    {
+        QVERIFY(useProfile(QStringLiteral("multimode"), QStringLiteral("KV-M800")));
+        clearEvents();
+        const QString before = m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
+        const int finished = DeviceBackend::modeChangesFinished();
+        QCOMPARE(KORV_NetSrv_SetNetConfigurationEx(configWith("0407", kKeep, kKeep)), 0);
+        QCOMPARE(lastArguments(QStringLiteral("SetCurrentCapabilities")).value(0).toUInt(),
+                 uint(MM_MODEM_CAPABILITY_CDMA_EVDO));
+        QTRY_COMPARE(DeviceBackend::modeChangesFinished(), finished + 1);
+        QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_INIT_FINISH), 1);
+        QCOMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_REMOVED), 0);
+        const QString after = m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
+        QVERIFY(after != before);
+        QVERIFY(DeviceBackend::description().contains(after));
+        int current = -1;
+        unsigned char multiMode = 0;
+        int modes[10];
+        int count = 10;
+        QCOMPARE(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, modes, &count, &current), 0);
+        QCOMPARE(current, 2); // CDMA
+        QCOMPARE(m_fake->state(QStringLiteral("currentMode")), QStringLiteral("2"));
+    }
+
+    // Properties of a wrong type or missing: the calls that need them fail
+    // with a log line; the others answer.
+    void badProperties_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value"); // invalid: removed
+        QTest::newRow("State as a string") << "State" << QVariant(QStringLiteral("registered"));
+        QTest::newRow("Model missing") << "Model" << QVariant();
+        QTest::newRow("PowerState signed") << "PowerState" << QVariant(int(MM_MODEM_POWER_STATE_ON));
+        QTest::newRow("CurrentModes as a number") << "CurrentModes" << QVariant(7u);
+    }
+
+    void badProperties()
+    {
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        if (value.isValid())
+            m_fake->control(QStringLiteral("OverrideProperty"),
+                            {QStringLiteral(MM_DBUS_INTERFACE_MODEM), property, QVariant::fromValue(QDBusVariant(value))});
+        else
+            m_fake->control(QStringLiteral("RemoveProperty"), {QStringLiteral(MM_DBUS_INTERFACE_MODEM), property});
+        // The change reaches the library as it would from the service: the
+        // modem comes back with it.
+        m_fake->control(QStringLiteral("RecreateModem"));
+        QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_INIT_FINISH), 1);
+        int status = 0;
+        _KORV_ST_RFSWITCH rf{};
+        _KORV_ST_NETCONFIGURATIONEX config{};
+        const bool stateRead = KORV_DevSrv_GetDevStatus(&status) == 0;
+        const bool nameRead = deviceName() != QLatin1String("<failed>");
+        const bool rfRead = KORV_DevSrv_GetRFSwitch(&rf) == 0;
+        const bool configRead = KORV_NetSrv_GetNetConfigurationEx(&config) == 0;
+        QCOMPARE(stateRead, property != QLatin1String("State"));
+        QCOMPARE(nameRead, property != QLatin1String("Model"));
+        QCOMPARE(rfRead, property != QLatin1String("PowerState"));
+        QCOMPARE(configRead, property != QLatin1String("CurrentModes"));
+        QVERIFY2(warned(QStringLiteral("device library:")), qPrintable(g_warnings.join('\n')));
+        m_fake->control(QStringLiteral("ClearOverrides"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMmBackend)
+#include "tst_mm_backend.moc"
