@@ -197,6 +197,8 @@ private slots:
         QVERIFY(m_fake->isRunning());
         QVERIFY(m_fake->waitForService(true));
         QVERIFY2(useProfile(QStringLiteral("lte"), QStringLiteral("KV-L520")), qPrintable(m_fake->output()));
+        // The arrival's events are delivered by now.
+        QVERIFY(DeviceBackend::settle());
         clearEvents();
         g_warnings.clear();
     }
@@ -484,6 +486,8 @@ private slots:
         QCOMPARE(KORV_NetSrv_GetCurPlmn(&readMode, &current), 0);
         QCOMPARE(readMode, mode);
         QTEST(QString::fromLatin1(current.szNumeric), "registered");
+        QCOMPARE(QByteArray(lastOf(2, EVENT_SRV_MS_AVAILABLE)->payload.constData(), 4),
+                 QByteArray("\x02\x00\x00\x00", 4));
         int status = 0;
         QCOMPARE(KORV_NetSrv_GetSrvStatus(&status), 0);
         QCOMPARE(status, int(KORV_SRV_STATUS_REGISTERED));

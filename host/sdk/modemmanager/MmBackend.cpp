@@ -433,6 +433,12 @@ void Backend::cancelModeChange()
     m_modeChangePending = false;
 }
 
+bool Backend::modeChangePending() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_modeChangePending;
+}
+
 bool Backend::hasModem(const QString& path) const
 {
     QMutexLocker lock(&m_mutex);

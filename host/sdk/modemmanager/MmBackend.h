@@ -98,6 +98,7 @@ public:
     void serviceGone();
     void expectModeChange();
     void cancelModeChange();
+    bool modeChangePending() const;
     bool hasModem(const QString& path) const;
     void deliver(QList<CallbackKind> kinds, int event, const QByteArray& payload = QByteArray());
     QString selectedPath() const;

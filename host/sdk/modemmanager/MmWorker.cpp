@@ -325,7 +325,8 @@ bool Worker::writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
 {
     const QString path = m_backend->selectedPath();
     const bool written = writeModesAndBands(config, deadline);
-    if (!path.isEmpty() && m_backend->selectedPath() == path)
+    // A modem restarting for new capabilities is read when it is back.
+    if (!path.isEmpty() && m_backend->selectedPath() == path && !m_backend->modeChangePending())
         refreshModem(path);
     return written;
 }
