@@ -334,7 +334,13 @@ private slots:
     {
         QVERIFY2(startFake(QStringLiteral("lte")), qPrintable(m_fake->error()));
         const QString modem = modemPath();
+        SignalLog changes;
+        connectSignals(changes, kProperties, QStringLiteral("PropertiesChanged"));
         m_fake->control(QStringLiteral("OverrideProperty"), {kModem, QStringLiteral("Model"), QVariant::fromValue(QDBusVariant(uint(7)))});
+        // Clients that follow PropertiesChanged meet the wrong type too.
+        QTRY_COMPARE(changes.messages.size(), 1);
+        QCOMPARE(signatureOf(qdbus_cast<QVariantMap>(changes.messages.at(0).arguments().value(1)).value(QStringLiteral("Model"))),
+                 QStringLiteral("u"));
         m_fake->control(QStringLiteral("RemoveProperty"), {kModem, QStringLiteral("CurrentBands")});
         const QVariantMap modemProperties = getAll(modem, kModem);
         QCOMPARE(signatureOf(modemProperties.value(QStringLiteral("Model"))), QStringLiteral("u"));
