@@ -150,13 +150,16 @@ class TestMmBackend : public QObject
         // The modem comes back as another card: a new object with that
         // card's interfaces.
         m_fake->control(QStringLiteral("SetRecreateDelay"), {100u});
+        // The old modem may still answer until the backend hears it go:
+        // wait for the new one's arrival.
+        const int arrivals = DeviceBackend::arrivals();
         m_fake->control(QStringLiteral("RecreateModem"));
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 5000)
         {
             DeviceBackend::settle();
-            if (deviceName() == expectedName)
+            if (DeviceBackend::arrivals() > arrivals && deviceName() == expectedName)
                 return true;
             QTest::qWait(50);
         }

@@ -311,6 +311,14 @@ bool Backend::finishRegistration(quint64 generation)
 void Backend::modeChangeEndedInPlace()
 {
     QMutexLocker lock(&m_mutex);
+    endModeChange();
+}
+
+void Backend::endModeChange()
+{
+    if (!m_modeChangePending)
+        return;
+    m_modeChangePending = false;
     ++m_modeChangesFinished;
 }
 
@@ -395,11 +403,7 @@ void Backend::updateModem(const QString& path, const std::function<void(ModemPro
     if (capabilitiesChanged && path == selectedPath())
     {
         QMutexLocker lock(&m_mutex);
-        if (m_modeChangePending)
-        {
-            m_modeChangePending = false;
-            ++m_modeChangesFinished;
-        }
+        endModeChange();
     }
     if (deliverService)
         deliver({CALLBACK_NET_SRV}, statusAfter == KORV_SRV_STATUS_REGISTERED ? EVENT_SRV_MS_AVAILABLE : EVENT_SRV_MS_UNAVAILABLE,
@@ -425,12 +429,14 @@ void Backend::expectModeChange()
 {
     QMutexLocker lock(&m_mutex);
     m_modeChangePending = true;
+    m_restartGrace.setRemainingTime(kRestartGraceMs);
 }
 
 void Backend::cancelModeChange()
 {
     QMutexLocker lock(&m_mutex);
     m_modeChangePending = false;
+    m_restartGrace = QDeadlineTimer();
 }
 
 bool Backend::modeChangePending() const
@@ -449,7 +455,6 @@ void Backend::reselect(bool initial)
 {
     QString before;
     QString after;
-    bool modeChangeEnded = false;
     bool quietRemoval = false;
     {
         QMutexLocker lock(&m_mutex);
@@ -465,16 +470,12 @@ void Backend::reselect(bool initial)
         if (!after.isEmpty())
         {
             ++m_arrivals;
-            modeChangeEnded = m_modeChangePending;
-            if (modeChangeEnded)
-            {
-                m_modeChangePending = false;
-                ++m_modeChangesFinished;
-            }
+            endModeChange();
+            m_restartGrace = QDeadlineTimer();
         }
         // A modem restarting for a capability change goes and comes back:
         // that is not a removal for the page.
-        quietRemoval = after.isEmpty() && m_modeChangePending;
+        quietRemoval = after.isEmpty() && (m_modeChangePending || !m_restartGrace.hasExpired());
         if (!before.isEmpty() && !after.isEmpty())
             qInfo("device library: modem %s replaced by %s", qPrintable(before), qPrintable(after));
     }

@@ -9,6 +9,7 @@
 #include "MmMapping.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -31,6 +32,7 @@ constexpr int kWriteTimeoutMs = 10000;  // writes the plugin makes on its GUI th
 constexpr int kScanTimeoutMs = 315000;  // a real network scan takes minutes
 constexpr int kRegisterTimeoutMs = 315000;
 constexpr int kStartTimeoutMs = 3000;   // first look at the service when the library starts
+constexpr int kRestartGraceMs = 5000;   // a modem leaves this soon after a capability change
 
 // The modem the backend serves, as the C functions see it.
 struct ModemView
@@ -112,6 +114,8 @@ private:
     // the first; empty when there is none. Lock held.
     QString chooseModem() const;
     void reselect(bool initial);
+    // A pending mode change has ended: counted once. Lock held.
+    void endModeChange();
 
     mutable QMutex m_mutex;
     QMap<QString, ModemProperties> m_modems;
@@ -123,6 +127,9 @@ private:
     int m_arrivals = 0;
     int m_modeChangesFinished = 0;
     bool m_modeChangePending = false;
+    // Until this passes, the modem leaving is its restart for a capability
+    // change, even when its new capabilities were announced first.
+    QDeadlineTimer m_restartGrace;
     bool m_started = false;
     bool m_stopped = false;
 
