@@ -1,0 +1,334 @@
+// End to end on the ModemManager backend: the stand-in host with
+// --device modemmanager loads the built plugin file, and the user works
+// through the page's flows against the fake modem service on a private bus.
+// What arrives is checked where a real modem would get it: the calls the
+// service received and the simulated card behind the fake.
+#include "FakeModemService.h"
+#include "HostAppFixture.h"
+#include "KorvDeviceBackend.h"
+#include "ModemManagerDBusTypes.h"
+
+#include <ModemManager.h>
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QTabWidget>
+
+using namespace HostAppFixture;
+
+namespace
+{
+bool infoDialogOpen(const HostRun& host)
+{
+    QWidget* info = host.find<QWidget>(QStringLiteral("NetSettingUI_InfoDlg"));
+    return info && info->isVisible();
+}
+}
+
+class TestEndToEndModemManager : public QObject
+{
+    Q_OBJECT
+
+    PrivateBus m_bus;
+    FakeModemService* m_fake = nullptr;
+
+    QString card(const char* key) const { return m_fake->state(QLatin1String(key)); }
+
+    QVariantList lastArguments(const QString& member) const
+    {
+        return qdbus_cast<QVariantList>(m_fake->control(QStringLiteral("LastArguments"), {member}).arguments().value(0));
+    }
+
+    // The fake runs `profile`, as a modem that has just come up.
+    bool useProfile(const QString& profile)
+    {
+        m_fake->control(QStringLiteral("ClearOverrides"));
+        if (!m_fake->control(QStringLiteral("LoadProfile"), {profile}).arguments().value(0).toBool())
+            return false;
+        m_fake->setState(QStringLiteral("searchDelayMs"), QStringLiteral("50"));
+        m_fake->setState(QStringLiteral("registerDelayMs"), QStringLiteral("50"));
+        m_fake->control(QStringLiteral("SetRecreateDelay"), {100u});
+        // The old modem may still answer until the backend hears it go:
+        // wait for the new one's arrival.
+        const int arrivals = DeviceBackend::arrivals();
+        m_fake->control(QStringLiteral("RecreateModem"));
+        const QString model = card("deviceName").remove(QLatin1Char('"'));
+        return TestSupport::waitFor([&] {
+            return DeviceBackend::arrivals() > arrivals && DeviceBackend::modemState().value("device").startsWith(model);
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString reason = PrivateBus::unavailableReason();
+        if (!reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        // The plugin's traces would exceed the test's warning budget.
+        QLoggingCategory::setFilterRules(QStringLiteral("connmgr.netsetting.debug=false"));
+        QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
+        registerModemManagerDBusTypes();
+        m_fake = new FakeModemService(m_bus);
+        QVERIFY2(m_fake->start(QStringLiteral("lte")), qPrintable(m_fake->error()));
+        qputenv("CONNMGR_DEVICE", "modemmanager");
+        QCOMPARE(DeviceBackend::kind(), DeviceBackend::Kind::ModemManager);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_fake;
+        m_fake = nullptr;
+    }
+
+    void init()
+    {
+        TestSupport::resetEnvironment();
+        QVERIFY(m_fake->waitForService(true));
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(CommonUtils::ThreadCount(), 0);
+    }
+
+    // The panel names the backend and leaves out what only a simulated
+    // card can do.
+    void panelShowsTheBackend()
+    {
+        QVERIFY(useProfile(QStringLiteral("lte")));
+        HostRun host(QStringLiteral("lte"));
+        QVERIFY(host.started());
+        host.panel()->poll();
+        auto* backend = host.find<QLabel>("HostPanelBackend");
+        QVERIFY(backend);
+        QVERIFY2(backend->text().startsWith(QStringLiteral("Device library: ModemManager: /org/freedesktop/ModemManager1/Modem/")),
+                 qPrintable(backend->text()));
+        QVERIFY(!host.find<QPushButton>("HostPanelPlug")->isVisibleTo(host.panel()));
+        QVERIFY(!host.find<QComboBox>("HostPanelProfile")->isVisibleTo(host.panel()));
+        QVERIFY(host.find<QPushButton>("HostPanelModeDone")->isVisibleTo(host.panel()));
+        QVERIFY(host.panel()->stateText("device").startsWith(QStringLiteral("KV-L520 / KV_OPALTEL")));
+    }
+
+    // Applying a network type changes the service's current modes (and, for
+    // a band, its current bands); the card behind it takes them.
+    void networkTypeReachesTheModem_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("orderKey");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<uint>("allowed");
+        QTest::addColumn<uint>("preferred");
+
+        QTest::newRow("lte: LTE only") << "lte" << "IDS_ORDER_LTE_ONLY" << "03" << uint(MM_MODEM_MODE_4G)
+                                       << uint(MM_MODEM_MODE_NONE);
+        QTest::newRow("lte: 3G preferred") << "lte" << "IDS_ORDER_3G_PREFERRED" << "0201"
+                                           << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_3G);
+        QTest::newRow("wcdma: 2G preferred") << "wcdma" << "IDS_ORDER_2G_PREFERRED" << "0102"
+                                             << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_2G);
+    }
+
+    void networkTypeReachesTheModem()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, orderKey);
+        QFETCH(QString, code);
+        QVERIFY(useProfile(profile));
+        HostRun host(profile);
+        QVERIFY(host.started());
+        auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+        auto* apply = host.find<QPushButton>("NetSettingUI_ButtonApply");
+        QVERIFY(order && apply);
+        QVERIFY(order->isEnabled());
+        QVERIFY2(choose(order, TestSupport::text(qPrintable(orderKey))), qPrintable(orderKey));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        HostRun::settle();
+
+        MmModes sent;
+        lastArguments(QStringLiteral("SetCurrentModes")).value(0).value<QDBusArgument>() >> sent;
+        QTEST(sent.allowed, "allowed");
+        QTEST(sent.preferred, "preferred");
+        QCOMPARE(card("acqOrderCode"), QStringLiteral("\"%1\"").arg(code));
+        QVERIFY(!apply->isEnabled());
+        QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+        host.panel()->poll();
+        QCOMPARE(host.panel()->stateText("acqOrderCode"), code);
+    }
+
+    void bandReachesTheModem()
+    {
+        QVERIFY(useProfile(QStringLiteral("wcdma")));
+        HostRun host(QStringLiteral("wcdma"));
+        QVERIFY(host.started());
+        auto* band = host.find<QComboBox>("NetSettingUI_ComboBoxBandSelect");
+        QVERIFY(band && band->isEnabled());
+        int gsm1800 = -1;
+        for (int i = 0; i < band->count(); ++i)
+            if (band->itemText(i).contains(QLatin1String("1800")))
+                gsm1800 = i;
+        QVERIFY2(gsm1800 >= 0, "the modem's own band names are offered");
+        band->setCurrentIndex(gsm1800);
+        HostRun::settle();
+        QTest::mouseClick(host.find<QPushButton>("NetSettingUI_ButtonApply"), Qt::LeftButton);
+        HostRun::settle();
+        MmUintList bands;
+        lastArguments(QStringLiteral("SetCurrentBands")).value(0).value<QDBusArgument>() >> bands;
+        QCOMPARE(bands, MmUintList{MM_MODEM_BAND_DCS});
+        QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+    }
+
+    // A search lists the service's networks; a manual registration calls
+    // Register with the code and ends as the service decides.
+    void searchAndManualRegistration_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the service registers") << false;
+        QTest::newRow("the service refuses") << true;
+    }
+
+    void searchAndManualRegistration()
+    {
+        QFETCH(bool, refused);
+        QVERIFY(useProfile(QStringLiteral("lte")));
+        HostRun host(QStringLiteral("lte"));
+        QVERIFY(host.started());
+        auto* tabs = host.find<QTabWidget>("NetSettingUI_TabWidget");
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(1);
+        HostRun::settle();
+        click(host.find<QRadioButton>("NetSettingUI_RadioButtonManual"));
+        click(host.find<QPushButton>("NetSettingUI_ButtonRefresh"));
+        auto* table = host.find<QTableWidget>("NetSettingUI_TableWidget");
+        QVERIFY(table);
+        QVERIFY(TestSupport::waitFor([&] { return table->rowCount() > 0 && !infoDialogOpen(host); }));
+        int brightnet = -1;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0)->text().contains(QLatin1String("Brightnet")))
+                brightnet = row;
+        QVERIFY2(brightnet >= 0, "the service's networks are listed");
+        QVERIFY(m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("Scan")}).arguments().value(0).toUInt() > 0);
+
+        if (refused)
+        {
+            m_fake->control(QStringLiteral("FailMethod"), {QStringLiteral("Register"),
+                                                           QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed"),
+                                                           QStringLiteral("network refused"), 1});
+            QTest::ignoreMessage(QtWarningMsg, "device library: registration on \"00102\" failed: "
+                                               MM_CORE_ERROR_DBUS_PREFIX ".Failed: network refused");
+        }
+        clickCell(table, brightnet);
+        auto* registerButton = host.find<QPushButton>("NetSettingUI_ButtonRegiste");
+        QVERIFY(registerButton->isEnabled());
+        click(registerButton);
+        QVERIFY(TestSupport::waitFor([&] { return lastArguments(QStringLiteral("Register")) == QVariantList{"00102"}; }));
+        auto* label = host.find<QLabel>("NetSettingUI_InfoLabel");
+        if (refused)
+        {
+            // The modem stays where it was; the page goes on waiting for the
+            // network it asked for (until its own time limit), never
+            // reporting a success.
+            QTest::qWait(1500);
+            QCOMPARE(card("registeredCode"), QStringLiteral("\"00101\""));
+            QVERIFY(!label || label->text() != TestSupport::text("IDS_REGISTER_SUCCESS"));
+            return;
+        }
+        QVERIFY(TestSupport::waitFor([&] { return card("registeredCode") == QLatin1String("\"00102\""); }));
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* info = host.find<QLabel>("NetSettingUI_InfoLabel");
+            return info && info->text() == TestSupport::text("IDS_REGISTER_SUCCESS");
+        }));
+        host.panel()->poll();
+        QVERIFY2(host.panel()->stateText("registeredCode").startsWith(QStringLiteral("00102 on ")),
+                 qPrintable(host.panel()->stateText("registeredCode")));
+        QVERIFY(host.panel()->stateText("registeredCode").endsWith(QStringLiteral("manual")));
+    }
+
+    void cdmaPreferredMode()
+    {
+        QVERIFY(useProfile(QStringLiteral("cdma")));
+        HostRun host(QStringLiteral("cdma"));
+        QVERIFY(host.started());
+        auto* evdo = host.find<QRadioButton>("NetSettingUI_RadioBtnEvdo");
+        auto* apply = host.find<QPushButton>("NetSettingUI_ButtonCdmaApply");
+        QVERIFY(evdo && apply);
+        QVERIFY(host.find<QRadioButton>("NetSettingUI_RadioBtnHybrid")->isChecked());
+        click(evdo);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        HostRun::settle();
+        QCOMPARE(card("cdmaPrefMode"), QStringLiteral("4"));
+        MmModes sent;
+        lastArguments(QStringLiteral("SetCurrentModes")).value(0).value<QDBusArgument>() >> sent;
+        QCOMPARE(sent.allowed, uint(MM_MODEM_MODE_3G));
+        QVERIFY(!apply->isEnabled());
+    }
+
+    // A mode of another capability: SetCurrentCapabilities, the modem
+    // restarts, the panel sends 4101 when it is back and the page ends its
+    // wait early.
+    void multiModeSwitch()
+    {
+        QVERIFY(useProfile(QStringLiteral("multimode")));
+        HostRun host(QStringLiteral("multimode"));
+        QVERIFY(host.started());
+        auto* cdma = host.find<QRadioButton>("NetSettingUI_RadioBtnMultiNet2");
+        auto* apply = host.find<QPushButton>("NetSettingUI_ButtonMultiApply");
+        QVERIFY(cdma && apply);
+        click(cdma);
+        QVERIFY(apply->isEnabled());
+        HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QVERIFY(TestSupport::waitFor([&] { return card("currentMode") == QLatin1String("2"); }));
+        QCOMPARE(lastArguments(QStringLiteral("SetCurrentCapabilities")).value(0).toUInt(),
+                 uint(MM_MODEM_CAPABILITY_CDMA_EVDO));
+        QVERIFY(TestSupport::waitFor([&] { return host.logContains(QStringLiteral("host -> plugin: 4101")); }));
+        QVERIFY(TestSupport::waitFor([&] { return !infoDialogOpen(host); }, 8000));
+        QVERIFY2(clock.elapsed() < 4500, "the modem's return ended the wait early");
+        // The page is built again for the returned modem: its buttons too.
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* again = host.find<QRadioButton>("NetSettingUI_RadioBtnMultiNet2");
+            return again && again->isChecked();
+        }));
+    }
+
+    // Removing the modem disables the page; the service leaving and coming
+    // back brings the modem and the page back.
+    void removalAndServiceRestart_data()
+    {
+        QTest::addColumn<bool>("serviceRestarts");
+        QTest::newRow("modem removed") << false;
+        QTest::newRow("service restarts") << true;
+    }
+
+    void removalAndServiceRestart()
+    {
+        QFETCH(bool, serviceRestarts);
+        QVERIFY(useProfile(QStringLiteral("wcdma")));
+        HostRun host(QStringLiteral("wcdma"));
+        QVERIFY(host.started());
+        auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+        QVERIFY(order && order->isEnabled());
+        if (serviceRestarts)
+            m_fake->control(QStringLiteral("LeaveBus"), {0u});
+        else
+            m_fake->control(QStringLiteral("Plug"), {false});
+        QVERIFY(TestSupport::waitFor([&] { return !order->isEnabled(); }));
+        host.panel()->poll();
+        QCOMPARE(host.panel()->stateText("device"), QStringLiteral("no modem"));
+
+        if (serviceRestarts)
+            m_fake->control(QStringLiteral("ReturnToBus"));
+        else
+            m_fake->control(QStringLiteral("Plug"), {true});
+        QVERIFY(TestSupport::waitFor([&] { return host.logContains(QStringLiteral("host -> plugin: 585")); }));
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+            return again && again->isEnabled();
+        }));
+    }
+};
+
+QTEST_MAIN(TestEndToEndModemManager)
+#include "tst_end_to_end_mm.moc"
