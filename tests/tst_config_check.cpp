@@ -166,6 +166,12 @@ void TestConfigCheck::findsEachMistake_data()
                        "12:17: warning: reaction \"5\" is not one of 1 to 4: the page reacts as with 1 (no "
                        "reaction)"}
         << 1;
+    QTest::newRow("misspelled value attribute")
+        << "missing-value.xml"
+        << QStringList{"5:17: warning: item \"NetSearch\" has no \"value\": it reads as 0 (hidden)",
+                       "8:17: warning: item \"01\" has no \"value\": it reads as 0, so choosing this band leaves the "
+                       "card on all bands"}
+        << 1;
     QTest::newRow("band masks")
         << "band-mask.xml"
         << QStringList{"5:17: warning: band mask \"ZZ\" is not a hexadecimal number of at most 16 digits: it reads "

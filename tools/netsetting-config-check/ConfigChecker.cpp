@@ -563,6 +563,11 @@ void ConfigChecker::reportLists(const Seen& seen)
             problem = integerValueProblem(event.tag, event.name, event.value);
         else
             problem = itemValueProblem(event.tag, event.value);
+        // Every value problem ends in what the page makes of it; without a
+        // value, which a misspelled attribute leaves, that is what matters.
+        const int consequence = problem.indexOf(QLatin1String(": "));
+        if (event.known && event.value.isEmpty() && consequence > 0)
+            problem = QStringLiteral("item %1 has no \"value\"").arg(quoted(event.name)) + problem.mid(consequence);
         if (!problem.isEmpty())
             report(event.at, false, problem);
     }
