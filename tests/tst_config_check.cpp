@@ -172,6 +172,11 @@ void TestConfigCheck::findsEachMistake_data()
                        "8:17: warning: item \"01\" has no \"value\": it reads as 0, so choosing this band leaves the "
                        "card on all bands"}
         << 1;
+    QTest::newRow("label key")
+        << "label-key.xml"
+        << QStringList{"5:17: warning: label key \"IDS_BAND_AL\" is not in the language files (en, zh_CN): the page "
+                       "shows the key itself"}
+        << 1;
     QTest::newRow("band masks")
         << "band-mask.xml"
         << QStringList{"5:17: warning: band mask \"ZZ\" is not a hexadecimal number of at most 16 digits: it reads "
@@ -358,7 +363,9 @@ void TestConfigCheck::reportMatchesThePage()
 {
     QFETCH(QString, profile);
     TestSupport::resetEnvironment(profile);
-    const QJsonObject report = cardReport().value("card").toObject();
+    const QJsonObject checked = cardReport();
+    QCOMPARE(checked.value("findings").toArray(), QJsonArray());
+    const QJsonObject report = checked.value("card").toObject();
     const QJsonObject tabs = report.value("tabs").toObject();
     QVERIFY(!tabs.isEmpty());
 

@@ -39,11 +39,12 @@ public:
     // A list that empties its table and fills it, at its start element;
     // `scope` is the module's section (empty for the lists that keep no level).
     virtual void list(const ConfigPosition& at, const QString& tag, const QString& scope) = 0;
-    // An item stored in the list's table. `replaced`: an earlier item of the
-    // list had the same name. `known`: the name is one the page looks up (or
-    // the list's names are free).
+    // An item stored in the list's table; `langId` is the text key of its
+    // label (empty in the lists of switches). `replaced`: an earlier item of
+    // the list had the same name. `known`: the name is one the page looks up
+    // (or the list's names are free).
     virtual void item(const ConfigPosition& at, const QString& tag, const QString& name, const QString& value,
-                      bool replaced, bool known) = 0;
+                      const QString& langId, bool replaced, bool known) = 0;
     virtual void listEnd(const ConfigPosition& at, const QString& tag, int items) = 0;
     // A start element the reader passed over inside `where` (a module kind or
     // a list); `known` tells whether its name belongs to the vocabulary.

@@ -693,8 +693,8 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
             const QString name = attribute(reader, "name");
             const ST_ITEM item{attribute(reader, "value"), attribute(reader, "langid")};
             if (m_pObserver)
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, table->contains(name),
-                                  true);
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, item.strLangID,
+                                  table->contains(name), true);
             table->insert(name, item);
             ++items;
         } else if (reader.isEndElement() && isBreakFromLoop(reader, tag)) {
@@ -751,8 +751,8 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
             if (!known)
                 ++m_unknownNames;
             if (m_pObserver)
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, text, tables.first()->contains(name),
-                                  known);
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, text, QString(),
+                                  tables.first()->contains(name), known);
             const int value = text.toInt(nullptr, 10);
             for (QHash<QString, int>* table : tables)
                 table->insert(name, value);

@@ -40,6 +40,7 @@ struct Event
     bool known = true;   // item name known
     int count = 0;       // items of a list
     qint64 earlier = -1; // offset of the item this one replaced
+    QString langId{};    // item label key
 };
 
 class Recorder : public NetSettingConfigObserver
@@ -71,9 +72,10 @@ public:
         add({Event::List, at, scope, tag, {}});
     }
     void item(const ConfigPosition& at, const QString& tag, const QString& name, const QString& value,
-              bool replaced, bool known) override
+              const QString& langId, bool replaced, bool known) override
     {
         Event event{Event::Item, at, name, tag, value};
+        event.langId = langId;
         event.flag = replaced;
         event.known = known;
         event.earlier = m_listItems.value(name, -1);
@@ -242,6 +244,25 @@ QString itemValueProblem(const QString& tag, const QString& value)
                 .arg(quoted(value));
     }
     return QString();
+}
+
+// The languages whose files do not know the label key `langId`, among
+// those whose files were found; the page shows such a key as it is.
+QStringList languagesWithoutLabel(const QString& langId)
+{
+    static const QStringList languages{QStringLiteral("en"), QStringLiteral("zh_CN")};
+    const QString current = Change::Language();
+    QStringList missing;
+    for (const QString& language : languages) {
+        Change::SetLanguage(language);
+        // A key of the page's own tells whether this language's files are there.
+        const bool filesFound = Change::tr(QStringLiteral("IDS_NET_SELECT"), "NetSettingPlugin")
+                                != QLatin1String("IDS_NET_SELECT");
+        if (filesFound && Change::tr(langId, "NetSettingPlugin") == langId)
+            missing << language;
+    }
+    Change::SetLanguage(current);
+    return missing;
 }
 
 QString skippedText(const Event& event)
@@ -570,6 +591,11 @@ void ConfigChecker::reportLists(const Seen& seen)
             problem = QStringLiteral("item %1 has no \"value\"").arg(quoted(event.name)) + problem.mid(consequence);
         if (!problem.isEmpty())
             report(event.at, false, problem);
+        const QStringList missing = event.langId.isEmpty() ? QStringList() : languagesWithoutLabel(event.langId);
+        if (!missing.isEmpty())
+            report(event.at, false, QStringLiteral("label key %1 is not in the language files (%2): the page shows "
+                                                   "the key itself")
+                                        .arg(quoted(event.langId), missing.join(QStringLiteral(", "))));
     }
 }
 
