@@ -623,7 +623,7 @@ void TestHostApp::panelLogsLibraryCallsAndPosts()
     HostRun host(QStringLiteral("lte"));
     QVERIFY(host.started());
     host.panel()->poll();
-    QVERIFY(host.logContains(QStringLiteral("host -> plugin: Init -> 1")));
+    QVERIFY(host.logContains(QStringLiteral("host -> plugin: Init -> 1 (started)")));
     QVERIFY(host.logContains(QStringLiteral("host -> plugin: QueryInterface(4098) -> 1")));
     QVERIFY(host.logContains(QStringLiteral("host -> plugin: ShowSettingDialog -> true")));
     QVERIFY(host.logContains(QStringLiteral("plugin -> library: ")));

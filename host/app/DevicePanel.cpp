@@ -164,20 +164,6 @@ QString receiverName(const QString& clsid)
     return clsid;
 }
 
-QPushButton* button(const QString& name, QWidget* parent, const std::function<void()>& action)
-{
-    auto* pushButton = new QPushButton(parent);
-    pushButton->setObjectName(name);
-    QObject::connect(pushButton, &QPushButton::clicked, parent, action);
-    return pushButton;
-}
-
-QCheckBox* checkBox(const QString& name, QWidget* parent)
-{
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(name);
-    return box;
-}
 }
 
 DevicePanel::DevicePanel(PluginHost* host, QWidget* parent)
@@ -232,6 +218,21 @@ QLabel* DevicePanel::label(const char* key, QWidget* parent)
     return translated(new QLabel(parent), key);
 }
 
+QPushButton* DevicePanel::button(const QString& name, const char* key, const std::function<void()>& action)
+{
+    auto* pushButton = translated(new QPushButton(this), key);
+    pushButton->setObjectName(name);
+    connect(pushButton, &QPushButton::clicked, this, action);
+    return pushButton;
+}
+
+QCheckBox* DevicePanel::checkBox(const QString& name, const char* key, QWidget* parent)
+{
+    auto* box = translated(new QCheckBox(parent), key);
+    box->setObjectName(name);
+    return box;
+}
+
 void DevicePanel::retranslate()
 {
     for (const PanelText& text : qAsConst(m_texts)) {
@@ -250,7 +251,8 @@ void DevicePanel::retranslate()
     for (int i = 0; i < m_dialupState->count(); ++i) {
         const unsigned int state = m_dialupState->itemData(i).toUInt();
         const bool idle = state == 0 || state == 5 || state == 9;
-        m_dialupState->setItemText(i, hostText(idle ? "IDS_HOST_PANEL_DIALUP_IDLE" : "IDS_HOST_PANEL_DIALUP_BUSY").arg(state));
+        m_dialupState->setItemText(
+            i, hostText(idle ? "IDS_HOST_PANEL_DIALUP_IDLE" : "IDS_HOST_PANEL_DIALUP_BUSY").arg(state));
     }
     m_modes->setToolTip(hostText("IDS_HOST_PANEL_MODES_TIP"));
     m_backend->setText(hostText("IDS_HOST_PANEL_BACKEND").arg(DeviceBackend::description()));
@@ -269,8 +271,8 @@ QWidget* DevicePanel::buildCardGroup()
     // Texts in retranslate().
     for (int status : {1, 0, 255})
         m_simStatus->addItem(QString(), status);
-    m_pinReady = translated(checkBox(QStringLiteral("HostPanelPinReady"), group), "IDS_HOST_PANEL_PIN_READY");
-    m_radio = translated(checkBox(QStringLiteral("HostPanelRadio"), group), "IDS_HOST_PANEL_RADIO");
+    m_pinReady = checkBox(QStringLiteral("HostPanelPinReady"), "IDS_HOST_PANEL_PIN_READY", group);
+    m_radio = checkBox(QStringLiteral("HostPanelRadio"), "IDS_HOST_PANEL_RADIO", group);
     m_searchDelay = new QSpinBox(group);
     m_searchDelay->setObjectName(QStringLiteral("HostPanelSearchDelay"));
     m_registerDelay = new QSpinBox(group);
@@ -282,11 +284,9 @@ QWidget* DevicePanel::buildCardGroup()
     }
 
     auto* plugging = new QHBoxLayout;
-    plugging->addWidget(translated(
-        button(QStringLiteral("HostPanelPlug"), this, [this] { plugIn(m_profile->currentText()); }),
-        "IDS_HOST_PANEL_PLUG"));
     plugging->addWidget(
-        translated(button(QStringLiteral("HostPanelUnplug"), this, [this] { unplug(); }), "IDS_HOST_PANEL_UNPLUG"));
+        button(QStringLiteral("HostPanelPlug"), "IDS_HOST_PANEL_PLUG", [this] { plugIn(m_profile->currentText()); }));
+    plugging->addWidget(button(QStringLiteral("HostPanelUnplug"), "IDS_HOST_PANEL_UNPLUG", [this] { unplug(); }));
     auto* form = new QFormLayout(group);
     form->addRow(label("IDS_HOST_PANEL_PROFILE", group), m_profile);
     form->addRow(plugging);
@@ -323,23 +323,23 @@ QWidget* DevicePanel::buildHostGroup()
     m_language->addItem(QStringLiteral("中文 (zh_CN)"), QStringLiteral("zh_CN"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(translated(button(QStringLiteral("HostPanelCallStart"), this, [this] { startCall(false); }),
-                               "IDS_HOST_PANEL_CALL_START"), 0, 0);
-    grid->addWidget(translated(button(QStringLiteral("HostPanelVideoCallStart"), this, [this] { startCall(true); }),
-                               "IDS_HOST_PANEL_VIDEO_CALL_START"), 0, 1);
-    grid->addWidget(translated(button(QStringLiteral("HostPanelCallEnd"), this, [this] { endCall(); }),
-                               "IDS_HOST_PANEL_CALL_END"), 0, 2);
-    grid->addWidget(translated(button(QStringLiteral("HostPanelDisable"), this, [this] { setPageEnabled(false); }),
-                               "IDS_HOST_PANEL_DISABLE"), 1, 0);
-    grid->addWidget(translated(button(QStringLiteral("HostPanelEnable"), this, [this] { setPageEnabled(true); }),
-                               "IDS_HOST_PANEL_ENABLE"), 1, 1);
+    grid->addWidget(
+        button(QStringLiteral("HostPanelCallStart"), "IDS_HOST_PANEL_CALL_START", [this] { startCall(false); }), 0, 0);
+    grid->addWidget(button(QStringLiteral("HostPanelVideoCallStart"), "IDS_HOST_PANEL_VIDEO_CALL_START",
+                           [this] { startCall(true); }),
+                    0, 1);
+    grid->addWidget(button(QStringLiteral("HostPanelCallEnd"), "IDS_HOST_PANEL_CALL_END", [this] { endCall(); }), 0, 2);
+    grid->addWidget(
+        button(QStringLiteral("HostPanelDisable"), "IDS_HOST_PANEL_DISABLE", [this] { setPageEnabled(false); }), 1, 0);
+    grid->addWidget(
+        button(QStringLiteral("HostPanelEnable"), "IDS_HOST_PANEL_ENABLE", [this] { setPageEnabled(true); }), 1, 1);
     auto* dialup = new QHBoxLayout;
     dialup->addWidget(m_dialupState, 1);
     dialup->addWidget(new QLabel(QStringLiteral("lParam"), group));
     dialup->addWidget(m_dialupParam);
-    dialup->addWidget(translated(button(QStringLiteral("HostPanelDialupSend"), this, [this] {
+    dialup->addWidget(button(QStringLiteral("HostPanelDialupSend"), "IDS_HOST_PANEL_DIALUP_SEND", [this] {
         setDialupState(m_dialupState->currentData().toUInt(), unsigned(m_dialupParam->value()));
-    }), "IDS_HOST_PANEL_DIALUP_SEND"));
+    }));
     auto* form = new QFormLayout(group);
     form->addRow(grid);
     form->addRow(label("IDS_HOST_PANEL_DIALUP", group), dialup);
@@ -352,27 +352,27 @@ QWidget* DevicePanel::buildHostGroup()
 QWidget* DevicePanel::buildMultiModeGroup()
 {
     auto* group = translated(new QGroupBox(this), "IDS_HOST_PANEL_MULTI_MODE");
-    m_multiMode = translated(checkBox(QStringLiteral("HostPanelMultiMode"), group), "IDS_HOST_PANEL_MULTI_MODE_CARD");
+    m_multiMode = checkBox(QStringLiteral("HostPanelMultiMode"), "IDS_HOST_PANEL_MULTI_MODE_CARD", group);
     m_modes = new QLineEdit(group);
     m_modes->setObjectName(QStringLiteral("HostPanelModes"));
-    m_reportModeChanges = translated(checkBox(QStringLiteral("HostPanelReportModeChanges"), group),
-                                     "IDS_HOST_PANEL_REPORT_MODE_CHANGES");
+    m_reportModeChanges =
+        checkBox(QStringLiteral("HostPanelReportModeChanges"), "IDS_HOST_PANEL_REPORT_MODE_CHANGES", group);
     m_reportModeChanges->setChecked(true);
     auto* form = new QFormLayout(group);
     form->addRow(m_multiMode);
     QLabel* modesLabel = label("IDS_HOST_PANEL_MODES", group);
     form->addRow(modesLabel, m_modes);
-    QPushButton* applyModes = translated(button(QStringLiteral("HostPanelApplyModes"), this, [this] {
+    QPushButton* applyModes = button(QStringLiteral("HostPanelApplyModes"), "IDS_HOST_PANEL_APPLY_MODES", [this] {
         QList<int> modes;
         for (const QString& mode : m_modes->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
             modes << mode.trimmed().toInt();
         setMultiModeStatus(m_multiMode->isChecked(), modes);
-    }), "IDS_HOST_PANEL_APPLY_MODES");
+    });
     form->addRow(applyModes);
     m_simulationControls << m_multiMode << modesLabel << m_modes << applyModes;
     form->addRow(m_reportModeChanges);
-    form->addRow(translated(button(QStringLiteral("HostPanelModeDone"), this, [this] { sendModeChangeDone(); }),
-                            "IDS_HOST_PANEL_MODE_DONE"));
+    form->addRow(
+        button(QStringLiteral("HostPanelModeDone"), "IDS_HOST_PANEL_MODE_DONE", [this] { sendModeChangeDone(); }));
     return group;
 }
 
@@ -404,8 +404,9 @@ QWidget* DevicePanel::buildLogGroup()
     m_log->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(m_log, 1);
-    layout->addWidget(translated(button(QStringLiteral("HostPanelClearLog"), this, [this] { m_log->clear(); }),
-                                 "IDS_HOST_PANEL_CLEAR_LOG"), 0, Qt::AlignRight);
+    layout->addWidget(
+        button(QStringLiteral("HostPanelClearLog"), "IDS_HOST_PANEL_CLEAR_LOG", [this] { m_log->clear(); }), 0,
+        Qt::AlignRight);
     return group;
 }
 

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class PluginHost;
 class QCheckBox;
 class QComboBox;
@@ -18,6 +20,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 class QTimer;
 
@@ -79,6 +82,8 @@ private:
     template <typename Widget>
     Widget* translated(Widget* widget, const char* key);
     QLabel* label(const char* key, QWidget* parent);
+    QPushButton* button(const QString& name, const char* key, const std::function<void()>& action);
+    QCheckBox* checkBox(const QString& name, const char* key, QWidget* parent);
 
     QWidget* buildCardGroup();
     QWidget* buildHostGroup();

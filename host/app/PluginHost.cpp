@@ -145,7 +145,9 @@ bool PluginHost::load(const QString& file)
     registerReceiver(QStringLiteral(CLSID_NETSETTING_PLUGIN), m_root);
 
     m_initResult = m_plugin->Init();
-    emit called(QStringLiteral("Init"), QString::number(m_initResult));
+    // Init answers non-zero when the plugin started.
+    const char* started = m_initResult != 0 ? "started" : "not started";
+    emit called(QStringLiteral("Init"), QStringLiteral("%1 (%2)").arg(m_initResult).arg(QLatin1String(started)));
     QObject* pageObject = nullptr;
     const int found = m_plugin->QueryInterface(HOST_INTERFACE_SETTING_PAGE, &pageObject);
     emit called(QStringLiteral("QueryInterface(4098)"), QString::number(found));
