@@ -135,7 +135,9 @@ void TestConfigCheck::findsEachMistake_data()
                                                   "stops here, and the page gets only what the lines before gave"}
                                << 2;
     QTest::newRow("unknown group") << "unknown-group.xml"
-                                   << QStringList{"2:5: warning: unknown group \"comon\" is ignored; did you mean "
+                                   << QStringList{"2:5: warning: unknown element <grop> is ignored; did you mean "
+                                                  "<group>?",
+                                                  "5:5: warning: unknown group \"comon\" is ignored; did you mean "
                                                   "\"common\"?"}
                                    << 1;
     QTest::newRow("unknown module kind and type")

@@ -732,7 +732,10 @@ void TestConfigParse::groupLessFile()
     QCOMPARE(config()->GetLoadFileName(), kFileName);
     QVERIFY(keysOf("order").isEmpty());
     QVERIFY(config()->GetPageList().isEmpty());
-    QVERIFY(ConfigTestWarnings::all().isEmpty());
+    // The element passed over is unknown, which only the summary says.
+    const QStringList warnings = ConfigTestWarnings::all();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QLatin1String("1 unknown names skipped")), qPrintable(warnings.first()));
 }
 
 void TestConfigParse::missingFile()
@@ -957,6 +960,12 @@ void TestConfigParse::summaryLine_data()
         << "debug: Configuration %1: device module none, customize module none, 0 unknown names skipped";
     QTest::newRow("misspelled visibility item")
         << group("common", moduleWith("name=\"WCDMA\"", visible("NetSerch", 1))) + customize << false
+        << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
+           "1 unknown names skipped";
+    QTest::newRow("misspelled first group")
+        << QStringLiteral("<grop name=\"common\">") + moduleWith("name=\"WCDMA\"", visible("NetType", 1))
+               + QStringLiteral("</grop>") + customize
+        << false
         << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
            "1 unknown names skipped";
     QTest::newRow("unknown group, element, kind and type")

@@ -350,10 +350,13 @@ void NetSettingConfigParse::readDeviceIdentity()
 }
 
 // Everything before the first "group" is skipped; the group walk then
-// consumes the rest of the document.
+// consumes the rest of the document. The root's name is not examined; an
+// element before the first group (a misspelled first group) is noted as
+// anywhere else.
 bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
 {
     NS_TRACE();
+    bool inRoot = false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.hasError()) {
@@ -366,6 +369,9 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
             return false;
         if (isStart(reader, "group"))
             return readGroupInfo(reader);
+        if (inRoot)
+            noteSkipped(reader, "document", false);
+        inRoot |= reader.isStartElement();
     }
     return true;
 }
