@@ -35,7 +35,8 @@ struct Registration
 
 const Registration g_registrations[] = {
     {CLSID_DEVICE_MGR, HOST_INTERFACE_DEVICE_MGR, [] { return static_cast<QObject*>(&siblings().deviceMgr); }},
-    {CLSID_NOTIFY_SERVICE, HOST_INTERFACE_NOTIFY_SERVICE, [] { return static_cast<QObject*>(&siblings().notifyService); }},
+    {CLSID_NOTIFY_SERVICE, HOST_INTERFACE_NOTIFY_SERVICE,
+     [] { return static_cast<QObject*>(&siblings().notifyService); }},
     {CLSID_CALL_UI, HOST_INTERFACE_CALL_UI, [] { return static_cast<QObject*>(&siblings().callUI); }},
     {CLSID_DIALUP_UI, HOST_INTERFACE_DIALUP_UI, [] { return static_cast<QObject*>(&siblings().dialupUI); }},
 };
@@ -63,7 +64,7 @@ void deliverQueued(const QString& clsid, unsigned int id, unsigned int wParam, u
 bool StandInDeviceMgr::IsDeviceAvailable()
 {
     return SimCard::get(QStringLiteral("present")).toBool()
-        && SimCard::get(QStringLiteral("devStatus")).toInt() == KORV_DEV_STATUS_READY;
+           && SimCard::get(QStringLiteral("devStatus")).toInt() == KORV_DEV_STATUS_READY;
 }
 
 bool StandInDeviceMgr::IsPinReady()
@@ -132,8 +133,7 @@ void StandInNotifyService::setPostObserver(std::function<void(const StandInPost&
 
 void StandInNotifyService::broadcast(unsigned int id, unsigned int wParam, unsigned int lParam)
 {
-    for (const auto& registration : registrations())
-    {
+    for (const auto& registration : registrations()) {
         if (registration.second == id)
             deliverQueued(registration.first, id, wParam, lParam);
     }
@@ -146,7 +146,8 @@ namespace StandInSiblings
 void registerAll()
 {
     for (const Registration& registration : g_registrations)
-        Startup::GetPluginContainer()->RegisterPlugin(QLatin1String(registration.clsid), registration.interfaceNo, registration.object());
+        Startup::GetPluginContainer()->RegisterPlugin(QLatin1String(registration.clsid), registration.interfaceNo,
+                                                      registration.object());
 }
 
 void unregisterAll()

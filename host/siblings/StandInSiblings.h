@@ -22,7 +22,10 @@ namespace StandInSiblings
 // Interface number under which a notification receiver (an object
 // implementing INotify) is looked up in the container by its CLSID, both for
 // posts to a CLSID and for broadcasts to a subscriber.
-enum { RECEIVER_INTERFACE = 0 };
+enum
+{
+    RECEIVER_INTERFACE = 0
+};
 
 // Registers the four stand-ins in Startup::GetPluginContainer().
 void registerAll();

@@ -17,7 +17,11 @@
 
 namespace DeviceBackend
 {
-enum class Kind { Simulated, ModemManager };
+enum class Kind
+{
+    Simulated,
+    ModemManager
+};
 
 // The backend of this process (chosen on the first call).
 KORV_BACKEND_API Kind kind();

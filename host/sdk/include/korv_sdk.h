@@ -164,7 +164,10 @@ typedef struct
     char szLongName[71];
 } _KORV_ST_PLMNLIST_ITEM;
 
-enum { KORV_PLMNLIST_MAX = 20 };
+enum
+{
+    KORV_PLMNLIST_MAX = 20
+};
 
 /* The search result payload. */
 typedef struct
@@ -200,8 +203,8 @@ KORV_API int KORV_DevSrv_GetProductType(_KORV_EN_PRODUCT_TYPE* type);
  * capacity is too small the call fails and `count` tells the size needed.
  * `modes`, `count` and `currentMode` may all be null for a flag-only query. */
 KORV_API int KORV_DevSrv_GetMultiModeCardStatus(unsigned char* isMultiMode, int* modes, int* count, int* currentMode);
-KORV_API int KORV_DevSrv_GetDeviceName(char* name);     /* 25-byte buffer */
-KORV_API int KORV_DevSrv_GetCustomizeName(char* name);  /* 129-byte buffer */
+KORV_API int KORV_DevSrv_GetDeviceName(char* name);    /* 25-byte buffer */
+KORV_API int KORV_DevSrv_GetCustomizeName(char* name); /* 129-byte buffer */
 
 KORV_API int KORV_DevSrv_RegisterDevInitEventCallback(KORV_EVENT_CALLBACK callback);
 KORV_API int KORV_DevSrv_UnRegisterDevInitEventCallback(KORV_EVENT_CALLBACK callback);
@@ -220,8 +223,10 @@ KORV_API int KORV_NetSrv_UnRegisterNetSrvEvent(KORV_EVENT_CALLBACK callback);
 
 KORV_API int KORV_NetSrv_GetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX* config);
 KORV_API int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config);
-KORV_API int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands, _KORV_ST_BANDLIST* lteOrders);
-KORV_API int KORV_NetSrv_ReleaseBandListEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands, _KORV_ST_BANDLIST* lteOrders);
+KORV_API int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands,
+                                               _KORV_ST_BANDLIST* lteOrders);
+KORV_API int KORV_NetSrv_ReleaseBandListEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands,
+                                           _KORV_ST_BANDLIST* lteOrders);
 KORV_API int KORV_NetSrv_GetCDMAPrefMod(_KORV_EN_CDMAPREFMODE* mode);
 KORV_API int KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE mode);
 

@@ -12,8 +12,7 @@ namespace
 DeviceBackend::Kind chooseBackend()
 {
     const QByteArray device = qgetenv("CONNMGR_DEVICE");
-    if (device == "modemmanager")
-    {
+    if (device == "modemmanager") {
         qInfo("device library: ModemManager backend");
         return DeviceBackend::Kind::ModemManager;
     }
@@ -70,8 +69,11 @@ bool settle(int timeoutMs)
 }
 }
 
-#define KORV_DISPATCH_DEVICE_FUNCTION(name, parameters, arguments) \
-    KORV_API int name parameters { return onModemManager() ? MmApi::name arguments : SimApi::name arguments; }
+#define KORV_DISPATCH_DEVICE_FUNCTION(name, parameters, arguments)                                                     \
+    KORV_API int name parameters                                                                                       \
+    {                                                                                                                  \
+        return onModemManager() ? MmApi::name arguments : SimApi::name arguments;                                      \
+    }
 
 extern "C" {
 KORV_DEVICE_FUNCTIONS(KORV_DISPATCH_DEVICE_FUNCTION)

@@ -72,9 +72,8 @@ int KORV_DevSrv_GetRFSwitch(_KORV_ST_RFSWITCH* rf)
 
 int KORV_DevSrv_GetProductType(_KORV_EN_PRODUCT_TYPE* type)
 {
-    return answer<_KORV_EN_PRODUCT_TYPE>("GetProductType", type, [](const CardState& c) {
-        return static_cast<_KORV_EN_PRODUCT_TYPE>(c.productType);
-    });
+    return answer<_KORV_EN_PRODUCT_TYPE>(
+        "GetProductType", type, [](const CardState& c) { return static_cast<_KORV_EN_PRODUCT_TYPE>(c.productType); });
 }
 
 int KORV_DevSrv_GetMultiModeCardStatus(unsigned char* isMultiMode, int* modes, int* count, int* currentMode)
@@ -84,8 +83,7 @@ int KORV_DevSrv_GetMultiModeCardStatus(unsigned char* isMultiMode, int* modes, i
         return SIM_ERROR;
     const CardState& card = call.card;
     const int needed = card.modes.size();
-    if (modes && *count < needed)
-    {
+    if (modes && *count < needed) {
         // Too small: the caller learns the size and asks again.
         *count = needed;
         return SIM_ERROR;
@@ -156,14 +154,14 @@ int KORV_NetConnectSrv_GetConnectionStatus(_KORV_ST_CONNECTION** list, int* coun
         return SIM_ERROR;
     const int connections = qMax(0, call.card.connections);
     _KORV_ST_CONNECTION* entries = nullptr;
-    if (connections > 0)
-    {
-        entries = static_cast<_KORV_ST_CONNECTION*>(allocateStorage(call.sim, sizeof(_KORV_ST_CONNECTION) * size_t(connections)));
+    if (connections > 0) {
+        entries = static_cast<_KORV_ST_CONNECTION*>(
+            allocateStorage(call.sim, sizeof(_KORV_ST_CONNECTION) * size_t(connections)));
         if (!entries)
             return SIM_ERROR;
-        for (int i = 0; i < connections; ++i)
-        {
-            copyText(entries[i].szProfileName, sizeof entries[i].szProfileName, QStringLiteral("Connection %1").arg(i + 1));
+        for (int i = 0; i < connections; ++i) {
+            copyText(entries[i].szProfileName, sizeof entries[i].szProfileName,
+                     QStringLiteral("Connection %1").arg(i + 1));
             entries[i].ulState = 1;
         }
     }

@@ -89,15 +89,13 @@ void fillPlmn(const CardState& card, _KORV_ST_PLMNTYPE& plmn)
     memset(&plmn, 0, sizeof plmn);
     copyText(plmn.szNumeric, sizeof plmn.szNumeric, card.registeredCode);
     const Network* named = nullptr;
-    for (const Network& network : card.networks)
-    {
+    for (const Network& network : card.networks) {
         if (network.code != card.registeredCode)
             continue;
         if (!named || network.act == card.registeredAct)
             named = &network;
     }
-    if (named)
-    {
+    if (named) {
         copyText(plmn.szShortName, sizeof plmn.szShortName, named->shortName);
         copyText(plmn.szLongName, sizeof plmn.szLongName, named->longName);
     }
@@ -139,15 +137,15 @@ int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config)
     return SIM_OK;
 }
 
-int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands, _KORV_ST_BANDLIST* lteOrders)
+int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands,
+                                      _KORV_ST_BANDLIST* lteOrders)
 {
     ApiCall call("GetBandListAndOrderEx");
     if (unavailable(call))
         return SIM_ERROR;
     const CardState& card = call.card;
     if (fillBands(call.sim, bands, card.bands) && fillBands(call.sim, lteBands, card.lteBands)
-        && fillOrders(call.sim, lteOrders, card.lteOrders))
-    {
+        && fillOrders(call.sim, lteOrders, card.lteOrders)) {
         return SIM_OK;
     }
     releaseList(call.sim, bands);
@@ -169,9 +167,8 @@ int KORV_NetSrv_ReleaseBandListEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* l
 
 int KORV_NetSrv_GetCDMAPrefMod(_KORV_EN_CDMAPREFMODE* mode)
 {
-    return answer<_KORV_EN_CDMAPREFMODE>("GetCDMAPrefMod", mode, [](const CardState& c) {
-        return static_cast<_KORV_EN_CDMAPREFMODE>(c.cdmaPrefMode);
-    });
+    return answer<_KORV_EN_CDMAPREFMODE>(
+        "GetCDMAPrefMod", mode, [](const CardState& c) { return static_cast<_KORV_EN_CDMAPREFMODE>(c.cdmaPrefMode); });
 }
 
 int KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE mode)
@@ -201,11 +198,11 @@ int KORV_NetSrv_SelectCurPlmn(int mode, _KORV_ST_PLMNTYPE plmn)
 {
     ApiCall call("SelectCurPlmn");
     const qint32 modeValue = mode;
-    keepRecord(call.sim, "SelectCurPlmn", plmn, QByteArray(reinterpret_cast<const char*>(&modeValue), sizeof modeValue));
+    keepRecord(call.sim, "SelectCurPlmn", plmn,
+               QByteArray(reinterpret_cast<const char*>(&modeValue), sizeof modeValue));
     if (withoutNetwork(call))
         return SIM_ERROR;
-    if (mode == KORV_REGMODE_AUTO)
-    {
+    if (mode == KORV_REGMODE_AUTO) {
         call.card.regMode = KORV_REGMODE_AUTO;
         scheduleRegistration(call.sim, KORV_REGMODE_AUTO, QString(), -1);
         return SIM_OK;
@@ -238,8 +235,7 @@ int KORV_NetSrv_GetPnnList(_KORV_ST_PNNLIST* list)
     list->ulCount = 0;
     if (!refill(call.sim, list->pstPnnInfo, names.size()))
         return SIM_ERROR;
-    for (int i = 0; i < names.size(); ++i)
-    {
+    for (int i = 0; i < names.size(); ++i) {
         _KORV_ST_SPNNINFO& info = list->pstPnnInfo[i];
         const int length = qMin(names[i].name.size(), int(sizeof info.wszName / sizeof info.wszName[0]) - 1);
         memcpy(info.wszName, names[i].name.utf16(), size_t(length) * sizeof info.wszName[0]);

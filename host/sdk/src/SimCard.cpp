@@ -26,16 +26,14 @@ static const bool g_cardReadyAtLoad = (Sim::instance(), true);
 QString functionKey(const QString& function)
 {
     static const char* const prefixes[] = {"KORV_DevSrv_", "KORV_NetSrv_", "KORV_NetConnectSrv_", "KORV_"};
-    for (const char* prefix : prefixes)
-    {
+    for (const char* prefix : prefixes) {
         if (function.startsWith(QLatin1String(prefix)))
             return function.mid(int(strlen(prefix)));
     }
     return function;
 }
 
-ApiCall::ApiCall(const char* function)
-    : sim(Sim::instance()), card(sim.card), lock(sim.mutex)
+ApiCall::ApiCall(const char* function) : sim(Sim::instance()), card(sim.card), lock(sim.mutex)
 {
     const QString key = functionKey(QLatin1String(function));
     ++sim.calls[key];
@@ -59,8 +57,7 @@ void deliver(CallbackKind kind, int event, const QByteArray& payload)
     Sim& sim = Sim::instance();
     std::unique_lock<std::mutex> lock(sim.mutex);
     const QList<KORV_EVENT_CALLBACK> snapshot = sim.callbacks[kind];
-    for (KORV_EVENT_CALLBACK callback : snapshot)
-    {
+    for (KORV_EVENT_CALLBACK callback : snapshot) {
         // Unregistered by an earlier callback of this round: skipped.
         if (!sim.callbacks[kind].contains(callback))
             continue;

@@ -20,7 +20,11 @@
 
 namespace SimInternal
 {
-enum { SIM_OK = 0, SIM_ERROR = 1 };
+enum
+{
+    SIM_OK = 0,
+    SIM_ERROR = 1
+};
 
 // Marks "keep the current band" in a band mask of the extended record.
 constexpr unsigned long long BAND_UNCHANGED = 0x40000000ULL;

@@ -13,8 +13,7 @@ bool loadProfile(const QString& nameOrPath)
 {
     CardState loaded;
     const QString path = profilePath(nameOrPath);
-    if (!readProfile(path, loaded))
-    {
+    if (!readProfile(path, loaded)) {
         qWarning("simulated card: profile \"%s\" not loaded", qPrintable(nameOrPath));
         return false;
     }
@@ -33,10 +32,8 @@ bool loadProfile(const QString& nameOrPath)
 QStringList profileNames()
 {
     QStringList names;
-    for (const QString& directory : profileDirectories())
-    {
-        for (const QFileInfo& file : QDir(directory).entryInfoList({"*.json"}, QDir::Files))
-        {
+    for (const QString& directory : profileDirectories()) {
+        for (const QFileInfo& file : QDir(directory).entryInfoList({"*.json"}, QDir::Files)) {
             if (!names.contains(file.completeBaseName()))
                 names << file.completeBaseName();
         }
@@ -75,8 +72,7 @@ void plug(bool present)
     std::lock_guard<std::mutex> lock(sim.mutex);
     cancelPendingOperations(sim);
     sim.card.present = present;
-    if (present)
-    {
+    if (present) {
         schedulePlugIn(sim);
         return;
     }

@@ -24,8 +24,7 @@ void EventLoop::post(int delayMs, std::function<void()> task)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stopping)
         return;
-    if (!m_thread.joinable())
-    {
+    if (!m_thread.joinable()) {
         m_thread = std::thread(&EventLoop::run, this);
         m_threadId = m_thread.get_id();
     }
@@ -57,10 +56,8 @@ bool EventLoop::onEventThread() const
 void EventLoop::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_stopping)
-    {
-        if (m_tasks.empty())
-        {
+    while (!m_stopping) {
+        if (m_tasks.empty()) {
             m_idle.notify_all();
             m_wake.wait(lock);
             continue;
@@ -68,8 +65,7 @@ void EventLoop::run()
         auto first = m_tasks.begin();
         // A copy: clear() may drop the entry while this thread waits.
         const Clock::time_point due = first->first;
-        if (due > Clock::now())
-        {
+        if (due > Clock::now()) {
             m_wake.wait_until(lock, due);
             continue;
         }

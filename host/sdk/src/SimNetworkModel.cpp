@@ -38,9 +38,11 @@ int modeOfOrderCode(const QString& code, int currentMode)
 QList<int> allowedTechnologies(const QString& orderCode)
 {
     QList<int> allowed;
-    for (const QString& code : technologyCodes(orderCode))
-    {
-        const int act = code == "01" ? KORV_ACT_GSM : code == "02" ? KORV_ACT_UTRAN : code == "03" ? KORV_ACT_EUTRAN : -1;
+    for (const QString& code : technologyCodes(orderCode)) {
+        const int act = code == "01"   ? KORV_ACT_GSM
+                        : code == "02" ? KORV_ACT_UTRAN
+                        : code == "03" ? KORV_ACT_EUTRAN
+                                       : -1;
         if (act >= 0 && !allowed.contains(act))
             allowed << act;
     }
@@ -59,8 +61,7 @@ int reachableNetwork(const CardState& card, const QString& code, int act)
 {
     const QList<int> allowed = allowedTechnologies(orderCodeOf(card.config));
     int best = -1;
-    for (int i = 0; i < card.networks.size(); ++i)
-    {
+    for (int i = 0; i < card.networks.size(); ++i) {
         const Network& network = card.networks[i];
         if (network.code != code || network.status == KORV_PLMN_STATUS_FORBIDDEN)
             continue;
@@ -101,8 +102,7 @@ QByteArray searchResult(const CardState& card)
     memset(&list, 0, sizeof list);
     const int count = qMin(card.networks.size(), int(KORV_PLMNLIST_MAX));
     list.ucCount = static_cast<unsigned char>(count);
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         const Network& network = card.networks[i];
         _KORV_ST_PLMNLIST_ITEM& item = list.astItems[i];
         copyText(item.szNumeric, sizeof item.szNumeric, network.code);
@@ -123,8 +123,7 @@ QByteArray searchResult(const CardState& card)
 static QList<int> moveRegistration(CardState& card, const QString& code, int act, int regMode, bool keepWhenRefused)
 {
     const int found = reachableNetwork(card, code, act);
-    if (found >= 0)
-    {
+    if (found >= 0) {
         registerOn(card, card.networks[found], regMode);
         return {EVENT_SRV_MS_AVAILABLE};
     }
@@ -183,7 +182,8 @@ void scheduleReselection(Sim& sim)
 {
     // Still reachable as registered: nothing to do.
     const CardState& current = sim.card;
-    if (current.registeredCode.isEmpty() || allowedTechnologies(orderCodeOf(current.config)).contains(current.registeredAct))
+    if (current.registeredCode.isEmpty()
+        || allowedTechnologies(orderCodeOf(current.config)).contains(current.registeredAct))
         return;
     // The same network on a technology the new order allows, else no service.
     scheduleRegistrationStep(sim, current.registerDelayMs, [](CardState& card) {
@@ -222,7 +222,8 @@ void schedulePlugIn(Sim& sim)
                 return;
             // An initialised card registers automatically on its home network.
             if (sim.card.registeredCode.isEmpty())
-                registered = completeRegistration(sim.card, KORV_REGMODE_AUTO, QString(), -1).contains(EVENT_SRV_MS_AVAILABLE);
+                registered =
+                    completeRegistration(sim.card, KORV_REGMODE_AUTO, QString(), -1).contains(EVENT_SRV_MS_AVAILABLE);
             payload = serviceStatusPayload(sim.card);
         }
         deliver(CALLBACK_DEV_INIT, KORV_EVENT_DEV_DEVICE_INIT_FINISH, QByteArray());

@@ -37,15 +37,12 @@ bool toBool(const QVariant& value, bool& out)
 bool toMask(const QVariant& value, unsigned long long& out)
 {
     bool ok = false;
-    if (value.type() == QVariant::String)
-    {
+    if (value.type() == QVariant::String) {
         QString text = value.toString().trimmed();
         if (text.startsWith("0x", Qt::CaseInsensitive))
             text = text.mid(2);
         out = text.toULongLong(&ok, 16);
-    }
-    else
-    {
+    } else {
         out = value.toULongLong(&ok);
     }
     return ok;
@@ -61,8 +58,7 @@ bool toIntList(const QVariant& value, QList<int>& out, int size = -1)
     if (value.type() != QVariant::List && value.type() != QVariant::StringList)
         return false;
     QList<int> result;
-    for (const QVariant& item : value.toList())
-    {
+    for (const QVariant& item : value.toList()) {
         int number = 0;
         if (!toInt(item, number))
             return false;
@@ -98,8 +94,7 @@ bool toRecords(const QVariant& value, QList<Record>& out, Parse parse)
     if (value.type() != QVariant::List)
         return false;
     QList<Record> records;
-    for (const QVariant& item : value.toList())
-    {
+    for (const QVariant& item : value.toList()) {
         Record record;
         if (!parse(item.toMap(), record))
             return false;
@@ -132,15 +127,14 @@ bool toNetworks(const QVariant& value, QList<Network>& out)
         network.shortName = map.value("short").toString();
         network.longName = map.value("long").toString();
         return !network.code.isEmpty() && toInt(map.value("act"), network.act)
-            && (!map.contains("status") || toInt(map.value("status"), network.status));
+               && (!map.contains("status") || toInt(map.value("status"), network.status));
     });
 }
 
 QVariantList fromNetworks(const CardState& card)
 {
     QVariantList result;
-    for (const Network& network : card.networks)
-    {
+    for (const Network& network : card.networks) {
         result << QVariantMap{{"code", network.code},
                               {"short", network.shortName},
                               {"long", network.longName},
@@ -171,8 +165,7 @@ QVariantList fromPnn(const QList<PnnName>& names)
 void followCurrentEntry(CardState& card)
 {
     bool followed = false;
-    for (Network& network : card.networks)
-    {
+    for (Network& network : card.networks) {
         if (network.status != KORV_PLMN_STATUS_CURRENT)
             continue;
         network.status = KORV_PLMN_STATUS_AVAILABLE;
@@ -184,8 +177,7 @@ void followCurrentEntry(CardState& card)
 
 void setRegisteredCode(CardState& card, const QString& code)
 {
-    if (code.isEmpty())
-    {
+    if (code.isEmpty()) {
         loseService(card);
         return;
     }
@@ -193,8 +185,7 @@ void setRegisteredCode(CardState& card, const QString& code)
     card.srvStatus = KORV_SRV_STATUS_REGISTERED;
     bool actVisible = false;
     int firstAct = -1;
-    for (const Network& network : card.networks)
-    {
+    for (const Network& network : card.networks) {
         if (network.code != code)
             continue;
         actVisible = actVisible || network.act == card.registeredAct;
@@ -212,6 +203,9 @@ struct Key
     std::function<bool(CardState&, const QVariant&)> apply;
 };
 
+// A key read and written as the member it names; clang-format takes the
+// braces for a type and would break them apart.
+// clang-format off
 #define INT_KEY(key, member)                                                                  \
     Key{key, [](const CardState& c) { return QVariant(c.member); },                          \
         [](CardState& c, const QVariant& v) { return toInt(v, c.member); }}
@@ -221,6 +215,7 @@ struct Key
 #define STRING_KEY(key, member)                                                               \
     Key{key, [](const CardState& c) { return QVariant(c.member); },                          \
         [](CardState& c, const QVariant& v) { c.member = v.toString(); return v.canConvert<QString>(); }}
+// clang-format on
 
 // In the order a profile is applied: the networks before the registration.
 const QList<Key>& keys()
@@ -234,7 +229,10 @@ const QList<Key>& keys()
         INT_KEY("simStatus", simStatus),
         BOOL_KEY("pinReady", pinReady),
         INT_KEY("cardLock", cardLock),
-        Key{"rfSwitch", [](const CardState& c) { return QVariant(QVariantList{c.rfSoftware, c.rfHardware}); },
+        Key{"rfSwitch",
+            [](const CardState& c) {
+                return QVariant(QVariantList{c.rfSoftware, c.rfHardware});
+            },
             [](CardState& c, const QVariant& v) {
                 QList<int> states;
                 if (!toIntList(v, states, 2))
@@ -257,7 +255,10 @@ const QList<Key>& keys()
         Key{"supportedOrders", [](const CardState& c) { return QVariant(c.supportedOrders); },
             [](CardState& c, const QVariant& v) { return toStringList(v, c.supportedOrders); }},
         Key{"acqOrderCode", [](const CardState& c) { return QVariant(orderCodeOf(c.config)); },
-            [](CardState& c, const QVariant& v) { setOrderCode(c.config, v.toString()); return v.canConvert<QString>(); }},
+            [](CardState& c, const QVariant& v) {
+                setOrderCode(c.config, v.toString());
+                return v.canConvert<QString>();
+            }},
         Key{"band", [](const CardState& c) { return QVariant(maskText(c.config.band)); },
             [](CardState& c, const QVariant& v) { return toMask(v, c.config.band); }},
         Key{"lteBand", [](const CardState& c) { return QVariant(maskText(c.config.lteBand)); },
@@ -274,7 +275,10 @@ const QList<Key>& keys()
             [](CardState& c, const QVariant& v) { return toPnn(v, c.pnn); }},
         STRING_KEY("homeNetwork", homeNetwork),
         Key{"registeredCode", [](const CardState& c) { return QVariant(c.registeredCode); },
-            [](CardState& c, const QVariant& v) { setRegisteredCode(c, v.toString()); return v.canConvert<QString>(); }},
+            [](CardState& c, const QVariant& v) {
+                setRegisteredCode(c, v.toString());
+                return v.canConvert<QString>();
+            }},
         INT_KEY("registeredAct", registeredAct),
         INT_KEY("regMode", regMode),
         INT_KEY("srvStatus", srvStatus),
@@ -287,8 +291,7 @@ const QList<Key>& keys()
 
 const Key* findKey(const QString& name)
 {
-    for (const Key& key : keys())
-    {
+    for (const Key& key : keys()) {
         if (name == QLatin1String(key.name))
             return &key;
     }
@@ -338,25 +341,20 @@ bool readProfile(const QString& path, CardState& card)
         return false;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (!document.isObject())
-    {
+    if (!document.isObject()) {
         qWarning("simulated card: %s: %s", qPrintable(path), qPrintable(error.errorString()));
         return false;
     }
     const QVariantMap values = document.object().toVariantMap();
     CardState loaded;
-    for (const QString& key : stateKeys())
-    {
-        if (values.contains(key) && !applyKey(loaded, key, values.value(key)))
-        {
+    for (const QString& key : stateKeys()) {
+        if (values.contains(key) && !applyKey(loaded, key, values.value(key))) {
             qWarning("simulated card: %s: bad value of \"%s\"", qPrintable(path), qPrintable(key));
             return false;
         }
     }
-    for (auto it = values.begin(); it != values.end(); ++it)
-    {
-        if (it.key() != QLatin1String("description") && !findKey(it.key()))
-        {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() != QLatin1String("description") && !findKey(it.key())) {
             qWarning("simulated card: %s: unknown key \"%s\"", qPrintable(path), qPrintable(it.key()));
             return false;
         }
@@ -378,8 +376,7 @@ QString profilePath(const QString& nameOrPath)
 {
     if (nameOrPath.contains('/') || nameOrPath.endsWith(QLatin1String(".json")))
         return QFileInfo::exists(nameOrPath) ? nameOrPath : QString();
-    for (const QString& directory : profileDirectories())
-    {
+    for (const QString& directory : profileDirectories()) {
         const QString path = directory + '/' + nameOrPath + QStringLiteral(".json");
         if (QFileInfo::exists(path))
             return path;
