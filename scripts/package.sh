@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from the build folder $1 (default: build;
 # further arguments go to cmake, e.g. the i386 toolchain), checks them with
-# lintian (no errors allowed), installs them into a scratch root, checks the
-# shipped customisation file with the installed checker and schema, and
-# renders the Settings page of every card profile with the installed host.
+# lintian (no errors allowed), installs them into a scratch root, checks that
+# every language file is there and the shipped customisation file passes the
+# installed checker and schema, and renders the Settings page of every card
+# profile with the installed host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -43,8 +44,18 @@ if grep -rlF "$source_tree" "$root"; then
     exit 1
 fi
 
+# Every compiled language file is installed (a missing one would only show
+# text keys on the page).
+host_dir=$(echo "$root"/usr/lib/*/connmgr)
+for qm in "$dir"/translations/*.qm; do
+    if [ ! -f "$host_dir/translations/$(basename "$qm")" ]; then
+        echo "the packages do not install $(basename "$qm")" >&2
+        exit 1
+    fi
+done
+
 # The shipped customisation file passes the installed checker and schema.
-plugin_dir=$(echo "$root"/usr/lib/*/connmgr/plugins/NetSettingPlugin)
+plugin_dir=$host_dir/plugins/NetSettingPlugin
 "$plugin_dir/netsetting-config-check" >/dev/null
 xmllint --noout --schema "$plugin_dir/NetSettingConfig.xsd" "$plugin_dir/NetSettingConfig.xml" 2>/dev/null
 
@@ -52,7 +63,8 @@ host="$root/usr/bin/connmgr-host"
 shots="$dir/packages/screenshots"
 mkdir -p "$shots"
 export CONNMGR_DATA_DIR="$root/data" QT_QPA_PLATFORM=offscreen
-for profile in "$root"/usr/lib/*/connmgr/profiles/*.json; do
+# Every profile of the source tree, so that one the packages lack fails.
+for profile in host/sdk/profiles/*.json; do
     name=$(basename "$profile" .json)
     if ! "$host" --profile "$name" --screenshot "$shots/$name.png" >"$shots/$name.log" 2>&1 \
         || [ ! -s "$shots/$name.png" ]; then
