@@ -35,12 +35,13 @@ void printItems(QTextStream& out, const QString& title, const QJsonObject& list,
                 const char* moduleNote = "replaces what the card reports")
 {
     const QString level = list.value("level").toString();
-    out << title;
-    if (!level.isEmpty())
-        out << ", from the " << level << " group ("
-            << (level == QLatin1String("common") ? commonNote : moduleNote) << ")";
-    out << ":";
     const QJsonArray items = list.value("items").toArray();
+    const bool common = level == QLatin1String("common");
+    out << title;
+    // An empty table of the common level is one no list filled.
+    if (!level.isEmpty() && !(common && items.isEmpty()))
+        out << ", from the " << level << " group (" << (common ? commonNote : moduleNote) << ")";
+    out << ":";
     if (items.isEmpty())
         out << " (none)";
     out << "\n";
