@@ -445,9 +445,10 @@ QList<ConfigFinding> ConfigChecker::check()
 // The cards to read the file for, so that every module is read for some
 // card unless its place keeps it from ever being read. The common group
 // depends on the card's kind alone: every kind is read once. A device
-// module is read by its type whatever the card, and a customize module by
-// a WCDMA reader (a single-mode card) or with the CDMA lists too (a
-// multi-mode card): every further name needs those two cards only.
+// module is read by its type whatever the card, so one card per further
+// device name; a customize module by a WCDMA reader (a single-mode card)
+// or with the CDMA lists too (a multi-mode card), so two per further
+// customize name.
 QVector<ConfigCard> ConfigChecker::cardsFor(const Run& first)
 {
     QStringList devices, customizations;
@@ -465,7 +466,8 @@ QVector<ConfigCard> ConfigChecker::cardsFor(const Run& first)
     const int names = std::max(devices.size(), customizations.size());
     for (int i = 1; i < names; ++i) {
         cards << ConfigCard{devices.value(i), customizations.value(i), PRODUCT_TYPE_WCDMA, false};
-        cards << ConfigCard{devices.value(i), customizations.value(i), PRODUCT_TYPE_WCDMA, true};
+        if (i < customizations.size())
+            cards << ConfigCard{devices.value(i), customizations.value(i), PRODUCT_TYPE_WCDMA, true};
     }
     return cards;
 }
