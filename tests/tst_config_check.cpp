@@ -53,14 +53,10 @@ QString shippedFile()
 QJsonObject cardReport()
 {
     static const QStringList kinds{"wcdma", "cdma", "tdscdma", "unknown"};
-    QStringList arguments{shippedFile(),
-                          "--json",
-                          "--device",
-                          SimCard::get("deviceName").toString(),
-                          "--customize",
-                          SimCard::get("customizeName").toString(),
-                          "--type",
-                          kinds.value(SimCard::get("productType").toInt())};
+    QStringList arguments{shippedFile(), "--json",
+                          "--device",    SimCard::get("deviceName").toString(),
+                          "--customize", SimCard::get("customizeName").toString(),
+                          "--type",      kinds.value(SimCard::get("productType").toInt())};
     if (SimCard::get("multiMode").toBool())
         arguments << "--multimode";
     const Result result = runChecker(arguments);
@@ -130,10 +126,11 @@ void TestConfigCheck::findsEachMistake_data()
     QTest::addColumn<int>("status");
 
     QTest::newRow("clean") << "clean.xml" << QStringList() << 0;
-    QTest::newRow("malformed") << "malformed.xml"
-                               << QStringList{"6:22: error: not well-formed XML (Opening and ending tag mismatch): reading "
-                                                  "stops here, and the page gets only what the lines before gave"}
-                               << 2;
+    QTest::newRow("malformed")
+        << "malformed.xml"
+        << QStringList{"6:22: error: not well-formed XML (Opening and ending tag mismatch): reading "
+                       "stops here, and the page gets only what the lines before gave"}
+        << 2;
     QTest::newRow("unknown group") << "unknown-group.xml"
                                    << QStringList{"2:5: warning: unknown element <grop> is ignored; did you mean "
                                                   "<group>?",
@@ -240,9 +237,9 @@ void TestConfigCheck::refusedFiles_data()
     QTest::addColumn<QString>("finding");
     QTest::addColumn<bool>("create");
     QTest::newRow("missing") << QByteArray() << "1:1: error: the file does not exist" << false;
-    QTest::newRow("over the size cap")
-        << QByteArray("<NetSettingConfig>") + QByteArray(1024 * 1024, ' ') + QByteArray("</NetSettingConfig>")
-        << "1:1: error: the file is larger than 1048576 bytes and is not read" << true;
+    QTest::newRow("over the size cap") << QByteArray("<NetSettingConfig>") + QByteArray(1024 * 1024, ' ')
+                                              + QByteArray("</NetSettingConfig>")
+                                       << "1:1: error: the file is larger than 1048576 bytes and is not read" << true;
     QTest::newRow("declaring entities")
         << QByteArray("<!DOCTYPE NetSettingConfig [<!ENTITY a \"b\">]><NetSettingConfig/>")
         << "1:45: error: the file declares entities, which a configuration file must not" << true;
@@ -287,13 +284,13 @@ void TestConfigCheck::cardNamesWithoutModule_data()
         << QStringList{"FILE:1:1: warning: no device module is read for \"KV-W210\"; did you mean \"KV-W21O\"?",
                        "FILE:1:1: warning: no customize module is read for \"KV_OPALTEL\"; did you mean "
                        "\"KV_OPALTE\"?",
-                       "Card: device \"KV-W210\", customize \"KV_OPALTEL\", type wcdma, single-mode", "Modules read:",
-                       "  device \"KV-W210\" not read: no module has this name"}
+                       "Card: device \"KV-W210\", customize \"KV_OPALTEL\", type wcdma, single-mode",
+                       "Modules read:", "  device \"KV-W210\" not read: no module has this name"}
         << 1;
     QTest::newRow("another card")
         << QStringList{"-device", "KV-C150", "-customize", "KV_STANDARD"}
-        << QStringList{"Card: device \"KV-C150\", customize \"KV_STANDARD\", type wcdma, single-mode", "Modules read:",
-                       "  device \"KV-C150\" not read: no module has this name",
+        << QStringList{"Card: device \"KV-C150\", customize \"KV_STANDARD\", type wcdma, single-mode",
+                       "Modules read:", "  device \"KV-C150\" not read: no module has this name",
                        "  customize \"KV_STANDARD\" not read: no module has this name"}
         << 0;
     QTest::newRow("card of unknown kind")
@@ -390,7 +387,8 @@ void TestConfigCheck::reportMatchesThePage()
     } else if (tabs.contains("cdmaMode")) {
         QCOMPARE(Access::cdmaTab(service) != nullptr, tabs.value("cdmaMode").toBool());
         QStringList radios;
-        for (const char* name : {"NetSettingUI_RadioBtnCdma", "NetSettingUI_RadioBtnEvdo", "NetSettingUI_RadioBtnHybrid"})
+        for (const char* name :
+             {"NetSettingUI_RadioBtnCdma", "NetSettingUI_RadioBtnEvdo", "NetSettingUI_RadioBtnHybrid"})
             radios << page.find<QRadioButton>(name)->text();
         QCOMPARE(radios, labels(report.value("cdmaModes").toObject()));
         return;

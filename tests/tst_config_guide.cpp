@@ -23,8 +23,8 @@ QList<Example> guideExamples()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     const QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression block(QStringLiteral(
-        "<!-- example: (\\S+)( \\(fails the schema\\))? -->\\n```xml\\n(.*?)```\\n.*?```sh\\n(.*?)```"),
+    static const QRegularExpression block(
+        QStringLiteral("<!-- example: (\\S+)( \\(fails the schema\\))? -->\\n```xml\\n(.*?)```\\n.*?```sh\\n(.*?)```"),
         QRegularExpression::DotMatchesEverythingOption);
     QList<Example> examples;
     for (auto it = block.globalMatch(text); it.hasNext();) {
@@ -39,8 +39,8 @@ QString run(const QString& command, const QString& folder)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", QStringLiteral(NETSETTING_BUILD_DIR "/plugins/NetSettingPlugin:")
-                                   + environment.value("PATH"));
+    environment.insert("PATH",
+                       QStringLiteral(NETSETTING_BUILD_DIR "/plugins/NetSettingPlugin:") + environment.value("PATH"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});

@@ -32,9 +32,9 @@ struct Event
         Skipped
     } kind;
     ConfigPosition at;
-    QString name;   // group, module, item or element name; the refusal or error text
-    QString tag;    // list tag; the module's group; where an element was skipped
-    QString value;  // item value; module type
+    QString name;  // group, module, item or element name; the refusal or error text
+    QString tag;   // list tag; the module's group; where an element was skipped
+    QString value; // item value; module type
     ModuleFate fate = ModuleFate::Read;
     bool flag = false;   // item replaced an earlier one; group or element known
     bool known = true;   // item name known
@@ -256,8 +256,8 @@ QStringList languagesWithoutLabel(const QString& langId)
     for (const QString& language : languages) {
         Change::SetLanguage(language);
         // A key of the page's own tells whether this language's files are there.
-        const bool filesFound = Change::tr(QStringLiteral("IDS_NET_SELECT"), "NetSettingPlugin")
-                                != QLatin1String("IDS_NET_SELECT");
+        const bool filesFound =
+            Change::tr(QStringLiteral("IDS_NET_SELECT"), "NetSettingPlugin") != QLatin1String("IDS_NET_SELECT");
         if (filesFound && Change::tr(langId, "NetSettingPlugin") == langId)
             missing << language;
     }
@@ -321,8 +321,9 @@ QJsonObject itemTable(const QMap<QString, ST_ITEM>* table, const QString& tag, c
         QJsonObject item{{"name", it.key()},
                          {"value", it.value().strValue},
                          {"langid", it.value().strLangID},
-                         {"label", it.value().strLangID.isEmpty() ? it.key()
-                                                                  : Change::tr(it.value().strLangID, "NetSettingPlugin")}};
+                         {"label", it.value().strLangID.isEmpty()
+                                       ? it.key()
+                                       : Change::tr(it.value().strLangID, "NetSettingPlugin")}};
         if (tag == QLatin1String("order"))
             item.insert("code", syscfgOrderCode(it.value().strValue));
         items.append(item);
@@ -514,14 +515,16 @@ void ConfigChecker::reportStructure(const Run& first)
             m_findings.append(ConfigFinding{std::max<qint64>(event.at.line, 1), std::max<qint64>(event.at.column, 1),
                                             true, parseErrorText(event.name)});
         } else if (event.kind == Event::Group && !event.flag) {
-            report(event.at, false, QStringLiteral("unknown group %1 is ignored%2")
-                                        .arg(quoted(event.name), didYouMean(event.name, Vocabulary::groupNames())));
+            report(event.at, false,
+                   QStringLiteral("unknown group %1 is ignored%2")
+                       .arg(quoted(event.name), didYouMean(event.name, Vocabulary::groupNames())));
         } else if (event.kind == Event::Group) {
             for (const QString& earlier : groupsSeen)
                 if (groupRank(earlier) > groupRank(event.name)) {
-                    report(event.at, false, QStringLiteral("the %1 group comes after the %2 group: its lists "
-                                                           "replace the %2 group's for the same tables")
-                                                .arg(event.name, earlier));
+                    report(event.at, false,
+                           QStringLiteral("the %1 group comes after the %2 group: its lists "
+                                          "replace the %2 group's for the same tables")
+                               .arg(event.name, earlier));
                     break;
                 }
             groupsSeen << event.name;
@@ -537,27 +540,33 @@ void ConfigChecker::reportModules(const Seen& seen)
         const QString name = quoted(event.name);
         if (module.readSingle || module.readMulti) {
             if (event.tag == QLatin1String("common") && !module.readSingle)
-                report(event.at, false, QStringLiteral("only multi-mode cards read this %1 module: single-mode "
-                                                       "cards take the first %1 module of the common group")
-                                            .arg(name));
+                report(event.at, false,
+                       QStringLiteral("only multi-mode cards read this %1 module: single-mode "
+                                      "cards take the first %1 module of the common group")
+                           .arg(name));
         } else if (module.fates.contains(int(ModuleFate::UnknownKind)) && event.tag == QLatin1String("common")) {
-            report(event.at, false, QStringLiteral("common module %1 names no card kind and is never read%2")
-                                        .arg(name, didYouMean(event.name, Vocabulary::cardKinds())));
+            report(event.at, false,
+                   QStringLiteral("common module %1 names no card kind and is never read%2")
+                       .arg(name, didYouMean(event.name, Vocabulary::cardKinds())));
         } else if (module.fates.contains(int(ModuleFate::UnknownKind))) {
-            report(event.at, false, QStringLiteral("device module %1 has the unknown type %2 and is never read%3")
-                                        .arg(name, quoted(event.value), didYouMean(event.value, Vocabulary::cardKinds())));
+            report(event.at, false,
+                   QStringLiteral("device module %1 has the unknown type %2 and is never read%3")
+                       .arg(name, quoted(event.value), didYouMean(event.value, Vocabulary::cardKinds())));
         } else if (event.tag == QLatin1String("device")) {
-            report(event.at, false, QStringLiteral("device module %1 (type %2) is never read: an earlier %1 module "
-                                                   "of type WCDMA or TD-SCDMA ends the device group")
-                                        .arg(name, event.value));
+            report(event.at, false,
+                   QStringLiteral("device module %1 (type %2) is never read: an earlier %1 module "
+                                  "of type WCDMA or TD-SCDMA ends the device group")
+                       .arg(name, event.value));
         } else if (event.tag == QLatin1String("customize")) {
-            report(event.at, false, QStringLiteral("customize module %1 is never read: the earlier module of that "
-                                                   "name is read instead")
-                                        .arg(name));
+            report(event.at, false,
+                   QStringLiteral("customize module %1 is never read: the earlier module of that "
+                                  "name is read instead")
+                       .arg(name));
         } else {
-            report(event.at, false, QStringLiteral("common module %1 is never read: the first %1 module of the "
-                                                   "common group is read instead")
-                                        .arg(name));
+            report(event.at, false,
+                   QStringLiteral("common module %1 is never read: the first %1 module of the "
+                                  "common group is read instead")
+                       .arg(name));
         }
     }
 }
@@ -575,13 +584,15 @@ void ConfigChecker::reportLists(const Seen& seen)
                    : QStringLiteral("empty <%1> list empties the %2").arg(event.tag, tableName(event.tag)));
     for (const Event& event : seen.items) {
         if (event.flag)
-            report(event.at, false, QStringLiteral("item %1 appears twice in <%2>: this one replaces the one on line %3")
-                                        .arg(quoted(event.name), event.tag,
-                                             QString::number(startOf(ConfigPosition{0, 0, event.earlier}).line)));
+            report(event.at, false,
+                   QStringLiteral("item %1 appears twice in <%2>: this one replaces the one on line %3")
+                       .arg(quoted(event.name), event.tag,
+                            QString::number(startOf(ConfigPosition{0, 0, event.earlier}).line)));
         QString problem;
         if (!event.known)
-            problem = QStringLiteral("unknown item %1 in <%2> is never looked up%3")
-                          .arg(quoted(event.name), event.tag, didYouMean(event.name, Vocabulary::integerItems(event.tag)));
+            problem =
+                QStringLiteral("unknown item %1 in <%2> is never looked up%3")
+                    .arg(quoted(event.name), event.tag, didYouMean(event.name, Vocabulary::integerItems(event.tag)));
         else if (Vocabulary::integerLists().contains(event.tag))
             problem = integerValueProblem(event.tag, event.name, event.value);
         else
@@ -595,9 +606,10 @@ void ConfigChecker::reportLists(const Seen& seen)
             report(event.at, false, problem);
         const QStringList missing = event.langId.isEmpty() ? QStringList() : languagesWithoutLabel(event.langId);
         if (!missing.isEmpty())
-            report(event.at, false, QStringLiteral("label key %1 is not in the language files (%2): the page shows "
-                                                   "the key itself")
-                                        .arg(quoted(event.langId), missing.join(QStringLiteral(", "))));
+            report(event.at, false,
+                   QStringLiteral("label key %1 is not in the language files (%2): the page shows "
+                                  "the key itself")
+                       .arg(quoted(event.langId), missing.join(QStringLiteral(", "))));
     }
 }
 
@@ -633,8 +645,9 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
     auto noModule = [&](const char* group, const QString& name, const QStringList& names) {
         const QString meant = didYouMean(name, names);
         if (!meant.isEmpty())
-            findings->append(ConfigFinding{1, 1, false, QStringLiteral("no %1 module is read for %2%3")
-                                                            .arg(QLatin1String(group), quoted(name), meant)});
+            findings->append(ConfigFinding{
+                1, 1, false,
+                QStringLiteral("no %1 module is read for %2%3").arg(QLatin1String(group), quoted(name), meant)});
         const bool unknownKind = card.productType == PRODUCT_TYPE_UNKNOWN && !card.multiMode;
         const QString reason = !names.contains(name) ? QStringLiteral("no module has this name")
                                : unknownKind && qstrcmp(group, "customize") == 0
@@ -665,8 +678,8 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
         tabs.insert("band", card.productType != PRODUCT_TYPE_TDSCDMA && shown(pages, "BandVisible"));
     }
     // Without a tab to show, the Settings dialog leaves the page out.
-    tabs.insert("pageShown", card.multiMode || tabs.value("networkType").toBool()
-                                 || tabs.value("registration").toBool() || tabs.value("cdmaMode").toBool());
+    tabs.insert("pageShown", card.multiMode || tabs.value("networkType").toBool() || tabs.value("registration").toBool()
+                                 || tabs.value("cdmaMode").toBool());
 
     _EN_CONFIGTYPE bandLevel = EN_CONFIGTYPE_COMMON, lteBandLevel = EN_CONFIGTYPE_COMMON,
                    lteOrderLevel = EN_CONFIGTYPE_COMMON;
@@ -674,11 +687,10 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
     const QMap<QString, ST_ITEM>* lteBands = config->GetLteBandList(&lteBandLevel);
     QMap<QString, ST_ITEM>* lteOrders = config->GetSyscfgexOrderType(&lteOrderLevel);
     QJsonObject view{
-        {"card",
-         QJsonObject{{"device", card.deviceName},
-                     {"customize", card.customizeName},
-                     {"type", productTypeName(card.productType)},
-                     {"multiMode", card.multiMode}}},
+        {"card", QJsonObject{{"device", card.deviceName},
+                             {"customize", card.customizeName},
+                             {"type", productTypeName(card.productType)},
+                             {"multiMode", card.multiMode}}},
         {"modules", modules},
         {"notRead", notRead},
         {"describe", customizeRead ? config->GetDescribe() : QString()},

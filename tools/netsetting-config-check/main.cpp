@@ -84,8 +84,8 @@ void printTabs(QTextStream& out, const QJsonObject& tabs)
     if (tabs.contains("multiMode"))
         out << "Tabs: the multi-mode tab; advanced dialog in GSM, WCDMA and LTE mode: "
             << state("networkType", "network type") << " (" << state("band", "band selector") << "), "
-            << state("registration", "registration") << "; in CDMA mode: "
-            << state("cdmaMode", "CDMA preferred mode") << "\n";
+            << state("registration", "registration") << "; in CDMA mode: " << state("cdmaMode", "CDMA preferred mode")
+            << "\n";
     else if (tabs.contains("networkType"))
         out << "Tabs: " << state("networkType", "network type") << " (" << state("band", "band selector") << "), "
             << state("registration", "registration") << "\n";
@@ -109,8 +109,8 @@ void printNetworkTables(QTextStream& out, const QJsonObject& view)
     const QJsonObject functions = view.value("functions").toObject();
     out << "Function switches: " << (functions.isEmpty() ? QStringLiteral("(none, all off)") : table(functions))
         << "\n";
-    out << "Net search: " << table(view.value("netSearch").toObject()) << "; after a failed manual registration: "
-        << reactionText(view.value("registrationFailure").toInt()) << "\n";
+    out << "Net search: " << table(view.value("netSearch").toObject())
+        << "; after a failed manual registration: " << reactionText(view.value("registrationFailure").toInt()) << "\n";
     printItems(out, "Orders, syscfg form", view.value("orders").toObject(), "offered as listed", "offered as listed");
     printItems(out, "LTE orders, syscfgex form", view.value("lteOrders").toObject(),
                "only the codes the card reports are offered");
@@ -167,13 +167,15 @@ int main(int argc, char* argv[])
     // -device works as --device does, as with xmllint.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("the file to check (default: NetSettingConfig.xml beside this program)"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("the file to check (default: NetSettingConfig.xml beside this program)"));
     const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("device name the card reports"),
                                     QStringLiteral("NAME"));
     const QCommandLineOption customize(QStringLiteral("customize"),
                                        QStringLiteral("customisation name the card reports"), QStringLiteral("NAME"));
-    const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("card kind: wcdma (the default), cdma, tdscdma or unknown"),
+    const QCommandLineOption type(QStringLiteral("type"),
+                                  QStringLiteral("card kind: wcdma (the default), cdma, tdscdma or unknown"),
                                   QStringLiteral("KIND"), QStringLiteral("wcdma"));
     const QCommandLineOption multiMode(QStringLiteral("multimode"), QStringLiteral("the card is multi-mode"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON, for scripts"));
@@ -189,8 +191,9 @@ int main(int argc, char* argv[])
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return usage(QStringLiteral("one FILE at most"));
-    const QString file =
-        files.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/NetSettingConfig.xml") : files.first();
+    const QString file = files.isEmpty()
+                             ? QCoreApplication::applicationDirPath() + QStringLiteral("/NetSettingConfig.xml")
+                             : files.first();
     static const QStringList kinds{"wcdma", "cdma", "tdscdma", "unknown"};
     const int kind = kinds.indexOf(parser.value(type));
     if (kind < 0)
