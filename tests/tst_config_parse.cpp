@@ -735,7 +735,7 @@ void TestConfigParse::groupLessFile()
     // The element passed over is unknown, which only the summary says.
     const QStringList warnings = ConfigTestWarnings::all();
     QCOMPARE(warnings.size(), 1);
-    QVERIFY2(warnings.first().contains(QLatin1String("1 unknown names skipped")), qPrintable(warnings.first()));
+    QVERIFY2(warnings.first().contains(QLatin1String("1 unknown name skipped")), qPrintable(warnings.first()));
 }
 
 void TestConfigParse::missingFile()
@@ -961,13 +961,13 @@ void TestConfigParse::summaryLine_data()
     QTest::newRow("misspelled visibility item")
         << group("common", moduleWith("name=\"WCDMA\"", visible("NetSerch", 1))) + customize << false
         << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
-           "1 unknown names skipped";
+           "1 unknown name skipped";
     QTest::newRow("misspelled first group")
         << QStringLiteral("<grop name=\"common\">") + moduleWith("name=\"WCDMA\"", visible("NetType", 1))
                + QStringLiteral("</grop>") + customize
         << false
         << "warning: Configuration %1: device module none, customize module \"KV_STANDARD\", "
-           "1 unknown names skipped";
+           "1 unknown name skipped";
     QTest::newRow("unknown group, element, kind and type")
         << group("comon", QString()) + group("common", moduleWith("name=\"WCMDA\"", QString()))
                + group("device", moduleWith("name=\"KV-W210\" type=\"LTE\"", QStringLiteral("<bnad/>"))) + customize

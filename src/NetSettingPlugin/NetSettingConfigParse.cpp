@@ -299,13 +299,14 @@ void NetSettingConfigParse::logSummary(const QString& path, bool complete) const
                                : QStringLiteral("\"%1\" (%2)").arg(m_strDeviceName, m_matchedDeviceTypes.join(", "));
     const QString customize =
         m_bCustomizeMatched ? QStringLiteral("\"%1\"").arg(m_strCustomizeName) : QStringLiteral("none");
+    const char* const names = m_unknownNames == 1 ? "name" : "names";
     const char* const ending = complete ? "" : ", reading stopped at an error";
     if (m_unknownNames > 0 || !complete)
-        NS_WARN("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown names skipped%s",
-                qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames, ending);
+        NS_WARN("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown %s skipped%s",
+                qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames, names, ending);
     else
-        NS_LOG("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown names skipped%s",
-               qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames, ending);
+        NS_LOG("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown %s skipped%s",
+               qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames, names, ending);
 }
 
 // Who the connected device is. Each query is independent: a failure leaves
