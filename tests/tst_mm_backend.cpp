@@ -3,6 +3,7 @@
 // its callbacks get (and on which thread), what the service received, and
 // how a failing or vanishing service and odd answers end.
 #include "FakeModemService.h"
+#include "CommonUtils.h"
 #include "KorvDeviceBackend.h"
 #include "ModemManagerDBusTypes.h"
 #include "korv_sdk.h"
@@ -10,6 +11,7 @@
 #include <ModemManager.h>
 
 #include <QDBusArgument>
+#include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
@@ -522,6 +524,79 @@ private slots:
         QCOMPARE(m_fake->state(QStringLiteral("currentMode")), QStringLiteral("2"));
     }
 
+    // The modem CONNMGR_MODEM names, by index or equipment identifier;
+    // naming none leaves the library without a modem.
+    void modemChoice_data()
+    {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the first") << "" << true;
+        QTest::newRow("index 0") << "0" << true;
+        QTest::newRow("index 1: none") << "1" << false;
+        QTest::newRow("its equipment identifier") << "equipment" << true;
+        QTest::newRow("another identifier") << "123456789012345" << false;
+    }
+
+    void modemChoice()
+    {
+        QFETCH(QString, wanted);
+        QFETCH(bool, found);
+        if (wanted == QLatin1String("equipment"))
+        {
+            const QString path = m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
+            QDBusInterface modem(QLatin1String(FakeModemService::serviceName), path, QStringLiteral(MM_DBUS_INTERFACE_MODEM),
+                                 m_bus.connection());
+            wanted = modem.property("EquipmentIdentifier").toString();
+            QVERIFY(!wanted.isEmpty());
+        }
+        struct Unset
+        {
+            ~Unset() { qunsetenv("CONNMGR_MODEM"); }
+        } unset;
+        qputenv("CONNMGR_MODEM", wanted.toUtf8());
+        const int arrivals = DeviceBackend::arrivals();
+        m_fake->control(QStringLiteral("RecreateModem"));
+        if (found)
+        {
+            QTRY_VERIFY(DeviceBackend::arrivals() > arrivals);
+            QCOMPARE(deviceName(), QStringLiteral("KV-L520"));
+            return;
+        }
+        QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_REMOVED), 1);
+        QTRY_VERIFY(m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path()
+                    != QLatin1String("/"));
+        QVERIFY(DeviceBackend::settle());
+        QCOMPARE(DeviceBackend::arrivals(), arrivals);
+        QCOMPARE(deviceName(), QStringLiteral("<failed>"));
+        QVERIFY(warned(QStringLiteral("GetDeviceName failed: no modem")));
+    }
+
+    // Connection status: one entry per connected bearer. Settings: the
+    // host's store, as on the simulated card.
+    void connectionsAndSettings()
+    {
+        _KORV_ST_CONNECTION* list = nullptr;
+        int count = -1;
+        QCOMPARE(KORV_NetConnectSrv_GetConnectionStatus(&list, &count), 0);
+        QCOMPARE(count, 0);
+        QVERIFY(!list);
+        m_fake->setState(QStringLiteral("connections"), QStringLiteral("1"));
+        QTRY_VERIFY(KORV_NetConnectSrv_GetConnectionStatus(&list, &count) == 0 && count == 1);
+        QVERIFY(list);
+        QVERIFY2(QByteArray(list[0].szProfileName).startsWith("/org/freedesktop/ModemManager1/Bearer/"),
+                 list[0].szProfileName);
+        QCOMPARE(int(list[0].ulState), 1);
+        QCOMPARE(KORV_NetConnectSrv_ReleaseConnectionStatus(list), 0);
+
+        const QString section = QStringLiteral("NetSetting");
+        const QString key = QStringLiteral("mmBackendCheck");
+        QCOMPARE(KORV_SetSettings(reinterpret_cast<const unsigned short*>(section.utf16()),
+                                  reinterpret_cast<const unsigned short*>(key.utf16()),
+                                  reinterpret_cast<const unsigned short*>(u"1")),
+                 0);
+        QCOMPARE(CommonUtils::GetSettings(section, key), QStringLiteral("1"));
+    }
+
     // Properties of a wrong type or missing: the calls that need them fail
     // with a log line; the others answer.
     void badProperties_data()
@@ -530,6 +605,8 @@ private slots:
         QTest::addColumn<QVariant>("value"); // invalid: removed
         QTest::newRow("State as a string") << "State" << QVariant(QStringLiteral("registered"));
         QTest::newRow("Model missing") << "Model" << QVariant();
+        // D-Bus strings are valid UTF-8; a name that is not comes as bytes.
+        QTest::newRow("Model as bytes, not UTF-8") << "Model" << QVariant(QByteArray("\xff\xfeKV", 4));
         QTest::newRow("PowerState signed") << "PowerState" << QVariant(int(MM_MODEM_POWER_STATE_ON));
         QTest::newRow("CurrentModes as a number") << "CurrentModes" << QVariant(7u);
     }
