@@ -101,20 +101,30 @@ void TestHostApp::commandLine_data()
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("screenshot");
     QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("modem");
 
     const int run = int(HostOptions::Parse::Run);
     const int error = int(HostOptions::Parse::Error);
-    QTest::newRow("defaults") << QStringList{} << run << "lte" << "" << "" << "" << "";
+    QTest::newRow("defaults") << QStringList{} << run << "lte" << "" << "" << "" << "" << "" << "";
     QTest::newRow("every option") << QStringList{"--profile", "cdma", "--lang", "zh_CN", "--config", "/tmp/c.xml",
                                                  "--screenshot", "/tmp/s.png", "--panel-screenshot", "/tmp/p.png"}
-                                  << run << "cdma" << "zh_CN" << "/tmp/c.xml" << "/tmp/s.png" << "/tmp/p.png";
+                                  << run << "cdma" << "zh_CN" << "/tmp/c.xml" << "/tmp/s.png" << "/tmp/p.png" << ""
+                                  << "";
     QTest::newRow("option=value") << QStringList{"--profile=multimode", "--lang=en"} << run << "multimode" << "en" << ""
-                                  << "" << "";
-    QTest::newRow("help") << QStringList{"--help"} << int(HostOptions::Parse::Help) << "lte" << "" << "" << "" << "";
-    QTest::newRow("unknown language") << QStringList{"--lang", "fr"} << error << "lte" << "" << "" << "" << "";
-    QTest::newRow("unknown option") << QStringList{"--colour"} << error << "lte" << "" << "" << "" << "";
-    QTest::newRow("missing value") << QStringList{"--profile"} << error << "lte" << "" << "" << "" << "";
-    QTest::newRow("stray argument") << QStringList{"lte"} << error << "lte" << "" << "" << "" << "";
+                                  << "" << "" << "" << "";
+    QTest::newRow("a modem through ModemManager")
+        << QStringList{"--device", "modemmanager", "--modem", "004900349281417"} << run << "lte" << "" << "" << ""
+        << "" << "modemmanager" << "004900349281417";
+    QTest::newRow("help") << QStringList{"--help"} << int(HostOptions::Parse::Help) << "lte" << "" << "" << "" << ""
+                          << "" << "";
+    QTest::newRow("unknown language") << QStringList{"--lang", "fr"} << error << "lte" << "" << "" << "" << "" << ""
+                                      << "";
+    QTest::newRow("unknown device") << QStringList{"--device", "usb"} << error << "lte" << "" << "" << "" << "" << ""
+                                    << "";
+    QTest::newRow("unknown option") << QStringList{"--colour"} << error << "lte" << "" << "" << "" << "" << "" << "";
+    QTest::newRow("missing value") << QStringList{"--profile"} << error << "lte" << "" << "" << "" << "" << "" << "";
+    QTest::newRow("stray argument") << QStringList{"lte"} << error << "lte" << "" << "" << "" << "" << "" << "";
 }
 
 void TestHostApp::commandLine()
@@ -126,6 +136,8 @@ void TestHostApp::commandLine()
     QFETCH(QString, config);
     QFETCH(QString, screenshot);
     QFETCH(QString, panel);
+    QFETCH(QString, device);
+    QFETCH(QString, modem);
 
     HostOptions options;
     QString message;
@@ -141,6 +153,8 @@ void TestHostApp::commandLine()
     QCOMPARE(options.screenshotFile, screenshot);
     QCOMPARE(options.panelScreenshotFile, panel);
     QCOMPARE(options.wantsScreenshots(), !screenshot.isEmpty());
+    QCOMPARE(options.device, device);
+    QCOMPARE(options.modem, modem);
 }
 
 // Without a display the windowing system would abort the host; it says in
