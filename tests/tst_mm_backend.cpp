@@ -80,6 +80,20 @@ const Event* lastOf(int kind, int event)
     return countOf(kind, event) ? &found : nullptr;
 }
 
+// Names of the bands a mask selects in a band list (the "All Bands" entry
+// left out).
+QStringList bandNames(const _KORV_ST_BANDLIST& list, unsigned long long mask)
+{
+    QStringList names;
+    const auto* items = static_cast<const _KORV_ST_BANDITEM*>(list.pItems);
+    for (int i = 1; i < list.usCount; ++i)
+    {
+        if (items[i].band & mask)
+            names << QString::fromUtf8(items[i].name);
+    }
+    return names;
+}
+
 QStringList g_warnings;
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -522,6 +536,60 @@ private slots:
         QCOMPARE(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, modes, &count, &current), 0);
         QCOMPARE(current, 2); // CDMA
         QCOMPARE(m_fake->state(QStringLiteral("currentMode")), QStringLiteral("2"));
+    }
+
+    // What Debian's own client sets is what the library then reads.
+    void mmcliChangesAreRead_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("read");
+
+        QTest::newRow("allowed 2g|3g, preferred 3g")
+            << "lte" << "KV-L520" << QStringList{"--set-allowed-modes=2g|3g", "--set-preferred-mode=3g"} << "order 0201";
+        QTest::newRow("allowed 4g") << "lte" << "KV-L520" << QStringList{"--set-allowed-modes=4g"} << "order 03";
+        QTest::newRow("current bands") << "lte" << "KV-L520" << QStringList{"--set-current-bands=dcs|eutran-3"}
+                                       << "bands GSM/GPRS/EDGE 1800 MHz; E-UTRAN band 3";
+        QTest::newRow("register in operator") << "lte" << "KV-L520"
+                                              << QStringList{"--3gpp-register-in-operator=00102"} << "network 00102";
+        QTest::newRow("cdma EVDO only") << "cdma" << "KV-C150" << QStringList{"--set-allowed-modes=3g"} << "cdma 4";
+    }
+
+    void mmcliChangesAreRead()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, name);
+        QFETCH(QStringList, arguments);
+        const QString reason = MmcliRun::unavailableReason();
+        if (!reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        QVERIFY(useProfile(profile, name));
+        const MmcliRun run = MmcliRun::run(QStringList{"-m", "any"} + arguments);
+        QVERIFY2(run.clean(), qPrintable(run.output));
+        const auto library = [] {
+            _KORV_ST_NETCONFIGURATIONEX config{};
+            _KORV_ST_BANDLIST bands{};
+            _KORV_ST_BANDLIST lteBands{};
+            _KORV_ST_BANDLIST orders{};
+            if (KORV_NetSrv_GetNetConfigurationEx(&config) != 0
+                || KORV_NetSrv_GetBandListAndOrderEx(&bands, &lteBands, &orders) != 0)
+                return QStringList{QStringLiteral("<failed>")};
+            const QStringList names = bandNames(bands, config.band) + bandNames(lteBands, config.lteBand);
+            KORV_NetSrv_ReleaseBandListEx(&bands, &lteBands, &orders);
+            _KORV_ST_PLMNTYPE network{};
+            int mode = 0;
+            _KORV_EN_CDMAPREFMODE cdma{};
+            return QStringList{QStringLiteral("order ") + QString::fromLatin1(config.acqOrderCode),
+                               QStringLiteral("bands ") + names.join(QStringLiteral("; ")),
+                               QStringLiteral("network ")
+                                   + (KORV_NetSrv_GetCurPlmn(&mode, &network) == 0 ? QString::fromLatin1(network.szNumeric)
+                                                                                   : QString()),
+                               QStringLiteral("cdma ")
+                                   + (KORV_NetSrv_GetCDMAPrefMod(&cdma) == 0 ? QString::number(cdma) : QString())};
+        };
+        QFETCH(QString, read);
+        QTRY_VERIFY2(library().contains(read), qPrintable(library().join(QLatin1Char('\n'))));
     }
 
     // The modem CONNMGR_MODEM names, by index or equipment identifier;

@@ -5,19 +5,8 @@
 // and what the fake shows back.
 #include "FakeModemService.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
-
-namespace
-{
-struct Run
-{
-    int exitCode = -1;
-    QString output;
-};
-}
 
 class TestMmMmcli : public QObject
 {
@@ -25,23 +14,6 @@ class TestMmMmcli : public QObject
 
     PrivateBus* m_bus = nullptr;
     FakeModemService* m_fake = nullptr;
-
-    static Run mmcli(const QStringList& arguments)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("mmcli"), arguments);  // DBUS_SYSTEM_BUS_ADDRESS: the private bus
-        Run run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            run.output = QStringLiteral("mmcli did not finish");
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.output = QString::fromUtf8(process.readAll());
-        return run;
-    }
 
     // "key=json" pairs of the card's state.
     static QList<QPair<QString, QString>> pairs(const QStringList& list)
@@ -52,13 +24,7 @@ class TestMmMmcli : public QObject
         return result;
     }
 
-    static void verifyClean(const Run& run)
-    {
-        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(!run.output.contains(QLatin1String("CRITICAL")), qPrintable(run.output));
-        QVERIFY2(!run.output.contains(QLatin1String("WARNING")), qPrintable(run.output));
-        QVERIFY2(!run.output.contains(QLatin1String("error")), qPrintable(run.output));
-    }
+    static void verifyClean(const MmcliRun& run) { QVERIFY2(run.clean(), qPrintable(run.output)); }
 
     static void verifyShows(const QString& output, const QStringList& patterns)
     {
@@ -72,9 +38,7 @@ class TestMmMmcli : public QObject
 private slots:
     void initTestCase()
     {
-        QString reason = PrivateBus::unavailableReason();
-        if (reason.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("mmcli")).isEmpty())
-            reason = QStringLiteral("mmcli is not installed (package modemmanager, scripts/setup.sh)");
+        const QString reason = MmcliRun::unavailableReason();
         if (!reason.isEmpty())
             QSKIP(qPrintable(reason));
     }
@@ -170,13 +134,13 @@ private slots:
         for (const auto& [key, json] : pairs(setup))
             QVERIFY2(m_fake->setState(key, json), qPrintable(key));
 
-        const Run run = mmcli(arguments);
+        const MmcliRun run = MmcliRun::run(arguments);
         verifyClean(run);
         verifyShows(run.output, shows);
         for (const auto& [key, json] : pairs(card))
             QCOMPARE(key + "=" + m_fake->state(key), key + "=" + json);
         if (!showsAfter.isEmpty()) {
-            const Run after = mmcli({QStringLiteral("-m"), QStringLiteral("0")});
+            const MmcliRun after = MmcliRun::run({QStringLiteral("-m"), QStringLiteral("0")});
             verifyClean(after);
             verifyShows(after.output, showsAfter);
         }

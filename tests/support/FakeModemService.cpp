@@ -174,3 +174,34 @@ bool FakeModemService::waitForService(bool owned, int timeoutMs) const
     }
     return false;
 }
+
+QString MmcliRun::unavailableReason()
+{
+    QString reason = PrivateBus::unavailableReason();
+    if (reason.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("mmcli")).isEmpty())
+        reason = QStringLiteral("mmcli is not installed (package modemmanager, scripts/setup.sh)");
+    return reason;
+}
+
+MmcliRun MmcliRun::run(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("mmcli"), arguments);
+    MmcliRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        run.output = QStringLiteral("mmcli did not finish");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+bool MmcliRun::clean() const
+{
+    return exitCode == 0 && !output.contains(QLatin1String("CRITICAL")) && !output.contains(QLatin1String("WARNING"))
+           && !output.contains(QLatin1String("error"));
+}

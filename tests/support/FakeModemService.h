@@ -80,4 +80,19 @@ private:
     QString m_error;
 };
 
+// Debian's ModemManager client, run against the private bus (it follows
+// DBUS_SYSTEM_BUS_ADDRESS).
+struct MmcliRun
+{
+    int exitCode = -1;
+    QString output;
+
+    // Why mmcli cannot run here (empty when it can): tests QSKIP with it.
+    static QString unavailableReason();
+    static MmcliRun run(const QStringList& arguments);
+    // It succeeded and printed no GLib CRITICAL or WARNING (one for each
+    // property missing or of a wrong type) and no error.
+    bool clean() const;
+};
+
 #endif
