@@ -61,13 +61,15 @@ class PageProbe : public QObject
 public:
     explicit PageProbe(NetSettingUILogic* logic)
     {
-        connect(logic, &NetSettingUILogic::enableUI, this, [this] { ++enabled; });
-        connect(logic, &NetSettingUILogic::disableUI, this, [this] { ++disabled; });
-        connect(logic, &NetSettingUILogic::onNetworkServiceAvailable, this, [this] { ++available; });
-        connect(logic, &NetSettingUILogic::onNetworkServiceDisable, this, [this] { ++unavailable; });
-        connect(logic, &NetSettingUILogic::OperatorListChanged, this, [this] { ++operatorLists; });
+        connect(logic, &NetSettingUILogic::enableUI, this, [this] { ++enabled; sequence += 'E'; });
+        connect(logic, &NetSettingUILogic::disableUI, this, [this] { ++disabled; sequence += 'D'; });
+        connect(logic, &NetSettingUILogic::onNetworkServiceAvailable, this, [this] { ++available; sequence += 'A'; });
+        connect(logic, &NetSettingUILogic::onNetworkServiceDisable, this, [this] { ++unavailable; sequence += 'U'; });
+        connect(logic, &NetSettingUILogic::OperatorListChanged, this, [this] { ++operatorLists; sequence += 'L'; });
     }
     int total() const { return enabled + disabled + available + unavailable + operatorLists; }
+    // The signals in the order they arrived, one letter each.
+    QByteArray sequence;
     int enabled = 0;
     int disabled = 0;
     int available = 0;
@@ -107,6 +109,7 @@ private slots:
     void networkEvents();
     void operatorListNeedsConfiguration();
     void eventsFromLibraryThreadArriveQueued();
+    void repeatedDeviceEventsFoldInOrder();
     void callbacksRacingDestroy();
     void slotOnGuiThreadMayDestroy();
 
@@ -378,13 +381,39 @@ void TestLogicCore::eventsFromLibraryThreadArriveQueued()
     SimCard::fireEvent(EVENT_SRV_MS_AVAILABLE, QByteArray(4, '\0'));
     SimCard::fireEvent(EVENT_NETSRV_PLMN_ALL, searchResult());
     SimCard::flushEvents();
-    // 6014 reaches both device callbacks, 6601 only disables through the
-    // device-manager callback.
+    // 6014 reaches both device callbacks: the second enableUI finds the
+    // first still on its way and is folded into it. 6601 only disables
+    // through the device-manager callback.
+    QVERIFY(TestSupport::waitFor([&] { return probe.total() == 4; }));
+    QCOMPARE(probe.sequence, QByteArray("EDAL"));
+}
+
+// Repeated device events are folded into the signal still on its way, but
+// never across another signal: the page gets each change, in order.
+void TestLogicCore::repeatedDeviceEventsFoldInOrder()
+{
+    NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
+    QCOMPARE(logic->Init(), 0);
+    QCOMPARE(logic->RegisterCallbacks(), 0);
+    PageProbe probe(logic);
+    auto fire = [](int event, int times, const QByteArray& payload = QByteArray()) {
+        for (int i = 0; i < times; ++i)
+            SimCard::fireEvent(event, payload);
+    };
+    fire(KORV_EVENT_DEV_DEVICE_INIT_FINISH, 200);
+    fire(KORV_EVENT_DEV_DEVICE_REMOVED, 200);
+    fire(KORV_EVENT_DEV_DEVICE_INIT_FINISH, 200);
+    fire(EVENT_SRV_MS_AVAILABLE, 1, QByteArray(4, '\0'));
+    fire(KORV_EVENT_DEV_DEVICE_INIT_FINISH, 200);
+    SimCard::flushEvents();
     QVERIFY(TestSupport::waitFor([&] { return probe.total() == 5; }));
-    QCOMPARE(probe.enabled, 2);
-    QCOMPARE(probe.disabled, 1);
-    QCOMPARE(probe.available, 1);
-    QCOMPARE(probe.operatorLists, 1);
+    QCOMPARE(probe.sequence, QByteArray("EDEAE"));
+
+    // Once handled, the next event is sent again.
+    fire(KORV_EVENT_DEV_DEVICE_INIT_FINISH, 1);
+    SimCard::flushEvents();
+    QVERIFY(TestSupport::waitFor([&] { return probe.total() == 6; }));
+    QCOMPARE(probe.sequence, QByteArray("EDEAEE"));
 }
 
 // Events keep arriving on the library's thread while the GUI thread

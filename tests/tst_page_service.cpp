@@ -4,6 +4,7 @@
 #include "PageFixture.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 using namespace PageFixture;
 
@@ -648,6 +652,68 @@ private slots:
         PageHarness::settle();
         QVERIFY(Access::refreshOnEnable(page.service()));
         QVERIFY(orderCombo(page)->isEnabled());
+    }
+
+    // Thousands of device events while the page handles what arrives, with
+    // a single event before or after them. The page ends as the last event
+    // says, having read the card after it; it rebuilds far less often than
+    // the events come, and has caught up soon after the last one.
+    void deviceEventFlood_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<int>("flooded");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("devStatus");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("ready") << QList<int>{} << 6014 << QList<int>{} << 3 << true;
+        QTest::newRow("not ready") << QList<int>{} << 6014 << QList<int>{} << 2 << false;
+        QTest::newRow("ready, then removed") << QList<int>{} << 6014 << QList<int>{6601} << 3 << false;
+        QTest::newRow("removed, then ready") << QList<int>{6601} << 6014 << QList<int>{} << 3 << true;
+    }
+
+    void deviceEventFlood()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(int, flooded);
+        QFETCH(QList<int>, after);
+        QFETCH(int, devStatus);
+        QFETCH(bool, enabled);
+        const int kFlood = 3000;
+        PageHarness page;
+        QVERIFY(page.open());
+        QCOMPARE(orderCombo(page)->currentIndex(), 0); // "00"
+        SimCard::set("acqOrderCode", "03");
+        SimCard::set("devStatus", devStatus);
+        const int loadsBefore = SimCard::callCount("GetCustomizeName"); // one per configuration load
+
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<qint64> deliveredAt{-1};
+        std::thread feeder([&] {
+            for (int event : before)
+                SimCard::fireEvent(event);
+            for (int i = 0; i < kFlood; ++i)
+                SimCard::fireEvent(flooded);
+            for (int event : after)
+                SimCard::fireEvent(event);
+            SimCard::flushEvents();
+            deliveredAt = clock.elapsed();
+        });
+        QVERIFY(TestSupport::waitFor([&] { return deliveredAt.load() >= 0; }, 120000));
+        feeder.join();
+        PageHarness::settle();
+        const qint64 catchUp = clock.elapsed() - deliveredAt;
+        const int loads = SimCard::callCount("GetCustomizeName") - loadsBefore;
+
+        QCOMPARE(orderCombo(page)->isEnabled(), enabled);
+        QCOMPARE(Access::refreshOnEnable(page.service()), enabled);
+        if (enabled)
+            QCOMPARE(orderCombo(page)->currentIndex(), 2); // "03", read after the events
+        qInfo("%d events delivered in %lld ms, page caught up %lld ms later, %d configuration loads", kFlood,
+              deliveredAt.load(), catchUp, loads);
+        QVERIFY2(loads < kFlood / 5, qPrintable(QString::number(loads)));
+        // Handled one by one, the page was still 3 to 27 s behind here.
+        QVERIFY2(catchUp < 1000, qPrintable(QStringLiteral("%1 ms").arg(catchUp)));
     }
 
     void tableReportsClicksOutsideTheCells_data()

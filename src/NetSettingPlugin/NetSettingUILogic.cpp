@@ -41,20 +41,13 @@ bool isAcceptedDeviceEvent(int event)
            || (event >= DEVICE_EVENT_THIRD_FIRST && event <= DEVICE_EVENT_THIRD_LAST);
 }
 
-// Emits `signal` of the instance a callback holds through `locker`.
-// On another thread than the logic's, the page's automatic connections are
-// queued: no slot runs inside the emit, so the lock is kept until the emit
-// is done. On the logic's own thread the slots run at once and may destroy
-// the logic; there the lock is released first, which is safe because Destroy
-// runs on that same thread and cannot overlap. The emit is the callback's
-// last use of the instance.
-int emitFromCallback(std::unique_lock<std::mutex>& locker, NetSettingUILogic* logic, void (NetSettingUILogic::*signal)())
+enum PageSignalKind : quint64
 {
-    if (logic->thread() == QThread::currentThread())
-        locker.unlock();
-    emit(logic->*signal)();
-    return 1;
-}
+    SIGNAL_ENABLE_UI = 1,
+    SIGNAL_DISABLE_UI = 2,
+    SIGNAL_OTHER = 3,
+    SIGNAL_KIND_MASK = 3
+};
 
 _KORV_ST_PLMNTYPE initialPlmn(unsigned char accessTech)
 {
@@ -63,30 +56,6 @@ _KORV_ST_PLMNTYPE initialPlmn(unsigned char accessTech)
     strcpy(plmn.szShortName, "0");
     plmn.ucAccessTech = accessTech;
     return plmn;
-}
-
-int deviceEvent(int event, bool deviceManagerCallback)
-{
-    NS_LOG("%s : %s : %s : event %d", event);
-    if (!isAcceptedDeviceEvent(event))
-        return 0;
-    std::unique_lock<std::mutex> locker(g_instanceMutex);
-    NetSettingUILogic* logic = g_pNetSettingUILogic;
-    if (!logic)
-        return 1;
-    if (event == KORV_EVENT_DEV_DEVICE_INIT_FINISH) {
-        if (logic->IsDeviceStatusReady()) {
-            NS_LOG("%s : %s : %s : recieved KORV_EVENT_DEV_DEVICE_INIT_FINISH");
-            return emitFromCallback(locker, logic, &NetSettingUILogic::enableUI);
-        }
-        NS_LOG("%s : %s : %s : recieved %d", event);
-        return emitFromCallback(locker, logic, &NetSettingUILogic::disableUI);
-    }
-    if (event == KORV_EVENT_DEV_DEVICE_REMOVED && deviceManagerCallback) {
-        NS_LOG("%s : %s : %s : recieved %d", event);
-        return emitFromCallback(locker, logic, &NetSettingUILogic::disableUI);
-    }
-    return 1;
 }
 }
 
@@ -233,16 +202,90 @@ int NetSettingUILogic::UnRegisterCallbacks()
     return result;
 }
 
+// On another thread than the logic's, the page's automatic connections are
+// queued: no slot runs inside the emit, so the lock is kept until the emit
+// is done. On the logic's own thread the slots run at once and may destroy
+// the logic; there the lock is released first, which is safe because Destroy
+// runs on that same thread and cannot overlap. The emit is the callback's
+// last use of the instance.
+int NetSettingUILogic::emitFromCallback(std::unique_lock<std::mutex>& locker, PageSignal signal)
+{
+    if (thread() == QThread::currentThread()) {
+        locker.unlock();
+        emit(this->*signal)();
+        return 1;
+    }
+    if (signal == &NetSettingUILogic::enableUI || signal == &NetSettingUILogic::disableUI) {
+        queueRebuild(signal);
+        return 1;
+    }
+    m_lastQueuedSignal.store((++m_queuedSignals << 2) | SIGNAL_OTHER);
+    emit(this->*signal)();
+    return 1;
+}
+
+// Each enableUI reloads the configuration and re-reads the card on the GUI
+// thread, so a card that repeats its events faster than that would queue
+// work without bound. A folded event changes nothing: the signal it is
+// folded into has not started, so its handling reads the card after the
+// event. Any other signal sent in between ends the folding, so the page
+// still sees the signals in the order the events came.
+void NetSettingUILogic::queueRebuild(PageSignal signal)
+{
+    const quint64 kind = signal == &NetSettingUILogic::enableUI ? SIGNAL_ENABLE_UI : SIGNAL_DISABLE_UI;
+    const quint64 last = m_lastQueuedSignal.load();
+    if (last != 0 && (last & SIGNAL_KIND_MASK) == kind) {
+        NS_LOG("%s : %s : %s : folded into the pending one");
+        return;
+    }
+    const quint64 ticket = (++m_queuedSignals << 2) | kind;
+    m_lastQueuedSignal.store(ticket);
+    // Sent on the GUI thread, after everything sent before it. A deleted
+    // logic drops what was still posted to it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket, signal] {
+            quint64 expected = ticket;
+            m_lastQueuedSignal.compare_exchange_strong(expected, 0);
+            emit(this->*signal)();
+        },
+        Qt::QueuedConnection);
+}
+
+int NetSettingUILogic::onDeviceEvent(int event, bool deviceManagerCallback)
+{
+    NS_LOG("%s : %s : %s : event %d", event);
+    if (!isAcceptedDeviceEvent(event))
+        return 0;
+    std::unique_lock<std::mutex> locker(g_instanceMutex);
+    NetSettingUILogic* logic = g_pNetSettingUILogic;
+    if (!logic)
+        return 1;
+    if (event == KORV_EVENT_DEV_DEVICE_INIT_FINISH) {
+        if (logic->IsDeviceStatusReady()) {
+            NS_LOG("%s : %s : %s : recieved KORV_EVENT_DEV_DEVICE_INIT_FINISH");
+            return logic->emitFromCallback(locker, &NetSettingUILogic::enableUI);
+        }
+        NS_LOG("%s : %s : %s : recieved %d", event);
+        return logic->emitFromCallback(locker, &NetSettingUILogic::disableUI);
+    }
+    if (event == KORV_EVENT_DEV_DEVICE_REMOVED && deviceManagerCallback) {
+        NS_LOG("%s : %s : %s : recieved %d", event);
+        return logic->emitFromCallback(locker, &NetSettingUILogic::disableUI);
+    }
+    return 1;
+}
+
 int NetSettingUILogic::OnDevMgrInitEventNetSettingsCB(int event, void* /*data*/)
 {
     NS_TRACE();
-    return deviceEvent(event, false);
+    return onDeviceEvent(event, false);
 }
 
 int NetSettingUILogic::OnDevMgrEventNetSettingsCB(int event, void* /*data*/)
 {
     NS_TRACE();
-    return deviceEvent(event, true);
+    return onDeviceEvent(event, true);
 }
 
 int NetSettingUILogic::OnNetSrvEventNetSettingsCB(int event, void* data)
@@ -258,15 +301,15 @@ int NetSettingUILogic::OnNetSrvEventNetSettingsCB(int event, void* data)
     case EVENT_NETSRV_PLMN_ALL:
         NS_LOG("%s : %s : %s : recieved EVENT_NETSRV_PLMN_ALL");
         if (logic->constructOpList(data) == 0)
-            return emitFromCallback(locker, logic, &NetSettingUILogic::OperatorListChanged);
+            return logic->emitFromCallback(locker, &NetSettingUILogic::OperatorListChanged);
         return 1;
     case EVENT_SRV_MS_AVAILABLE:
         NS_LOG("%s : %s : %s : recieved EVENT_SRV_MS_AVAILABLE");
-        return emitFromCallback(locker, logic, &NetSettingUILogic::onNetworkServiceAvailable);
+        return logic->emitFromCallback(locker, &NetSettingUILogic::onNetworkServiceAvailable);
     case EVENT_SRV_MS_UNAVAILABLE:
     case EVENT_SRV_MS_NO_SERVICE:
         NS_LOG("%s : %s : %s : recieved EVENT_SRV_MS_UNAVAILABLE");
-        return emitFromCallback(locker, logic, &NetSettingUILogic::onNetworkServiceDisable);
+        return logic->emitFromCallback(locker, &NetSettingUILogic::onNetworkServiceDisable);
     default:
         NS_LOG("%s : %s : %s : event ignored");
         return 1;

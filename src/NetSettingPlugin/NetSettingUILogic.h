@@ -223,6 +223,15 @@ private:
     NetSettingUILogic();
     ~NetSettingUILogic() override;
 
+    using PageSignal = void (NetSettingUILogic::*)();
+    static int onDeviceEvent(int event, bool deviceManagerCallback);
+    // Sends `signal` from a callback that holds the instance through `locker`.
+    int emitFromCallback(std::unique_lock<std::mutex>& locker, PageSignal signal);
+    // Sends enableUI or disableUI from the library's thread, unless the same
+    // signal is the last one on its way to the GUI thread and has not been
+    // handled yet: then the event is folded into it.
+    void queueRebuild(PageSignal signal);
+
     bool isMultiModeCard();
     // Steps of SaveSettings: the order at `orderIndex` in the syscfg form
     // (into both records; 23 when there is none), or in the syscfgex form
@@ -292,6 +301,13 @@ private:
     QVector<ST_PLMN_INFO> m_vecOperatorList;
     ST_OPERATORLIST m_stOperatorListToDisplay;
     mutable std::mutex m_opListMutex;
+
+    // The signal callbacks last sent towards the GUI thread: a running
+    // number times four plus its kind (1 enableUI, 2 disableUI, 3 any
+    // other); 0 once that signal has been handled. Callbacks set it under
+    // the instance lock, the GUI thread clears it.
+    std::atomic<quint64> m_lastQueuedSignal{0};
+    quint64 m_queuedSignals = 0;
 
     // Registration.
     _KORV_ST_PLMNTYPE m_stPlmnToRegister;
