@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <cstddef>
+
 using namespace OperatorTest;
 
 namespace
@@ -264,19 +266,61 @@ private slots:
         QCOMPARE(displayedStatuses(logic), QList<int>{2});
     }
 
+    // The plugin reads at most the record's 20 entries, whatever the count
+    // says, also when the record reaches it without the library.
+    void atMostTwentyRows_data()
+    {
+        QTest::addColumn<bool>("throughLibrary");
+        QTest::addColumn<int>("announced");
+        QTest::newRow("through the library, 25 announced") << true << 25;
+        QTest::newRow("handed over directly, 255 announced") << false << 255;
+    }
+
     void atMostTwentyRows()
     {
+        QFETCH(bool, throughLibrary);
+        QFETCH(int, announced);
         QList<Entry> entries;
         for (int i = 0; i < KORV_PLMNLIST_MAX; ++i)
             entries << Entry{QByteArray::number(99900 + i), "Net " + QByteArray::number(i), "", KORV_ACT_UTRAN};
         setDisplayPreference(QStringLiteral("short"));
         NetSettingUILogic* logic = startLogic(pluginConfig({}));
-        QVERIFY(deliver(logic, searchPayload(entries, 25)));
+        QByteArray payload = searchPayload(entries, announced);
+        if (throughLibrary)
+            QVERIFY(deliver(logic, payload));
+        else
+            QCOMPARE(logic->constructOpList(payload.data()), 0);
 
         const ST_OPERATORLIST list = logic->GetOperatorsListToDisplay();
         QCOMPARE(list.nCount, 20);
         QCOMPARE(list.items[19].strOpName, QStringLiteral("Net 19 (3G)"));
         QCOMPARE(NetSettingLogicTestAccess::rows(logic).size(), 20);
+    }
+
+    // A search result shorter than its record, its count claiming 20
+    // entries: the page lists the entries it carried whole, nothing more.
+    void shortResultListsWholeEntriesOnly_data()
+    {
+        const int header = int(offsetof(_KORV_ST_PLMNLIST, astItems));
+        const int entry = int(sizeof(_KORV_ST_PLMNLIST_ITEM));
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("count alone") << header << QStringList{};
+        QTest::newRow("one entry and a half") << header + entry + entry / 2 << QStringList{"Opal (2G)"};
+    }
+
+    void shortResultListsWholeEntriesOnly()
+    {
+        QFETCH(int, size);
+        QFETCH(QStringList, names);
+        setDisplayPreference(QStringLiteral("short"));
+        NetSettingUILogic* logic = startLogic(pluginConfig({}));
+        const QByteArray whole = searchPayload({Entry{"00101", "Opal", "", KORV_ACT_GSM},
+                                                Entry{"00102", "Beryl", "", KORV_ACT_UTRAN}},
+                                               KORV_PLMNLIST_MAX);
+        QVERIFY(deliver(logic, whole.left(size)));
+        QCOMPARE(displayedNames(logic), names);
+        QCOMPARE(NetSettingLogicTestAccess::rows(logic).size(), names.size());
     }
 
     // Names and codes that fill their field completely end at the field.

@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -200,6 +201,8 @@ private slots:
     void selectRecordIsKept();
 
     void eventsArriveOnOneLibraryThread();
+    void eventDataIsAWholeRecord_data();
+    void eventDataIsAWholeRecord();
     void callbackRegisteredTwiceIsCalledOnce();
     void noCallbackAfterUnregister();
     void unregisterFromInsideCallback();
@@ -961,6 +964,50 @@ void TestSimCard::eventsArriveOnOneLibraryThread()
     SimCard::fireEvent(EVENT_SRV_MS_AVAILABLE);
     SimCard::flushEvents();
     QVERIFY(g_netEvents.all().last().payload.isNull());
+}
+
+// A callback gets no length with the data: whatever a test fires, the
+// callback reads a whole record of the event's kind whose count names only
+// entries the payload carried whole.
+void TestSimCard::eventDataIsAWholeRecord_data()
+{
+    const int header = int(offsetof(_KORV_ST_PLMNLIST, astItems));
+    const int entry = int(sizeof(_KORV_ST_PLMNLIST_ITEM));
+    const int record = int(sizeof(_KORV_ST_PLMNLIST));
+    QTest::addColumn<int>("event");
+    QTest::addColumn<int>("claimed"); // first byte of the payload
+    QTest::addColumn<int>("size");    // bytes fired
+    QTest::addColumn<int>("count");   // count the callback reads
+    QTest::newRow("count alone, claims 20") << int(EVENT_NETSRV_PLMN_ALL) << 20 << header << 0;
+    QTest::newRow("one entry and a half, claims 20")
+        << int(EVENT_NETSRV_PLMN_ALL) << 20 << header + entry + entry / 2 << 1;
+    QTest::newRow("three entries, claims 2") << int(EVENT_NETSRV_PLMN_ALL) << 2 << header + 3 * entry << 2;
+    QTest::newRow("whole record, claims 25") << int(EVENT_NETSRV_PLMN_ALL) << 25 << record << 20;
+    QTest::newRow("longer than the record, claims 3") << int(EVENT_NETSRV_PLMN_ALL) << 3 << record + 100 << 3;
+    QTest::newRow("service status of one byte") << int(EVENT_SRV_MS_UNAVAILABLE) << 2 << 1 << -1;
+}
+
+void TestSimCard::eventDataIsAWholeRecord()
+{
+    QFETCH(int, event);
+    QFETCH(int, claimed);
+    QFETCH(int, size);
+    QFETCH(int, count);
+    // Every byte but the count is 0x5A, so a byte read past the payload
+    // shows as 0 only when the library filled it in.
+    QByteArray fired(size, '\x5A');
+    fired[0] = char(claimed);
+    SimCard::fireEvent(event, fired);
+    SimCard::flushEvents();
+
+    const QList<Delivery> deliveries = g_netEvents.all();
+    QCOMPARE(deliveries.size(), 1);
+    const int recordSize = event == EVENT_NETSRV_PLMN_ALL ? int(sizeof(_KORV_ST_PLMNLIST)) : 4;
+    QByteArray expected = fired.left(recordSize);
+    expected.append(QByteArray(recordSize - expected.size(), '\0'));
+    if (count >= 0)
+        expected[0] = char(count);
+    QCOMPARE(deliveries[0].payload, expected);
 }
 
 void TestSimCard::callbackRegisteredTwiceIsCalledOnce()

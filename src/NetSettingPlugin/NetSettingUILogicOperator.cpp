@@ -215,7 +215,11 @@ int NetSettingUILogic::constructOpList(void* payload)
         NS_WARN("%s : %s : %s : Invalid input param");
         return NS_ERR_INVALID_INPUT;
     }
+    // The event carries no length: the library hands over a whole record
+    // (host/sdk/README.md), and nothing past its last entry is read,
+    // whatever its count says.
     const _KORV_ST_PLMNLIST* list = static_cast<const _KORV_ST_PLMNLIST*>(payload);
+    const int entries = qMin(int(list->ucCount), int(sizeof list->astItems / sizeof list->astItems[0]));
 
     NameSources sources = fixedNameSources(GetWCDMAFunctionValueList(), m_pOpListParse);
     {
@@ -225,7 +229,7 @@ int NetSettingUILogic::constructOpList(void* payload)
     const bool merge = sources.switches.value(QLatin1String(kSwitchSeparate)) == 0;
 
     QVector<ST_PLMN_INFO> rows;
-    for (int i = 0; i < int(list->ucCount) && i < KORV_PLMNLIST_MAX; ++i) {
+    for (int i = 0; i < entries; ++i) {
         const _KORV_ST_PLMNLIST_ITEM& entry = list->astItems[i];
         const QString code = fieldText(entry.szNumeric, sizeof entry.szNumeric);
         sources.shortNames.insert(code, fieldText(entry.szShortName, sizeof entry.szShortName));

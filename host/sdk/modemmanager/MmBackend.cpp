@@ -1,5 +1,6 @@
 #include "MmBackend.h"
 
+#include "EventRecord.h"
 #include "MmWorker.h"
 
 #include <QCoreApplication>
@@ -495,8 +496,9 @@ void Backend::reselect(bool initial)
 
 void Backend::deliver(QList<CallbackKind> kinds, int event, const QByteArray& payload)
 {
+    const QByteArray record = DeviceEvents::wholeRecord(event, payload);
     for (CallbackKind kind : kinds)
-        m_callbacks.deliver(kind, event, payload);
+        m_callbacks.deliver(kind, event, record);
 }
 
 // ---- for the host --------------------------------------------------------------

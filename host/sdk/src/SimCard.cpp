@@ -1,5 +1,7 @@
 #include "SimCard.h"
 
+#include "EventRecord.h"
+
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -54,6 +56,7 @@ QList<CallbackKind> callbackKindsOf(int event)
 
 void deliver(CallbackKind kind, int event, const QByteArray& payload)
 {
+    const QByteArray record = DeviceEvents::wholeRecord(event, payload);
     Sim& sim = Sim::instance();
     std::unique_lock<std::mutex> lock(sim.mutex);
     const QList<KORV_EVENT_CALLBACK> snapshot = sim.callbacks[kind];
@@ -64,7 +67,7 @@ void deliver(CallbackKind kind, int event, const QByteArray& payload)
         sim.delivering = callback;
         lock.unlock();
         // Each callback gets its own copy, so none sees another's changes.
-        QByteArray data = payload;
+        QByteArray data = record;
         callback(event, data.isEmpty() ? nullptr : data.data());
         lock.lock();
         sim.delivering = nullptr;
