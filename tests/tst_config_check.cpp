@@ -148,7 +148,9 @@ void TestConfigCheck::findsEachMistake_data()
         << "unknown-element.xml"
         << QStringList{"4:13: warning: unknown element <bnad> is ignored; did you mean <band>?",
                        "8:17: warning: unknown item \"NetSerch\" in <visible> is never looked up; did you mean "
-                       "\"NetSearch\"?"}
+                       "\"NetSearch\"? This list has no \"NetSearch\", so the registration tab is hidden",
+                       "12:17: warning: unknown item \"COPS\" in <function> is never looked up; did you mean "
+                       "\"COPS4\"?"}
         << 1;
     QTest::newRow("list out of its place")
         << "misplaced-list.xml"

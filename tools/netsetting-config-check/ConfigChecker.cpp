@@ -41,6 +41,7 @@ struct Event
     int count = 0;       // items of a list
     qint64 earlier = -1; // offset of the item this one replaced
     QString langId{};    // item label key
+    qint64 listAt = -1;  // offset of the item's list
 };
 
 class Recorder : public NetSettingConfigObserver
@@ -69,6 +70,7 @@ public:
     void list(const ConfigPosition& at, const QString& tag, const QString& scope) override
     {
         m_listItems.clear();
+        m_listAt = at.offset;
         add({Event::List, at, scope, tag, {}});
     }
     void item(const ConfigPosition& at, const QString& tag, const QString& name, const QString& value,
@@ -79,6 +81,7 @@ public:
         event.flag = replaced;
         event.known = known;
         event.earlier = m_listItems.value(name, -1);
+        event.listAt = m_listAt;
         m_listItems.insert(name, at.offset);
         add(event);
     }
@@ -109,6 +112,7 @@ private:
     }
     bool m_inSkippedElement = false;
     QHash<QString, qint64> m_listItems;
+    qint64 m_listAt = -1;
 };
 
 // Edits (insertion, deletion, change, swap of neighbours) between two names,
@@ -263,6 +267,40 @@ QStringList languagesWithoutLabel(const QString& langId)
     }
     Change::SetLanguage(current);
     return missing;
+}
+
+// What the page makes of a list without `name`, which every list of
+// switches replaces its tables with as a whole.
+QString missingSwitchText(const QString& tag, const QString& name)
+{
+    static const QHash<QString, QString> hidden{
+        {"NetType", "the network type tab"},
+        {"NetSearch", "the registration tab"},
+        {"NetSelect", "the CDMA preferred-mode tab"},
+        {"BandVisible", "the band selector"},
+        {"ShowDualModeNetType", "the advanced dialog's network type tab"},
+        {"ShowDualModeNetSearch", "the advanced dialog's registration tab"},
+        {"ShowDualModeNetSelect", "the advanced dialog's CDMA preferred-mode tab"}};
+    QString result = QStringLiteral("This list has no %1, so ").arg(quoted(name));
+    if (tag == QLatin1String("netsearch"))
+        return result + QStringLiteral("a failed manual registration offers the previous network");
+    if (tag == QLatin1String("visible"))
+        return result + hidden.value(name) + QStringLiteral(" is hidden");
+    return result + QStringLiteral("the switch is off");
+}
+
+// An item name the page never looks up, the name meant, and what its
+// absence does when the list lacks that name.
+QString unknownItemText(const Event& event, const QSet<QString>& listNames)
+{
+    const QString meant = ConfigChecker::nearest(event.name, NetSettingConfigVocabulary::integerItems(event.tag));
+    QString text = QStringLiteral("unknown item %1 in <%2> is never looked up").arg(quoted(event.name), event.tag);
+    if (meant.isEmpty())
+        return text;
+    text += QStringLiteral("; did you mean %1?").arg(quoted(meant));
+    if (!listNames.contains(meant))
+        text += QLatin1Char(' ') + missingSwitchText(event.tag, meant);
+    return text;
 }
 
 QString skippedText(const Event& event)
@@ -574,6 +612,9 @@ void ConfigChecker::reportModules(const Seen& seen)
 // Elements passed over for every card, empty lists, and items.
 void ConfigChecker::reportLists(const Seen& seen)
 {
+    QHash<qint64, QSet<QString>> namesByList;
+    for (const Event& event : seen.items)
+        namesByList[event.listAt].insert(event.name);
     for (const Event& event : seen.skipped)
         if (!seen.listsRead.contains(event.at.offset))
             report(event.at, false, skippedText(event));
@@ -590,9 +631,7 @@ void ConfigChecker::reportLists(const Seen& seen)
                             QString::number(startOf(ConfigPosition{0, 0, event.earlier}).line)));
         QString problem;
         if (!event.known)
-            problem =
-                QStringLiteral("unknown item %1 in <%2> is never looked up%3")
-                    .arg(quoted(event.name), event.tag, didYouMean(event.name, Vocabulary::integerItems(event.tag)));
+            problem = unknownItemText(event, namesByList.value(event.listAt));
         else if (Vocabulary::integerLists().contains(event.tag))
             problem = integerValueProblem(event.tag, event.name, event.value);
         else
