@@ -32,6 +32,8 @@ set(CPACK_DEBIAN_PLUGIN_PACKAGE_NAME ${plugin_package})
 # The host names operators from the provider database.
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_DEPENDS "mobile-broadband-provider-info")
 set(CPACK_DEBIAN_PLUGIN_PACKAGE_DEPENDS "${platform_package} (= ${PROJECT_VERSION})")
+# The Chinese texts of the host and the page need a font that has them.
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_RECOMMENDS "fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_COMPONENT_PLATFORM_DESCRIPTION
     "Stand-in connection manager platform for mobile-broadband data cards
 The host core library, a simulated data card library with card profiles,
