@@ -415,6 +415,20 @@ private slots:
         QTRY_COMPARE(orderCode(), before);
     }
 
+    // A modem answering after the write's time limit: the call fails within
+    // the 10 s and says why. The late answer still changes the modem, and
+    // the library's copy follows it.
+    void slowAnswerFailsInTime()
+    {
+        m_fake->control(QStringLiteral("AnswerLate"), {QStringLiteral("SetCurrentModes"), 11000u});
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(KORV_NetSrv_SetNetConfigurationEx(configWith("01", kKeep, kKeep)) != 0);
+        QVERIFY2(clock.elapsed() >= 9500 && clock.elapsed() < 10800, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(warned(QStringLiteral("SetCurrentModes failed")), qPrintable(g_warnings.join('\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(orderCode(), QStringLiteral("01"), 3000);
+    }
+
     // A search: Scan, the result through the network callback as a whole
     // record; any number of entries; a CDMA modem cannot search.
     void search_data()

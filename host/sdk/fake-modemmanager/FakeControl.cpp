@@ -133,6 +133,11 @@ void FakeControl::VanishOnCall(const QString& member, uint returnAfterMs)
     m_fake->vanishOnCall(member, returnAfterMs);
 }
 
+void FakeControl::AnswerLate(const QString& member, uint afterMs)
+{
+    m_fake->answerLate(member, afterMs);
+}
+
 void FakeControl::SetScanResults(const MmVariantMapList& results)
 {
     m_fake->setScanResults(results);

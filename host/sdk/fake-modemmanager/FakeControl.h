@@ -47,6 +47,7 @@ public slots:
     void ClearOverrides();
     void FailMethod(const QString& member, const QString& errorName, const QString& message, int count);
     void VanishOnCall(const QString& member, uint returnAfterMs);
+    void AnswerLate(const QString& member, uint afterMs);
     void SetScanResults(const MmVariantMapList& results);
     void ClearScanResults();
 

@@ -488,16 +488,26 @@ bool FakeModemManager::handleMessage(const QDBusMessage& message)
     m_lastArguments.insert(member, message.arguments());
     if (consumeInjectedFault(message))
         return true;
+    if (m_late.contains(member)) {
+        // A slow modem: the call is carried out, and answered, only later.
+        QTimer::singleShot(int(m_late.take(member)), this, [this, message] { handleCall(message); });
+        return true;
+    }
+    handleCall(message);
+    return true;
+}
 
-    // A virtual object answers every call itself, now or later (scan,
-    // registration), or never (a vanishing service).
+// A virtual object answers every call itself, now or later (scan,
+// registration), or never (a vanishing service).
+void FakeModemManager::handleCall(const QDBusMessage& message)
+{
+    const QString interface = message.interface();
     if (interface == kManager)
         reply(message);  // ScanDevices and SetLogging have nothing to do here
     else if (interface == kModem)
         handleModemCall(message);
     else if (interface == kModem3gpp)
         handleModem3gppCall(message);
-    return true;
 }
 
 // A planned fault of the named method: an error answer, or the service
@@ -823,6 +833,7 @@ void FakeModemManager::clearOverrides()
     m_removed.clear();
     m_failures.clear();
     m_vanish.clear();
+    m_late.clear();
     refresh();
 }
 

@@ -50,6 +50,7 @@ public:
     void clearOverrides();
     void failMethod(const QString& member, const QString& errorName, const QString& message, int count);
     void vanishOnCall(const QString& member, uint returnAfterMs);
+    void answerLate(const QString& member, uint afterMs) { m_late.insert(member, afterMs); }
     void setScanResults(const MmVariantMapList& results);
     void clearScanResults();
     uint methodCallCount(const QString& member) const { return m_calls.value(member); }
@@ -80,6 +81,7 @@ private:
     void reply(const QDBusMessage& message, const QVariantList& arguments = {});
     void replyError(const QDBusMessage& message, const QString& name, const QString& text);
     bool consumeInjectedFault(const QDBusMessage& message);
+    void handleCall(const QDBusMessage& message);
 
     void startScan(const QDBusMessage& message);
     void finishScan(const MmVariantMapList& results, bool ok);
@@ -110,6 +112,7 @@ private:
     QSet<QString> m_removed;  // "interface.property"
     QMap<QString, Failure> m_failures;
     QMap<QString, uint> m_vanish;
+    QMap<QString, uint> m_late;  // member -> delay of the next call's handling
     QMap<QString, uint> m_calls;
     QMap<QString, QVariantList> m_lastArguments;
     bool m_scanOverride = false;
