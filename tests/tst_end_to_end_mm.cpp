@@ -156,6 +156,49 @@ private slots:
         QCOMPARE(host.panel()->stateText("acqOrderCode"), code);
     }
 
+    // A change the service refuses (authorisation) or never answers (the
+    // service vanishing mid-call): the page shows its failure message, the
+    // modem keeps what it had and the page works on.
+    void refusedChangeShowsTheFailure_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("not authorised") << "Unauthorized" << "not authorised to change the modem";
+        QTest::newRow("service vanishes") << "vanish" << "SetCurrentModes failed";
+    }
+
+    void refusedChangeShowsTheFailure()
+    {
+        QFETCH(QString, fault);
+        QVERIFY(useProfile(QStringLiteral("lte")));
+        HostRun host(QStringLiteral("lte"));
+        QVERIFY(host.started());
+        auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+        auto* apply = host.find<QPushButton>("NetSettingUI_ButtonApply");
+        QVERIFY(order && apply);
+        if (fault == QLatin1String("vanish"))
+            m_fake->control(QStringLiteral("VanishOnCall"), {QStringLiteral("SetCurrentModes"), 200u});
+        else
+            m_fake->control(QStringLiteral("FailMethod"), {QStringLiteral("SetCurrentModes"),
+                                                           QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized"),
+                                                           QStringLiteral("polkit said no"), 1});
+        QVERIFY(choose(order, TestSupport::text("IDS_ORDER_LTE_ONLY")));
+        HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+        QTest::mouseClick(apply, Qt::LeftButton);
+        HostRun::settle();
+        const QList<HostAskedMessageBox> asked = HostTestHooks::askedMessageBoxes();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].text, TestSupport::text("IDS_SAVE_FAILED"));
+        QVERIFY(m_fake->waitForService(true));
+        QCOMPARE(card("acqOrderCode"), QStringLiteral("\"00\""));
+        // The service that left took the modem with it: the page is
+        // disabled meanwhile and back when the modem is.
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+            return again && again->isEnabled();
+        }));
+    }
+
     void bandReachesTheModem()
     {
         QVERIFY(useProfile(QStringLiteral("wcdma")));
