@@ -12,6 +12,7 @@
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
+#include <QDialog>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTabWidget>
@@ -285,6 +286,15 @@ private slots:
         QVERIFY2(host.panel()->stateText("registeredCode").startsWith(QStringLiteral("00102 on ")),
                  qPrintable(host.panel()->stateText("registeredCode")));
         QVERIFY(host.panel()->stateText("registeredCode").endsWith(QStringLiteral("manual")));
+
+        // Back to automatic: Register with no code, the modem's home network.
+        click(host.find<QRadioButton>("NetSettingUI_RadioButtonAuto"));
+        QVERIFY(TestSupport::waitFor([&] { return lastArguments(QStringLiteral("Register")) == QVariantList{""}; }));
+        QVERIFY(TestSupport::waitFor([&] { return card("registeredCode") == QLatin1String("\"00101\""); }));
+        QCOMPARE(card("regMode"), QStringLiteral("0"));
+        host.panel()->poll();
+        QVERIFY2(host.panel()->stateText("registeredCode").endsWith(QStringLiteral("automatic")),
+                 qPrintable(host.panel()->stateText("registeredCode")));
     }
 
     void cdmaPreferredMode()
@@ -334,6 +344,36 @@ private slots:
             auto* again = host.find<QRadioButton>("NetSettingUI_RadioBtnMultiNet2");
             return again && again->isChecked();
         }));
+
+        // In CDMA mode the advanced dialog offers the CDMA modes: EVDO only
+        // is SetCurrentModes with 3G, read back as "07", and the mode stays
+        // CDMA.
+        auto* advanced = host.find<QPushButton>("NetSettingUI_ButtonAdvance");
+        QVERIFY(advanced && advanced->isEnabled());
+        QTest::mouseClick(advanced, Qt::LeftButton);
+        HostRun::settle();
+        auto* dialog = host.find<QDialog>("NetSettingAdvancedSettingDlg_DialogAdvanceSetting");
+        QVERIFY(dialog && dialog->isVisible());
+        auto* evdo = dialog->findChild<QRadioButton*>("NetSettingUI_RadioBtnEvdo");
+        QVERIFY(evdo);
+        click(evdo);
+        const uint capabilityChanges =
+            m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("SetCurrentCapabilities")}).arguments().value(0).toUInt();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("NetSettingUI_ButtonAdvancedOk"), Qt::LeftButton);
+        HostRun::settle();
+        // The fake keeps a CDMA modem's modes as the card's CDMA mode.
+        QVERIFY(TestSupport::waitFor([&] { return card("cdmaPrefMode") == QLatin1String("4"); }));
+        host.panel()->poll();
+        QCOMPARE(host.panel()->stateText("acqOrderCode"), QStringLiteral("07"));
+        MmModes sent;
+        lastArguments(QStringLiteral("SetCurrentModes")).value(0).value<QDBusArgument>() >> sent;
+        QCOMPARE(sent.allowed, uint(MM_MODEM_MODE_3G));
+        QCOMPARE(card("currentMode"), QStringLiteral("2"));
+        QCOMPARE(m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("SetCurrentCapabilities")})
+                     .arguments()
+                     .value(0)
+                     .toUInt(),
+                 capabilityChanges);
     }
 
     // Removing the modem disables the page; the service leaving and coming
