@@ -11,7 +11,7 @@ class ExtendDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ExtendDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(), int widgetType = 1);
+    explicit ExtendDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(), int widgetType = 1);
     ~ExtendDialog() override;
 
     void setWindowTitle(const QString& title);
