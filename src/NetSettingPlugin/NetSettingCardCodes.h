@@ -50,7 +50,9 @@ const char kSuffix2G[] = " (2G)";
 const char kSuffix3G[] = " (3G)";
 const char kSuffixLte[] = " (LTE)";
 
-// Configured reaction to a failed manual registration ("processRegfailure").
+// Configured reaction to a failed manual registration: the item of the
+// "netsearch" list and its values.
+const char kRegFailItem[] = "processRegfailure";
 enum RegFailHandling
 {
     kRegFailNothing = 1,

@@ -3,6 +3,8 @@
 #ifndef NETSETTING_CONFIG_VOCABULARY_H
 #define NETSETTING_CONFIG_VOCABULARY_H
 
+#include "NetSettingCardCodes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -57,8 +59,9 @@ inline const QStringList& integerItems(const QString& list)
                                      QStringLiteral("ShowDualModeNetType"),
                                      QStringLiteral("ShowDualModeNetSearch"),
                                      QStringLiteral("ShowDualModeNetSelect")};
-    static const QStringList function{QStringLiteral("2G3GSEPARATE"), QStringLiteral("COPS4"), QStringLiteral("PNN")};
-    static const QStringList netsearch{QStringLiteral("processRegfailure")};
+    static const QStringList function{QLatin1String(CardCodes::kSwitchSeparate), QLatin1String(CardCodes::kSwitchCops4),
+                                      QLatin1String(CardCodes::kSwitchPnn)};
+    static const QStringList netsearch{QLatin1String(CardCodes::kRegFailItem)};
     static const QStringList none;
     if (list == QLatin1String("visible"))
         return visible;

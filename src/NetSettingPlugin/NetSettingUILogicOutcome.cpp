@@ -27,7 +27,7 @@ int NetSettingUILogic::GetRegFailHandle()
     if (!m_pNetSettingConfigParse)
         return kRegFailExit;
     const QHash<QString, int> netSearch = m_pNetSettingConfigParse->GetNetSearchList();
-    const QHash<QString, int>::const_iterator it = netSearch.constFind(QStringLiteral("processRegfailure"));
+    const QHash<QString, int>::const_iterator it = netSearch.constFind(QLatin1String(kRegFailItem));
     if (it == netSearch.constEnd())
         return kRegFailOfferPrevious;
     if (it.value() >= kRegFailNothing && it.value() <= kRegFailExit)
