@@ -399,11 +399,10 @@ void CNetSettingUIService::OnDestroy()
     m_bMultiModeCard = 0;
     m_bMultiNetTabCreated = false;
     m_bMultiNetRadiosCreated = false;
-    delete m_pCdmaButtonLayout.data();
+    // DestroyMultiNetUI took every tab page along, with what each owns
+    // outside its widget tree; what is left belongs to the page itself.
     delete m_pEmptyLabel.data();
-    delete m_pGridDelegate.data();
     delete m_pTabWidget.data();
-    delete m_pCdmaTabWidget.data();
     delete m_pWidgetMain.data();
     m_bDeviceInitDone = false;
 }
