@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include <QHash>
 #include <QList>
@@ -240,6 +241,10 @@ private:
                           _KORV_ST_NETCONFIGURATIONTYPE& cfg, _KORV_ST_NETCONFIGURATIONEX& ex);
     void chooseSyscfgexOrderAndLteBand(const QMap<QString, ST_ITEM>& orderTable, int orderIndex, int lteBandIndex,
                                        _KORV_ST_NETCONFIGURATIONEX& ex);
+    // Step of GetMultiModeCardStatus: the device library's answer in an
+    // array of `capacity` entries, `count` of them written.
+    int readMultiModeStatus(unsigned char& flag, std::unique_ptr<int[]>& array, int& capacity, int& count,
+                            int& current);
     // Reads the card's extended configuration into `record`; a failed read
     // is logged as `failureLog` says and leaves `record` zeroed.
     bool readNetConfigEx(_KORV_ST_NETCONFIGURATIONEX& record,

@@ -93,38 +93,52 @@ QString orderCodeOfMode(int mode, const QString& acqOrders)
 }
 }
 
+// A first array too small is replaced by one of the size the library names
+// through `count`, and the status is asked for again.
+int NetSettingUILogic::readMultiModeStatus(unsigned char& flag, std::unique_ptr<int[]>& array, int& capacity,
+                                           int& count, int& current)
+{
+    NS_TRACE();
+    capacity = INITIAL_MODE_CAPACITY;
+    count = capacity;
+    array = modeArray(capacity);
+    if (!array) {
+        NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
+        return NS_ERR_PRECONDITION;
+    }
+    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) == 0)
+        return NS_OK;
+    if (count <= 0) {
+        NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
+        ++m_cardReadFailures;
+        return NS_ERR_PRECONDITION;
+    }
+    capacity = count;
+    array = modeArray(capacity);
+    if (!array) {
+        NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
+        return NS_ERR_PRECONDITION;
+    }
+    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) != 0) {
+        NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned error. Get mode list failed ");
+        ++m_cardReadFailures;
+        return NS_ERR_DEVICE_CALL;
+    }
+    return NS_OK;
+}
+
 int NetSettingUILogic::GetMultiModeCardStatus(unsigned char& isMultiMode, QList<_CARDMODE>& modes,
                                               _CARDMODE& currentMode)
 {
     NS_TRACE();
     unsigned char flag = 0;
     int current = CARDMODE_UNKNOWN;
-    int capacity = INITIAL_MODE_CAPACITY;
-    int count = capacity;
-    std::unique_ptr<int[]> array = modeArray(capacity);
-    if (!array) {
-        NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
-        return NS_ERR_PRECONDITION;
-    }
-    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) != 0) {
-        // The library tells through `count` how many entries it needs.
-        if (count <= 0) {
-            NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
-            ++m_cardReadFailures;
-            return NS_ERR_PRECONDITION;
-        }
-        capacity = count;
-        array = modeArray(capacity);
-        if (!array) {
-            NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
-            return NS_ERR_PRECONDITION;
-        }
-        if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) != 0) {
-            NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned error. Get mode list failed ");
-            ++m_cardReadFailures;
-            return NS_ERR_DEVICE_CALL;
-        }
-    }
+    int capacity = 0;
+    int count = 0;
+    std::unique_ptr<int[]> array;
+    const int read = readMultiModeStatus(flag, array, capacity, count, current);
+    if (read != NS_OK)
+        return read;
     isMultiMode = flag;
     // Never read past the array, and hand out only real modes: the page
     // indexes its mode names by them.

@@ -223,6 +223,8 @@ private:
     void resetRegistrationTab();
     void selectCurrentOrder(int lteBandIndex);
     void enableApplyButton();
+    // Step of onWcdmaApplyButtonClicked; its caller has checked the widgets.
+    void saveDialupAndRoamCheck(bool roamingChecked);
     // Steps of enableUI: the SIM and radio state (a radio switched off
     // clears `enable`; true when the SIM is there and its PIN settled), then
     // the page of the card's kind; `reread` reads the card's values again.

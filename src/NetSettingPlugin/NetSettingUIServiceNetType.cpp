@@ -355,15 +355,7 @@ bool CNetSettingUIService::onWcdmaApplyButtonClicked()
     // Read now: the failure message runs an event loop that may tear the page down.
     const bool roamingChecked = m_pCheckBoxRoaming->isChecked();
 
-    if (!m_pCheckBoxDialup->isHidden())
-        m_pUILogicObject->SaveDialupCheckSetting(m_pCheckBoxDialup->isChecked());
-    if (m_pUILogicObject->IsRoamCheckFeatureEnabled()) {
-        if (roamingChecked)
-            NS_LOG("%s : %s : %s : start to save RoamCheck Value : true");
-        else
-            NS_LOG("%s : %s : %s : start to save RoamCheck Value : false");
-        m_pUILogicObject->SaveRoamCheckSetting(roamingChecked);
-    }
+    saveDialupAndRoamCheck(roamingChecked);
 
     bool written = false;
     if (m_pUILogicObject->SaveSettings(order, band, lteBand) == NS_OK) {
@@ -384,6 +376,22 @@ bool CNetSettingUIService::onWcdmaApplyButtonClicked()
         postNotify(CLSID_NETSETTING_NOTIFY, HOST_MSG_ROAMING_CHECK_CHANGED, roamingChecked ? 1 : 0, 0);
     }
     return written;
+}
+
+// The two check boxes go to the host settings: auto-dial when the box is
+// shown, the roaming check when the feature is on.
+void CNetSettingUIService::saveDialupAndRoamCheck(bool roamingChecked)
+{
+    NS_TRACE();
+    if (!m_pCheckBoxDialup->isHidden())
+        m_pUILogicObject->SaveDialupCheckSetting(m_pCheckBoxDialup->isChecked());
+    if (!m_pUILogicObject->IsRoamCheckFeatureEnabled())
+        return;
+    if (roamingChecked)
+        NS_LOG("%s : %s : %s : start to save RoamCheck Value : true");
+    else
+        NS_LOG("%s : %s : %s : start to save RoamCheck Value : false");
+    m_pUILogicObject->SaveRoamCheckSetting(roamingChecked);
 }
 
 void CNetSettingUIService::onWcdmaRoamingCheckBoxClicked()
