@@ -94,6 +94,17 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, MmPco& value)
     return argument;
 }
 
+namespace
+{
+// The library and a test linking these types each register them once: the
+// second registration keeps the first's comparison instead of warning.
+template <typename T> void registerEquals()
+{
+    if (!QMetaType::hasRegisteredComparators<T>())
+        QMetaType::registerEqualsComparator<T>();
+}
+}
+
 void registerModemManagerDBusTypes()
 {
     static std::once_flag once;
@@ -122,17 +133,17 @@ void registerModemManagerDBusTypes()
         qRegisterMetaType<MmVariantMapList>("MmVariantMapList");
         qRegisterMetaType<MmInterfaceProperties>("MmInterfaceProperties");
         qRegisterMetaType<MmManagedObjects>("MmManagedObjects");
-        QMetaType::registerEqualsComparator<MmModes>();
-        QMetaType::registerEqualsComparator<MmModesList>();
-        QMetaType::registerEqualsComparator<MmSignalQuality>();
-        QMetaType::registerEqualsComparator<MmNamedUint>();
-        QMetaType::registerEqualsComparator<MmNamedUintList>();
-        QMetaType::registerEqualsComparator<MmUintString>();
-        QMetaType::registerEqualsComparator<MmStringPair>();
-        QMetaType::registerEqualsComparator<MmPco>();
-        QMetaType::registerEqualsComparator<MmPcoList>();
-        QMetaType::registerEqualsComparator<MmUintList>();
-        QMetaType::registerEqualsComparator<MmUintMap>();
-        QMetaType::registerEqualsComparator<QList<QDBusObjectPath>>();
+        registerEquals<MmModes>();
+        registerEquals<MmModesList>();
+        registerEquals<MmSignalQuality>();
+        registerEquals<MmNamedUint>();
+        registerEquals<MmNamedUintList>();
+        registerEquals<MmUintString>();
+        registerEquals<MmStringPair>();
+        registerEquals<MmPco>();
+        registerEquals<MmPcoList>();
+        registerEquals<MmUintList>();
+        registerEquals<MmUintMap>();
+        registerEquals<QList<QDBusObjectPath>>();
     });
 }
