@@ -263,6 +263,20 @@ private slots:
         QVERIFY(warned(QStringLiteral("GetPnnList failed")));
     }
 
+    // A model name longer than the library's 24 bytes is cut whole: never
+    // inside a character.
+    void longModelNameIsCutWhole()
+    {
+        const QString model = QStringLiteral("KV-") + QString(20, QChar(0x00E9));
+        m_fake->control(QStringLiteral("OverrideProperty"), {QStringLiteral(MM_DBUS_INTERFACE_MODEM), QStringLiteral("Model"),
+                                                             QVariant::fromValue(QDBusVariant(model))});
+        QTRY_COMPARE(deviceName(), model.left(13));
+        char name[25] = {};
+        QCOMPARE(KORV_DevSrv_GetDeviceName(name), 0);
+        QCOMPARE(qstrlen(name), 23u);
+        m_fake->control(QStringLiteral("ClearOverrides"));
+    }
+
     // Unplugging and the service leaving are removals, their return an
     // arrival; every callback runs on the library's thread.
     void arrivalAndRemoval_data()
