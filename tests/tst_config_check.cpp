@@ -144,6 +144,14 @@ void TestConfigCheck::findsEachMistake_data()
                        "6:9: warning: device module \"KV-W210\" has the unknown type \"wcdma\" and is never read; "
                        "did you mean \"WCDMA\"?"}
         << 1;
+    QTest::newRow("misspelled module attributes")
+        << "module-attributes.xml"
+        << QStringList{"3:9: warning: common module without a \"name\" names no card kind and is never read",
+                       "6:9: warning: device module without a \"name\": only a card whose names cannot be read gets it",
+                       "7:9: warning: device module \"KV-W210\" has no \"type\" and is never read",
+                       "10:9: warning: customize module without a \"name\": only a card whose names cannot be read "
+                       "gets it"}
+        << 1;
     QTest::newRow("unknown list and item")
         << "unknown-element.xml"
         << QStringList{"4:13: warning: unknown element <bnad> is ignored; did you mean <band>?",

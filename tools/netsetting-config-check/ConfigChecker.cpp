@@ -401,6 +401,53 @@ QString parseErrorText(const QString& message)
                           "before gave")
         .arg(reason);
 }
+
+// What the reads of all cards told of one module.
+struct SeenModule
+{
+    Event event;
+    QSet<int> fates;
+    bool readSingle = false;
+    bool readMulti = false;
+};
+
+// What keeps a module from being read as meant, or empty when nothing does.
+QString moduleProblem(const SeenModule& module)
+{
+    const Event& event = module.event;
+    const QString name = quoted(event.name);
+    const bool common = event.tag == QLatin1String("common");
+    const bool unknownKind = module.fates.contains(int(ModuleFate::UnknownKind));
+    if (event.name.isEmpty() && !common)
+        return QStringLiteral("%1 module without a \"name\": only a card whose names cannot be read gets it")
+            .arg(event.tag);
+    if (module.readSingle || module.readMulti) {
+        if (!common || module.readSingle)
+            return QString();
+        return QStringLiteral("only multi-mode cards read this %1 module: single-mode cards take the first %1 "
+                              "module of the common group")
+            .arg(name);
+    }
+    if (unknownKind && common && event.name.isEmpty())
+        return QStringLiteral("common module without a \"name\" names no card kind and is never read");
+    if (unknownKind && common)
+        return QStringLiteral("common module %1 names no card kind and is never read%2")
+            .arg(name, didYouMean(event.name, Vocabulary::cardKinds()));
+    if (unknownKind && event.value.isEmpty())
+        return QStringLiteral("device module %1 has no \"type\" and is never read").arg(name);
+    if (unknownKind)
+        return QStringLiteral("device module %1 has the unknown type %2 and is never read%3")
+            .arg(name, quoted(event.value), didYouMean(event.value, Vocabulary::cardKinds()));
+    if (event.tag == QLatin1String("device"))
+        return QStringLiteral("device module %1 (type %2) is never read: an earlier %1 module of type WCDMA or "
+                              "TD-SCDMA ends the device group")
+            .arg(name, event.value);
+    if (event.tag == QLatin1String("customize"))
+        return QStringLiteral("customize module %1 is never read: the earlier module of that name is read instead")
+            .arg(name);
+    return QStringLiteral("common module %1 is never read: the first %1 module of the common group is read instead")
+        .arg(name);
+}
 }
 
 struct ConfigChecker::Run
@@ -411,13 +458,7 @@ struct ConfigChecker::Run
 // What the reads reported, by place in the file.
 struct ConfigChecker::Seen
 {
-    struct Module
-    {
-        Event event;
-        QSet<int> fates;
-        bool readSingle = false;
-        bool readMulti = false;
-    };
+    using Module = SeenModule;
     QMap<qint64, Module> modules;
     QMap<qint64, Event> skipped, items, emptyLists;
     QSet<qint64> listsRead;
@@ -574,38 +615,9 @@ void ConfigChecker::reportStructure(const Run& first)
 void ConfigChecker::reportModules(const Seen& seen)
 {
     for (const Seen::Module& module : seen.modules) {
-        const Event& event = module.event;
-        const QString name = quoted(event.name);
-        if (module.readSingle || module.readMulti) {
-            if (event.tag == QLatin1String("common") && !module.readSingle)
-                report(event.at, false,
-                       QStringLiteral("only multi-mode cards read this %1 module: single-mode "
-                                      "cards take the first %1 module of the common group")
-                           .arg(name));
-        } else if (module.fates.contains(int(ModuleFate::UnknownKind)) && event.tag == QLatin1String("common")) {
-            report(event.at, false,
-                   QStringLiteral("common module %1 names no card kind and is never read%2")
-                       .arg(name, didYouMean(event.name, Vocabulary::cardKinds())));
-        } else if (module.fates.contains(int(ModuleFate::UnknownKind))) {
-            report(event.at, false,
-                   QStringLiteral("device module %1 has the unknown type %2 and is never read%3")
-                       .arg(name, quoted(event.value), didYouMean(event.value, Vocabulary::cardKinds())));
-        } else if (event.tag == QLatin1String("device")) {
-            report(event.at, false,
-                   QStringLiteral("device module %1 (type %2) is never read: an earlier %1 module "
-                                  "of type WCDMA or TD-SCDMA ends the device group")
-                       .arg(name, event.value));
-        } else if (event.tag == QLatin1String("customize")) {
-            report(event.at, false,
-                   QStringLiteral("customize module %1 is never read: the earlier module of that "
-                                  "name is read instead")
-                       .arg(name));
-        } else {
-            report(event.at, false,
-                   QStringLiteral("common module %1 is never read: the first %1 module of the "
-                                  "common group is read instead")
-                       .arg(name));
-        }
+        const QString problem = moduleProblem(module);
+        if (!problem.isEmpty())
+            report(module.event.at, false, problem);
     }
 }
 
