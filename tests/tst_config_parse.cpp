@@ -6,6 +6,7 @@
 #include "ConfigXml.h"
 #include "KorvSimControl.h"
 #include "NetSettingConfigParse.h"
+#include "PluginTraces.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -918,12 +919,21 @@ void TestConfigParse::secondLoadKeepsTablesItDoesNotSupply()
 }
 
 // The summary lines of the loads that ran while it was installed, as
-// "warning: TEXT" or "debug: TEXT".
+// "warning: TEXT" or "debug: TEXT". The plugin's traces are on meanwhile:
+// a summary without a skipped name is one of them.
 class SummaryLines
 {
 public:
-    SummaryLines() { previous() = qInstallMessageHandler(handler); }
-    ~SummaryLines() { qInstallMessageHandler(previous()); }
+    SummaryLines()
+    {
+        PluginTraces::set(true);
+        previous() = qInstallMessageHandler(handler);
+    }
+    ~SummaryLines()
+    {
+        qInstallMessageHandler(previous());
+        PluginTraces::release();
+    }
     static QStringList& lines()
     {
         static QStringList all;

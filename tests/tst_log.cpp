@@ -1,6 +1,7 @@
 // The plugin's log lines: context fields, device-library call lines, the
 // level each goes to, and what a line costs when its level is off.
 #include "NetSettingLog.h"
+#include "PluginTraces.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -20,9 +21,6 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& t
 {
     g_lines.append({type, text, context.category});
 }
-
-const char kTracesOn[] = "connmgr.netsetting.debug=true";
-const char kTracesOff[] = "connmgr.netsetting.debug=false";
 
 int g_evaluated = 0;
 int counted(int value)
@@ -44,12 +42,16 @@ class TestLog : public QObject
 private slots:
     void init()
     {
-        QLoggingCategory::setFilterRules(QLatin1String(kTracesOn));
+        PluginTraces::set(true);
         g_lines.clear();
         qInstallMessageHandler(capture);
     }
 
-    void cleanup() { qInstallMessageHandler(nullptr); }
+    void cleanup()
+    {
+        qInstallMessageHandler(nullptr);
+        PluginTraces::release();
+    }
 
     void contextFields()
     {
@@ -118,7 +120,7 @@ private slots:
     // prints nothing; failures still reach the warning level.
     void tracesOffLeaveOnlyFailures()
     {
-        QLoggingCategory::setFilterRules(QLatin1String(kTracesOff));
+        PluginTraces::set(false);
         g_evaluated = 0;
         {
             NS_TRACE();
