@@ -104,7 +104,10 @@ bool HostApplication::start(const HostOptions& options)
 {
     if (!prepare(options))
         return false;
-    m_mainWindow->show();
+    // A picture of the Settings dialog alone leaves the main window hidden:
+    // nobody sees it, and painting it would only slow the picture down.
+    if (!options.wantsScreenshots() || !options.panelScreenshotFile.isEmpty())
+        m_mainWindow->show();
     m_settings->present();
     return showView(options, !options.wantsScreenshots());
 }
