@@ -402,6 +402,32 @@ QString parseErrorText(const QString& message)
         .arg(reason);
 }
 
+// The tabs `card` is shown with the tables `config` read for it.
+QJsonObject tabsView(NetSettingConfigParse* config, const ConfigCard& card)
+{
+    const QHash<QString, int> pages = config->GetPageList();
+    QJsonObject tabs;
+    if (card.multiMode) {
+        // The multi-mode tab, and an advanced dialog with the tabs of the
+        // card's current mode.
+        tabs.insert("multiMode", true);
+        tabs.insert("networkType", shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetType"));
+        tabs.insert("registration", shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetSearch"));
+        tabs.insert("cdmaMode", shown(config->GetCDMAVisiblePage(), "ShowDualModeNetSelect"));
+        tabs.insert("band", shown(config->GetWCDMAVisiblePage(), "BandVisible"));
+    } else if (card.productType == PRODUCT_TYPE_CDMA) {
+        tabs.insert("cdmaMode", shown(pages, "NetSelect"));
+    } else {
+        tabs.insert("networkType", shown(pages, "NetType"));
+        tabs.insert("registration", shown(pages, "NetSearch"));
+        tabs.insert("band", card.productType != PRODUCT_TYPE_TDSCDMA && shown(pages, "BandVisible"));
+    }
+    // Without a tab to show, the Settings dialog leaves the page out.
+    tabs.insert("pageShown", card.multiMode || tabs.value("networkType").toBool() || tabs.value("registration").toBool()
+                                 || tabs.value("cdmaMode").toBool());
+    return tabs;
+}
+
 // What the reads of all cards told of one module.
 struct SeenModule
 {
@@ -664,16 +690,16 @@ void ConfigChecker::reportLists(const Seen& seen)
     }
 }
 
-QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>* findings)
+// The modules `card` reads, and its device and customize names whose
+// module it does not read, with the reason. A name no module has is a card
+// the file leaves alone; it is a finding when a module has nearly that name.
+ConfigChecker::CardModules ConfigChecker::modulesFor(const ConfigCard& card, const Run& run,
+                                                     QList<ConfigFinding>* findings) const
 {
-    Recorder recorder;
-    NetSettingConfigParse* config = NetSettingConfigParse::GetInstance();
-    config->LoadFileFor(m_path, card, &recorder);
-
-    QJsonArray modules;
+    CardModules result;
     QStringList deviceNames, customizeNames;
-    bool deviceRead = false, customizeRead = false;
-    for (const Event& event : recorder.events) {
+    bool deviceRead = false;
+    for (const Event& event : run.events) {
         if (event.kind != Event::Module)
             continue;
         if (event.tag == QLatin1String("device"))
@@ -683,16 +709,12 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
         if (event.fate != ModuleFate::Read)
             continue;
         deviceRead |= event.tag == QLatin1String("device");
-        customizeRead |= event.tag == QLatin1String("customize");
-        const ConfigPosition at = startOf(event.at);
-        QJsonObject module{{"group", event.tag}, {"name", event.name}, {"line", at.line}};
+        result.customizeRead |= event.tag == QLatin1String("customize");
+        QJsonObject module{{"group", event.tag}, {"name", event.name}, {"line", startOf(event.at).line}};
         if (!event.value.isEmpty())
             module.insert("type", event.value);
-        modules.append(module);
+        result.read.append(module);
     }
-    // A name no module has is a card the file leaves alone, which the view
-    // shows; it is a finding when a module has nearly that name.
-    QJsonArray notRead;
     auto noModule = [&](const char* group, const QString& name, const QStringList& names) {
         const QString meant = didYouMean(name, names);
         if (!meant.isEmpty())
@@ -704,33 +726,21 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
                                : unknownKind && qstrcmp(group, "customize") == 0
                                    ? QStringLiteral("a card of unknown kind reads no customize module")
                                    : QStringLiteral("the module of this name is not read for this card");
-        notRead.append(QJsonObject{{"group", QLatin1String(group)}, {"name", name}, {"reason", reason}});
+        result.notRead.append(QJsonObject{{"group", QLatin1String(group)}, {"name", name}, {"reason", reason}});
     };
     if (!deviceRead && !card.deviceName.isEmpty())
         noModule("device", card.deviceName, deviceNames);
-    if (!customizeRead && !card.customizeName.isEmpty())
+    if (!result.customizeRead && !card.customizeName.isEmpty())
         noModule("customize", card.customizeName, customizeNames);
+    return result;
+}
 
-    const QHash<QString, int> pages = config->GetPageList();
-    QJsonObject tabs;
-    if (card.multiMode) {
-        // The multi-mode tab, and an advanced dialog with the tabs of the
-        // card's current mode.
-        tabs.insert("multiMode", true);
-        tabs.insert("networkType", shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetType"));
-        tabs.insert("registration", shown(config->GetWCDMAVisiblePage(), "ShowDualModeNetSearch"));
-        tabs.insert("cdmaMode", shown(config->GetCDMAVisiblePage(), "ShowDualModeNetSelect"));
-        tabs.insert("band", shown(config->GetWCDMAVisiblePage(), "BandVisible"));
-    } else if (card.productType == PRODUCT_TYPE_CDMA) {
-        tabs.insert("cdmaMode", shown(pages, "NetSelect"));
-    } else {
-        tabs.insert("networkType", shown(pages, "NetType"));
-        tabs.insert("registration", shown(pages, "NetSearch"));
-        tabs.insert("band", card.productType != PRODUCT_TYPE_TDSCDMA && shown(pages, "BandVisible"));
-    }
-    // Without a tab to show, the Settings dialog leaves the page out.
-    tabs.insert("pageShown", card.multiMode || tabs.value("networkType").toBool() || tabs.value("registration").toBool()
-                                 || tabs.value("cdmaMode").toBool());
+QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>* findings)
+{
+    Recorder recorder;
+    NetSettingConfigParse* config = NetSettingConfigParse::GetInstance();
+    config->LoadFileFor(m_path, card, &recorder);
+    const CardModules modules = modulesFor(card, Run{recorder.events}, findings);
 
     _EN_CONFIGTYPE bandLevel = EN_CONFIGTYPE_COMMON, lteBandLevel = EN_CONFIGTYPE_COMMON,
                    lteOrderLevel = EN_CONFIGTYPE_COMMON;
@@ -742,11 +752,11 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
                              {"customize", card.customizeName},
                              {"type", productTypeName(card.productType)},
                              {"multiMode", card.multiMode}}},
-        {"modules", modules},
-        {"notRead", notRead},
-        {"describe", customizeRead ? config->GetDescribe() : QString()},
-        {"tabs", tabs},
-        {"pageList", integerTable(pages)},
+        {"modules", modules.read},
+        {"notRead", modules.notRead},
+        {"describe", modules.customizeRead ? config->GetDescribe() : QString()},
+        {"tabs", tabsView(config, card)},
+        {"pageList", integerTable(config->GetPageList())},
         {"functions", integerTable(card.multiMode ? config->GetWCDMAFunction() : config->GetFunctionsList())},
         {"netSearch", integerTable(config->GetNetSearchList())},
         {"registrationFailure", registrationFailureReaction(config->GetNetSearchList())},

@@ -6,6 +6,7 @@
 
 #include "NetSettingConfigParse.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -38,12 +39,19 @@ public:
 private:
     struct Run;
     struct Seen;
+    // What a card's view says of its modules.
+    struct CardModules
+    {
+        QJsonArray read, notRead;
+        bool customizeRead = false;
+    };
     Run load(const ConfigCard& card);
     static QVector<ConfigCard> cardsFor(const Run& first);
     Seen readForEveryCard(const QVector<ConfigCard>& cards);
     void reportStructure(const Run& first);
     void reportModules(const Seen& seen);
     void reportLists(const Seen& seen);
+    CardModules modulesFor(const ConfigCard& card, const Run& run, QList<ConfigFinding>* findings) const;
     void report(const ConfigPosition& at, bool error, const QString& text);
     ConfigPosition startOf(const ConfigPosition& at) const;
 
