@@ -479,7 +479,6 @@ bool NetSettingConfigParse::readGroupInfo(QXmlStreamReader& reader)
 bool NetSettingConfigParse::readCommonInfo(QXmlStreamReader& reader)
 {
     NS_TRACE();
-    const QString scope = QStringLiteral("common");
     return walk(reader, [&] {
         if (isEnd(reader, "group"))
             return Step::Return;
@@ -489,35 +488,52 @@ bool NetSettingConfigParse::readCommonInfo(QXmlStreamReader& reader)
         }
         const QString kind = attribute(reader, "name");
         const bool knownKind = NetSettingConfigVocabulary::cardKinds().contains(kind);
-        if (m_bMultiModeCard) {
-            const bool read = kind == QLatin1String("WCDMA") || kind == QLatin1String("CDMA");
-            noteModule(reader, "common", kind, QString(), read ? ModuleFate::Read
-                                                          : knownKind ? ModuleFate::NotForCard
-                                                                      : ModuleFate::UnknownKind);
-            bool ok = true;
-            if (kind == QLatin1String("WCDMA"))
-                ok = readWithFlags(true, {&m_bReadWCDMA}, [&] { return readWCDMAorTDSCDMAInfo(reader, scope); });
-            else if (kind == QLatin1String("CDMA"))
-                ok = readWithFlags(true, {&m_bReadCDMA}, [&] { return readCMDAInfo(reader); });
-            return ok ? Step::Next : Step::Fail;
-        }
-        const bool cdmaCard = m_eProductType == PRODUCT_TYPE_CDMA;
-        const bool tdscdmaCard = m_eProductType == PRODUCT_TYPE_TDSCDMA;
-        const bool wcdmaKind = (kind == QLatin1String("WCDMA") && !cdmaCard && !tdscdmaCard)
-                               || (kind == QLatin1String("TD-SCDMA") && tdscdmaCard);
-        const bool cdmaKind = kind == QLatin1String("CDMA") && cdmaCard;
-        noteModule(reader, "common", kind, QString(), wcdmaKind || cdmaKind ? ModuleFate::Read
-                                                      : knownKind          ? ModuleFate::NotForCard
-                                                                           : ModuleFate::UnknownKind);
-        bool ok;
-        if (wcdmaKind)
-            ok = readWCDMAorTDSCDMAInfo(reader, scope);
-        else if (cdmaKind)
-            ok = readCMDAInfo(reader);
-        else
-            return Step::Next;
-        return ok ? Step::Return : Step::Fail;
+        return m_bMultiModeCard ? readCommonModuleOfMultiModeCard(reader, kind, knownKind)
+                                : readCommonModuleOfCard(reader, kind, knownKind);
     });
+}
+
+// Every "WCDMA" and "CDMA" module is read; the group goes on after each.
+NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfMultiModeCard(QXmlStreamReader& reader,
+                                                                                   const QString& kind, bool knownKind)
+{
+    NS_TRACE();
+    const bool read = kind == QLatin1String("WCDMA") || kind == QLatin1String("CDMA");
+    noteModule(reader, "common", kind, QString(),
+               read        ? ModuleFate::Read
+               : knownKind ? ModuleFate::NotForCard
+                           : ModuleFate::UnknownKind);
+    bool ok = true;
+    if (kind == QLatin1String("WCDMA"))
+        ok = readWithFlags(true, {&m_bReadWCDMA},
+                           [&] { return readWCDMAorTDSCDMAInfo(reader, QStringLiteral("common")); });
+    else if (kind == QLatin1String("CDMA"))
+        ok = readWithFlags(true, {&m_bReadCDMA}, [&] { return readCMDAInfo(reader); });
+    return ok ? Step::Next : Step::Fail;
+}
+
+// The first module of the card's product type is read and ends the group.
+NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfCard(QXmlStreamReader& reader, const QString& kind,
+                                                                          bool knownKind)
+{
+    NS_TRACE();
+    const bool cdmaCard = m_eProductType == PRODUCT_TYPE_CDMA;
+    const bool tdscdmaCard = m_eProductType == PRODUCT_TYPE_TDSCDMA;
+    const bool wcdmaKind = (kind == QLatin1String("WCDMA") && !cdmaCard && !tdscdmaCard)
+                           || (kind == QLatin1String("TD-SCDMA") && tdscdmaCard);
+    const bool cdmaKind = kind == QLatin1String("CDMA") && cdmaCard;
+    noteModule(reader, "common", kind, QString(),
+               wcdmaKind || cdmaKind ? ModuleFate::Read
+               : knownKind           ? ModuleFate::NotForCard
+                                     : ModuleFate::UnknownKind);
+    bool ok;
+    if (wcdmaKind)
+        ok = readWCDMAorTDSCDMAInfo(reader, QStringLiteral("common"));
+    else if (cdmaKind)
+        ok = readCMDAInfo(reader);
+    else
+        return Step::Next;
+    return ok ? Step::Return : Step::Fail;
 }
 
 // The module's "type" alone chooses the reader. After a WCDMA or TD-SCDMA

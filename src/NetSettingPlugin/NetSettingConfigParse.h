@@ -126,6 +126,9 @@ private:
     enum class Step { Next, Return, Fail };
     template <typename Visit>
     bool walk(QXmlStreamReader& reader, Visit visit);
+    // Steps of readCommonInfo: one module of the common group.
+    Step readCommonModuleOfMultiModeCard(QXmlStreamReader& reader, const QString& kind, bool knownKind);
+    Step readCommonModuleOfCard(QXmlStreamReader& reader, const QString& kind, bool knownKind);
     void readDeviceIdentity();
     bool readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level,
                       const QString& scope);
