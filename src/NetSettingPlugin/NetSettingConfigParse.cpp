@@ -57,20 +57,34 @@ private:
     qint64 m_left;
 };
 
-bool isStart(const QXmlStreamReader& reader, const char* name)
+// These run for every token of the file: the names are literals, whose
+// length is known here, and the name is compared as a view, length first.
+bool isToken(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type, QLatin1String name)
 {
-    return reader.isStartElement() && reader.name() == QLatin1String(name);
+    return reader.tokenType() == type && QStringView(reader.name()) == name;
 }
 
-bool isEnd(const QXmlStreamReader& reader, const char* name)
+template <int N>
+bool isStart(const QXmlStreamReader& reader, const char (&name)[N])
 {
-    return reader.isEndElement() && reader.name() == QLatin1String(name);
+    return isToken(reader, QXmlStreamReader::StartElement, QLatin1String(name, N - 1));
+}
+
+template <int N>
+bool isEnd(const QXmlStreamReader& reader, const char (&name)[N])
+{
+    return isToken(reader, QXmlStreamReader::EndElement, QLatin1String(name, N - 1));
 }
 
 // A missing attribute reads as the empty string.
+QString attribute(const QXmlStreamAttributes& attributes, const char* name)
+{
+    return attributes.value(QLatin1String(name)).toString();
+}
+
 QString attribute(const QXmlStreamReader& reader, const char* name)
 {
-    return reader.attributes().value(QLatin1String(name)).toString();
+    return attribute(reader.attributes(), name);
 }
 
 _EN_CONFIGTYPE sectionLevel(const QString& scope)
@@ -110,12 +124,27 @@ bool declaresEntities(const QXmlStreamReader& reader)
         && (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("<!ENTITY")));
 }
 
-// Characters of text and attribute values the current token hands over.
-qint64 tokenCharacters(const QXmlStreamReader& reader)
+// Characters of text and attribute values the current token hands over:
+// only these kinds of token carry text. Attribute values count once the
+// document has a type declaration: without one no attribute has a default,
+// every value is read from the file itself and together they cannot
+// outgrow it.
+qint64 tokenCharacters(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type, bool countAttributes)
 {
-    qint64 count = reader.text().size();
-    if (!reader.isStartElement())
-        return count;
+    switch (type) {
+    case QXmlStreamReader::Characters:
+    case QXmlStreamReader::Comment:
+    case QXmlStreamReader::DTD:
+    case QXmlStreamReader::EntityReference:
+        return reader.text().size();
+    case QXmlStreamReader::StartElement:
+        break;
+    default:
+        return 0;
+    }
+    if (!countAttributes)
+        return 0;
+    qint64 count = 0;
     // A const copy: looping over the returned temporary would detach it
     // and copy every attribute of every element.
     const QXmlStreamAttributes attributes = reader.attributes();
@@ -273,6 +302,7 @@ bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileNam
     reader.setEntityExpansionLimit(kMaxEntityExpansion);
     m_strReadingPath = path;
     m_acceptedCharacters = 0;
+    m_bDocumentTypeSeen = false;
     bool result = false;
     try {
         result = readFile(reader);
@@ -359,14 +389,14 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
     NS_TRACE();
     bool inRoot = false;
     while (!reader.atEnd()) {
-        reader.readNext();
+        const QXmlStreamReader::TokenType type = reader.readNext();
         if (reader.hasError()) {
             warnParseError(reader);
             if (m_pObserver)
                 m_pObserver->parseError(positionOf(reader), reader.errorString());
             return false;
         }
-        if (refused(reader))
+        if (refused(reader, type))
             return false;
         if (isStart(reader, "group"))
             return readGroupInfo(reader);
@@ -377,18 +407,20 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
     return true;
 }
 
-// checkError, isBreakFromLoop, walk and the table lookups run for every
-// token of the file and are not traced: the trace would drown the log.
-bool NetSettingConfigParse::checkError(QXmlStreamReader& reader)
+// checkError, walk and the table lookups run for every token of the file
+// and are not traced: the trace would drown the log. `type` is the token
+// readNext() answered.
+bool NetSettingConfigParse::checkError(QXmlStreamReader& reader, QXmlStreamReader::TokenType type)
 {
-    if (reader.hasError()) {
+    // The reader marks every error with an Invalid token.
+    if (type == QXmlStreamReader::Invalid && reader.hasError()) {
         warnParseError(reader);
         if (m_pObserver)
             m_pObserver->parseError(positionOf(reader), reader.errorString());
         releaseData();
         return false;
     }
-    if (!refused(reader))
+    if (!refused(reader, type))
         return true;
     releaseData();
     return false;
@@ -396,11 +428,13 @@ bool NetSettingConfigParse::checkError(QXmlStreamReader& reader)
 
 // A declaration of entities, or more text than the file can hold, stops
 // the load with one warning naming the file and the place.
-bool NetSettingConfigParse::refused(const QXmlStreamReader& reader)
+bool NetSettingConfigParse::refused(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type)
 {
-    m_acceptedCharacters += tokenCharacters(reader);
+    if (type == QXmlStreamReader::DTD)
+        m_bDocumentTypeSeen = true;
+    m_acceptedCharacters += tokenCharacters(reader, type, m_bDocumentTypeSeen);
     const char* reason = nullptr;
-    if (declaresEntities(reader))
+    if (type == QXmlStreamReader::DTD && declaresEntities(reader))
         reason = "declares entities, which a configuration file must not";
     else if (m_acceptedCharacters > kMaxAcceptedCharacters)
         reason = "expands to more text than a configuration file holds";
@@ -411,11 +445,6 @@ bool NetSettingConfigParse::refused(const QXmlStreamReader& reader)
     if (m_pObserver)
         m_pObserver->parseError(positionOf(reader), QLatin1String(reason));
     return true;
-}
-
-bool NetSettingConfigParse::isBreakFromLoop(QXmlStreamReader& reader, const char* tag)
-{
-    return itemTable(tag) && reader.name() == QLatin1String(tag);
 }
 
 void NetSettingConfigParse::releaseData()
@@ -440,8 +469,7 @@ bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
         case Step::Next:
             break;
         }
-        reader.readNext();
-        if (!checkError(reader))
+        if (!checkError(reader, reader.readNext()))
             return false;
     }
     return true;
@@ -695,8 +723,7 @@ bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* t
     const ConfigPosition at = positionOf(reader);
     if (level)
         m_strCurrentSection = QLatin1String(tag);
-    reader.readNext();
-    if (!checkError(reader))
+    if (!checkError(reader, reader.readNext()))
         return false;
     itemTable(tag)->clear();
     if (level)
@@ -710,17 +737,19 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
 {
     NS_TRACE();
     QMap<QString, ST_ITEM>* table = itemTable(tag);
+    const QLatin1String tagName(tag);
     int items = 0;
     return walk(reader, [&] {
         if (isStart(reader, "item") && table) {
-            const QString name = attribute(reader, "name");
-            const ST_ITEM item{attribute(reader, "value"), attribute(reader, "langid")};
+            const QXmlStreamAttributes attributes = reader.attributes();
+            const QString name = attribute(attributes, "name");
+            const ST_ITEM item{attribute(attributes, "value"), attribute(attributes, "langid")};
             if (m_pObserver)
                 m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, item.strLangID,
                                   table->contains(name), true);
             table->insert(name, item);
             ++items;
-        } else if (reader.isEndElement() && isBreakFromLoop(reader, tag)) {
+        } else if (table && isToken(reader, QXmlStreamReader::EndElement, tagName)) {
             if (m_pObserver)
                 m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
             return Step::Return;
@@ -757,19 +786,20 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
 {
     NS_TRACE();
     const ConfigPosition at = positionOf(reader);
-    reader.readNext();
-    if (!checkError(reader))
+    if (!checkError(reader, reader.readNext()))
         return false;
     for (QHash<QString, int>* table : tables)
         table->clear();
     if (m_pObserver)
         m_pObserver->list(at, QLatin1String(tag), QString());
-    const QStringList& knownNames = NetSettingConfigVocabulary::integerItems(QLatin1String(tag));
+    const QLatin1String tagName(tag);
+    const QStringList& knownNames = NetSettingConfigVocabulary::integerItems(tagName);
     int items = 0;
     return walk(reader, [&] {
         if (isStart(reader, "item")) {
-            const QString name = attribute(reader, "name");
-            const QString text = attribute(reader, "value");
+            const QXmlStreamAttributes attributes = reader.attributes();
+            const QString name = attribute(attributes, "name");
+            const QString text = attribute(attributes, "value");
             const bool known = knownNames.contains(name);
             if (!known)
                 ++m_unknownNames;
@@ -780,7 +810,7 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
             for (QHash<QString, int>* table : tables)
                 table->insert(name, value);
             ++items;
-        } else if (isEnd(reader, tag)) {
+        } else if (isToken(reader, QXmlStreamReader::EndElement, tagName)) {
             if (m_pObserver)
                 m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
             return Step::Return;
@@ -841,15 +871,17 @@ void NetSettingConfigParse::noteModule(QXmlStreamReader& reader, const char* gro
 // they are the contents of modules not read).
 void NetSettingConfigParse::noteSkipped(QXmlStreamReader& reader, const char* where, bool reportKnown)
 {
-    if (!reader.isStartElement() || reader.name() == QLatin1String("module"))
+    if (!reader.isStartElement())
+        return;
+    const QStringView name = reader.name();
+    if (name == QLatin1String("module"))
         return;
     // Most elements passed over are the items of modules not read.
-    const bool known = reader.name() == QLatin1String("item")
-                       || NetSettingConfigVocabulary::elements().contains(QStringView(reader.name()));
+    const bool known = name == QLatin1String("item") || NetSettingConfigVocabulary::elements().contains(name);
     if (!known)
         ++m_unknownNames;
     if (m_pObserver && (!known || reportKnown))
-        m_pObserver->skipped(positionOf(reader), reader.name().toString(), QLatin1String(where), known);
+        m_pObserver->skipped(positionOf(reader), name.toString(), QLatin1String(where), known);
 }
 
 QVector<QHash<QString, int>*> NetSettingConfigParse::functionTables()

@@ -11,8 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-class QXmlStreamReader;
+#include <QXmlStreamReader>
 
 // One entry of an item table.
 struct ST_ITEM
@@ -102,9 +101,8 @@ private:
     bool loadPath(const QString& path, const QString& fileName);
     bool readFile(QXmlStreamReader& reader);
     void logSummary(const QString& path, bool complete) const;
-    bool checkError(QXmlStreamReader& reader);
-    bool refused(const QXmlStreamReader& reader);
-    bool isBreakFromLoop(QXmlStreamReader& reader, const char* tag);
+    bool checkError(QXmlStreamReader& reader, QXmlStreamReader::TokenType type);
+    bool refused(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type);
     void releaseData();
 
     bool readGroupInfo(QXmlStreamReader& reader);
@@ -156,7 +154,8 @@ private:
     QHash<QString, int>* m_pNetSearchList;
     QString m_strLoadFileName;
     QString m_strReadingPath;      // the file the current load reads, for its warnings
-    qint64 m_acceptedCharacters;   // text and attribute values the current load has read
+    qint64 m_acceptedCharacters;   // text (and attribute values, see tokenCharacters) read so far
+    bool m_bDocumentTypeSeen = false; // the current load met a document type declaration
     _EN_CONFIGTYPE m_eOrderType;
     _EN_CONFIGTYPE m_eBandType;
     _EN_CONFIGTYPE m_eLteBandType;
