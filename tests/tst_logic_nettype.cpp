@@ -551,25 +551,25 @@ void TestLogicNetType::capacityWhenQueryFails()
     QVERIFY(!cap.bLteOrder);
 }
 
-// The library keeps what it refuses to take back; the logic forgets the
-// lists all the same and never hands them back twice.
+// The library keeps what it refuses to take back: the logic's lists are
+// empty all the same, and the refused storage is handed back at the next
+// release (the library empties what it takes, so nothing goes back twice).
 void TestLogicNetType::releaseRefusedByLibrary()
 {
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     LteCapacity cap{};
     logic->GetBandListAndOrderEx(cap);
-    _KORV_ST_BANDLIST bands = Access::bandList(logic);
-    _KORV_ST_BANDLIST lteBands = Access::lteBandList(logic);
-    _KORV_ST_BANDLIST lteOrders = Access::lteOrderList(logic);
     SimCard::failNext(QStringLiteral("KORV_NetSrv_ReleaseBandListEx"));
     logic->ReleaseBandListEx();
     QVERIFY(!Access::bandList(logic).pItems);
     QVERIFY(!Access::lteBandList(logic).pItems);
     QVERIFY(!Access::lteOrderList(logic).pItems);
-    logic->ReleaseBandListEx();
-    QCOMPARE(SimCard::callCount(QStringLiteral("KORV_NetSrv_ReleaseBandListEx")), 1);
     QCOMPARE(SimCard::liveStorageCount(), 3);
-    QCOMPARE(KORV_NetSrv_ReleaseBandListEx(&bands, &lteBands, &lteOrders), 0);
+    logic->ReleaseBandListEx();
+    QCOMPARE(SimCard::callCount(QStringLiteral("KORV_NetSrv_ReleaseBandListEx")), 2);
+    QCOMPARE(SimCard::liveStorageCount(), 0);
+    logic->ReleaseBandListEx();
+    QCOMPARE(SimCard::callCount(QStringLiteral("KORV_NetSrv_ReleaseBandListEx")), 2);
 }
 
 // ---- syscfg form band list ------------------------------------------------------

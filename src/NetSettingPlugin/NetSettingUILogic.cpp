@@ -108,8 +108,10 @@ void NetSettingUILogic::Destroy()
         std::lock_guard<std::mutex> locker(g_instanceMutex);
         instance = g_pNetSettingUILogic;
     }
-    if (instance)
+    if (instance) {
         instance->releaseBandLists({&instance->m_bandList, &instance->m_lteBandList, &instance->m_lteOrderList});
+        instance->releasePnnList();
+    }
     RegisterThread::Destroy();
     SetNetModeThread::Destroy();
     {

@@ -252,6 +252,11 @@ private:
     // Returns each list's storage to its owner (the logic or the library)
     // and empties the list.
     void releaseBandLists(const QList<_KORV_ST_BANDLIST*>& lists);
+    // Offers the library again the lists it refused to take back.
+    void returnRefusedBandLists();
+    // Gives the SIM's name list back to the library; a list it refuses
+    // keeps its storage for the next read or release.
+    void releasePnnList();
     // Refills the three lists from the library; 0, or 1 when the call failed.
     int fetchBandLists();
     // Drops a list the card reported longer than `limit`, with a warning.
@@ -293,9 +298,19 @@ private:
     // Band-list storage allocated by CustomSetBandList; any other list
     // storage was filled by the library and goes back to it.
     QSet<void*> m_ownBandStorage;
+    // Library lists whose release failed, in the release call's positions;
+    // kept so that their storage is not lost.
+    struct RefusedBandLists
+    {
+        _KORV_ST_BANDLIST lists[3];
+    };
+    QList<RefusedBandLists> m_refusedBandLists;
 
     // Multi-mode switch record.
     _KORV_ST_NETCONFIGURATIONEX m_netModeConfigEx;
+
+    // The SIM's name list while it is read, and after a refused release.
+    _KORV_ST_PNNLIST m_pnnList{};
 
     // Operator list. The list is built on the library's thread and read on
     // the GUI thread; m_opListMutex guards these five tables. A standard

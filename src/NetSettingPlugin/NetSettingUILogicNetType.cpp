@@ -217,7 +217,22 @@ void NetSettingUILogic::releaseBandLists(const QList<_KORV_ST_BANDLIST*>& lists)
         list->pItems = nullptr;
     }
     if (libraryHasStorage)
-        NS_SDK(KORV_NetSrv_ReleaseBandListEx(&libraryLists[0], &libraryLists[1], &libraryLists[2]));
+        m_refusedBandLists.append(RefusedBandLists{{libraryLists[0], libraryLists[1], libraryLists[2]}});
+    returnRefusedBandLists();
+}
+
+void NetSettingUILogic::returnRefusedBandLists()
+{
+    for (auto it = m_refusedBandLists.begin(); it != m_refusedBandLists.end();) {
+        _KORV_ST_BANDLIST* lists = it->lists;
+        const bool returned = NS_SDK(KORV_NetSrv_ReleaseBandListEx(&lists[0], &lists[1], &lists[2])) == 0;
+        // A list the library took back it has emptied; what it still holds
+        // is offered again at the next release.
+        if (returned || (!lists[0].pItems && !lists[1].pItems && !lists[2].pItems))
+            it = m_refusedBandLists.erase(it);
+        else
+            ++it;
+    }
 }
 
 void NetSettingUILogic::ReleaseBandList()

@@ -165,14 +165,13 @@ int NetSettingUILogic::populatePNNInfo()
     if (GetWCDMAFunctionValueList().value(QLatin1String(kSwitchPnn)) == 0)
         return NS_OK;
 
-    _KORV_ST_PNNLIST list;
-    list.ulCount = 0;
-    list.pstPnnInfo = nullptr;
+    // A list the library did not take back last time still holds its
+    // storage; the library releases that before it fills the list again.
+    _KORV_ST_PNNLIST& list = m_pnnList;
     const int result = NS_SDK(KORV_NetSrv_GetPnnList(&list));
     if (result != 0 || !list.pstPnnInfo) {
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetPnnList returned error");
-        if (list.pstPnnInfo)
-            NS_SDK(KORV_NetSrv_ReleasePnnList(&list));
+        releasePnnList();
         return NS_ERR_DEVICE_CALL;
     }
 
@@ -185,12 +184,24 @@ int NetSettingUILogic::populatePNNInfo()
         const _KORV_ST_SPNNINFO& record = list.pstPnnInfo[i];
         table.insert(fieldText(record.szNumeric, sizeof record.szNumeric), record);
     }
-    // A failed release is already logged by NS_SDK; the names are copied.
-    NS_SDK(KORV_NetSrv_ReleasePnnList(&list));
+    // The names are copied; the list goes back to the library.
+    releasePnnList();
 
     std::lock_guard<std::mutex> lock(m_opListMutex);
     m_hashPnnInfo = table;
     return NS_OK;
+}
+
+void NetSettingUILogic::releasePnnList()
+{
+    if (!m_pnnList.pstPnnInfo)
+        return;
+    // A failed release is logged by NS_SDK; the list then keeps the
+    // library's storage for the next read or release.
+    if (NS_SDK(KORV_NetSrv_ReleasePnnList(&m_pnnList)) == 0) {
+        m_pnnList.ulCount = 0;
+        m_pnnList.pstPnnInfo = nullptr;
+    }
 }
 
 int NetSettingUILogic::GetOperatorList()
