@@ -151,6 +151,8 @@ public:
     int SetCurrentNetMode(_CARDMODE mode);
     _CARDMODE GetCurrentRadioChecked();
     int ShowMsgChangeNetMode(_CARDMODE mode);
+    // Tells that the mode change failed; the text closes by itself.
+    void showNetModeChangeFailed();
     void OnChangeCurrentNetModeResult();
     int updateMultiNetSettings();
     int enableMultiNetUI(bool enable);

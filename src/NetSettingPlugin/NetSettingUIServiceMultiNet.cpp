@@ -265,6 +265,10 @@ bool CNetSettingUIService::onMultiNetApplyButtonClicked()
     _CARDMODE readable = CARDMODE_UNKNOWN;
     if (GetCurrentNetMode(readable) != 0) {
         NS_WARN("%s : %s : %s : Get Current Net Mode  failed");
+        // The change asked for is not made: the page must not look as if
+        // it were.
+        if (checked != m_currentNetMode)
+            showNetModeChangeFailed();
         return false;
     }
     if (checked == m_currentNetMode)
@@ -329,15 +333,20 @@ void CNetSettingUIService::onSetCurrentNetModeResult(bool ok)
         }
     } else {
         NS_WARN("%s: %s: %s: SetCurrentNetMode failed");
-        hideInfoDlg();
-        if (m_pMultiCardTimer) {
-            m_pMultiCardTimer->start(NetSettingTimings::current().resultDialogMs);
-            showInfoDlg(tr("IDS_MULTINET_CHANGENETMODE_FAILED"));
-        }
+        showNetModeChangeFailed();
         updateMultiNetSettings();
     }
     if (isNetModeChangeRunning())
         m_pSetNetModeThreadObject->quit();
+}
+
+void CNetSettingUIService::showNetModeChangeFailed()
+{
+    hideInfoDlg();
+    if (m_pMultiCardTimer) {
+        m_pMultiCardTimer->start(NetSettingTimings::current().resultDialogMs);
+        showInfoDlg(tr("IDS_MULTINET_CHANGENETMODE_FAILED"));
+    }
 }
 
 void CNetSettingUIService::onTimerOutforMultiCard()
