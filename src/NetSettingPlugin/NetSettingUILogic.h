@@ -245,6 +245,8 @@ private:
     // array of `capacity` entries, `count` of them written.
     int readMultiModeStatus(unsigned char& flag, std::unique_ptr<int[]>& array, int& capacity, int& count,
                             int& current);
+    // NS_OK when an order query can run, else its answer.
+    int orderQueryReady(const QMap<QString, QString>* orderMap);
     // Reads the card's extended configuration into `record`; a failed read
     // is logged as `failureLog` says and leaves `record` zeroed.
     bool readNetConfigEx(_KORV_ST_NETCONFIGURATIONEX& record,

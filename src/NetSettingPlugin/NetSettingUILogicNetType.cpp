@@ -411,15 +411,24 @@ int NetSettingUILogic::GetBandListEX(QMap<QString, QString>* bandMap, QMap<QStri
 
 // ---- acquisition orders -------------------------------------------------------------
 
-int NetSettingUILogic::GetNetworkAcqOrder(QMap<QString, QString>* orderMap)
+// Both order queries need a ready device, a map to fill and a configuration.
+int NetSettingUILogic::orderQueryReady(const QMap<QString, QString>* orderMap)
 {
-    NS_TRACE();
     if (!IsDeviceStatusReady())
         return NS_ERR_DEVICE_NOT_READY;
     if (!orderMap || !m_pNetSettingConfigParse) {
         NS_WARN("%s : %s : %s : NULL input parameter");
         return NS_ERR_INVALID_INPUT;
     }
+    return NS_OK;
+}
+
+int NetSettingUILogic::GetNetworkAcqOrder(QMap<QString, QString>* orderMap)
+{
+    NS_TRACE();
+    const int ready = orderQueryReady(orderMap);
+    if (ready != NS_OK)
+        return ready;
     const QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetNetworkAccOrder();
     if (!table) {
         NS_WARN("%s : %s : %s : GetNetworkAccOrder returned NULL");
@@ -433,12 +442,9 @@ int NetSettingUILogic::GetNetworkAcqOrder(QMap<QString, QString>* orderMap)
 int NetSettingUILogic::GetLteNetworkAcqOrder(QMap<QString, QString>* orderMap)
 {
     NS_TRACE();
-    if (!IsDeviceStatusReady())
-        return NS_ERR_DEVICE_NOT_READY;
-    if (!orderMap || !m_pNetSettingConfigParse) {
-        NS_WARN("%s : %s : %s : NULL input parameter");
-        return NS_ERR_INVALID_INPUT;
-    }
+    const int ready = orderQueryReady(orderMap);
+    if (ready != NS_OK)
+        return ready;
     QMap<QString, ST_ITEM>* table = m_pNetSettingConfigParse->GetSyscfgexOrderType(&m_lteOrderSource);
     if (!table) {
         NS_WARN("%s : %s : %s : GetNetworkAccOrder returned NULL");
