@@ -677,7 +677,14 @@ private slots:
         QCOMPARE(count, 0);
         QVERIFY(!list);
         m_fake->setState(QStringLiteral("connections"), QStringLiteral("1"));
-        QTRY_VERIFY(KORV_NetConnectSrv_GetConnectionStatus(&list, &count) == 0 && count == 1);
+        // Each read hands out a list of its own: the one read before goes
+        // back first.
+        const auto oneConnection = [&] {
+            KORV_NetConnectSrv_ReleaseConnectionStatus(list);
+            list = nullptr;
+            return KORV_NetConnectSrv_GetConnectionStatus(&list, &count) == 0 && count == 1;
+        };
+        QTRY_VERIFY(oneConnection());
         QVERIFY(list);
         QVERIFY2(QByteArray(list[0].szProfileName).startsWith("/org/freedesktop/ModemManager1/Bearer/"),
                  list[0].szProfileName);
