@@ -291,8 +291,8 @@ void TestConfigCheck::cardNamesWithoutModule_data()
     QTest::addColumn<int>("status");
     QTest::newRow("misspelled")
         << QStringList{"--device", "KV-W210", "--customize", "KV_OPALTEL", "--type", "wcdma"}
-        << QStringList{"FILE:1:1: warning: no device module is read for \"KV-W210\"; did you mean \"KV-W21O\"?",
-                       "FILE:1:1: warning: no customize module is read for \"KV_OPALTEL\"; did you mean "
+        << QStringList{"FILE:3:9: warning: no device module is read for \"KV-W210\"; did you mean \"KV-W21O\"?",
+                       "FILE:6:9: warning: no customize module is read for \"KV_OPALTEL\"; did you mean "
                        "\"KV_OPALTE\"?",
                        "Card: device \"KV-W210\", customize \"KV_OPALTEL\", type wcdma, single-mode",
                        "Modules read:", "  device \"KV-W210\" not read: no module has this name"}

@@ -698,10 +698,13 @@ ConfigChecker::CardModules ConfigChecker::modulesFor(const ConfigCard& card, con
 {
     CardModules result;
     QStringList deviceNames, customizeNames;
+    QHash<QString, ConfigPosition> modulesAt; // the first module of each group and name
     bool deviceRead = false;
     for (const Event& event : run.events) {
         if (event.kind != Event::Module)
             continue;
+        if (!modulesAt.contains(event.tag + QLatin1Char('/') + event.name))
+            modulesAt.insert(event.tag + QLatin1Char('/') + event.name, startOf(event.at));
         if (event.tag == QLatin1String("device"))
             deviceNames << event.name;
         else if (event.tag == QLatin1String("customize"))
@@ -716,11 +719,13 @@ ConfigChecker::CardModules ConfigChecker::modulesFor(const ConfigCard& card, con
         result.read.append(module);
     }
     auto noModule = [&](const char* group, const QString& name, const QStringList& names) {
-        const QString meant = didYouMean(name, names);
+        // At the module meant, whose name may hold the misspelling.
+        const QString meant = nearest(name, names);
+        const ConfigPosition at = modulesAt.value(QLatin1String(group) + QLatin1Char('/') + meant);
         if (!meant.isEmpty())
-            findings->append(ConfigFinding{
-                1, 1, false,
-                QStringLiteral("no %1 module is read for %2%3").arg(QLatin1String(group), quoted(name), meant)});
+            findings->append(ConfigFinding{at.line, at.column, false,
+                                           QStringLiteral("no %1 module is read for %2; did you mean %3?")
+                                               .arg(QLatin1String(group), quoted(name), quoted(meant))});
         const bool unknownKind = card.productType == PRODUCT_TYPE_UNKNOWN && !card.multiMode;
         const QString reason = !names.contains(name) ? QStringLiteral("no module has this name")
                                : unknownKind && qstrcmp(group, "customize") == 0
