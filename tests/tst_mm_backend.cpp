@@ -527,12 +527,14 @@ private slots:
         QCOMPARE(KORV_NetSrv_SelectCurPlmn(mode, plmn), 0);
         QVERIFY(clock.elapsed() < 250); // the fake takes 300 ms
         QTRY_COMPARE(lastArguments(QStringLiteral("Register")), QVariantList{code});
-        QTRY_COMPARE(countOf(2, EVENT_SRV_MS_AVAILABLE), 1);
+        // A fresh modem may announce its home network first: wait for the
+        // network the registration ends on, not for the first announcement.
+        QFETCH(QString, registered);
         int readMode = -1;
         _KORV_ST_PLMNTYPE current{};
-        QCOMPARE(KORV_NetSrv_GetCurPlmn(&readMode, &current), 0);
+        QTRY_VERIFY(countOf(2, EVENT_SRV_MS_AVAILABLE) > 0 && KORV_NetSrv_GetCurPlmn(&readMode, &current) == 0
+                    && QString::fromLatin1(current.szNumeric) == registered);
         QCOMPARE(readMode, mode);
-        QTEST(QString::fromLatin1(current.szNumeric), "registered");
         QCOMPARE(QByteArray(lastOf(2, EVENT_SRV_MS_AVAILABLE)->payload.constData(), 4),
                  QByteArray("\x02\x00\x00\x00", 4));
         int status = 0;
