@@ -785,8 +785,10 @@ bool currentPlmnOf(const ModemProperties& modem, _KORV_ST_PLMNTYPE* plmn)
 
 QByteArray searchPayload(const QVariantList& networks, int* usable)
 {
-    QByteArray payload(int(sizeof(_KORV_ST_PLMNLIST)), '\0');
-    auto* list = reinterpret_cast<_KORV_ST_PLMNLIST*>(payload.data());
+    // Filled here and copied out: written through QByteArray::data(), the
+    // record confuses GCC's overflow check in optimised 32-bit builds.
+    _KORV_ST_PLMNLIST list;
+    memset(&list, 0, sizeof list);
     int count = 0;
     *usable = 0;
     for (const QVariant& entry : networks)
@@ -809,7 +811,7 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
         readUint(network, "access-technology", &technologies);
         readString(network, "operator-long", &longName);
         readString(network, "operator-short", &shortName);
-        _KORV_ST_PLMNLIST_ITEM& item = list->astItems[count++];
+        _KORV_ST_PLMNLIST_ITEM& item = list.astItems[count++];
         copyText(item.szNumeric, sizeof item.szNumeric, code);
         item.ucAccessTech = accessTechOf(technologies);
         switch (status)
@@ -822,8 +824,8 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
         copyText(item.szShortName, sizeof item.szShortName, shortName);
         copyText(item.szLongName, sizeof item.szLongName, longName);
     }
-    list->ucCount = static_cast<unsigned char>(count);
-    return payload;
+    list.ucCount = static_cast<unsigned char>(count);
+    return QByteArray(reinterpret_cast<const char*>(&list), int(sizeof list));
 }
 
 void copyText(char* target, size_t size, const QString& text)
