@@ -2,7 +2,8 @@
 # Sets up a fresh machine, builds, and starts the stand-in host application
 # with the network-settings plugin. Arguments go to the host application.
 # Without a display it says so and renders the Settings page of every card
-# profile to PNG files under the build folder instead.
+# profile (of the one the arguments name, if any) to PNG files under the
+# build folder instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,20 +19,41 @@ wants_screenshot() {
     done
     return 1
 }
+# The profile the arguments name (the last one, as the host takes it), if any.
+asked_profile() {
+    local arg previous="" profile=""
+    for arg in "$@"; do
+        case $arg in --profile=*) profile=${arg#--profile=} ;; esac
+        [ "$previous" = --profile ] && profile=$arg
+        previous=$arg
+    done
+    echo "$profile"
+}
 
 if has_display || wants_screenshot "$@"; then
     exec build/connmgr-host "$@"
 fi
 
 out=build/run-screenshots
-echo "No display: rendering the Settings page of every card profile to $PWD/$out/ instead (xvfb-run -a build/connmgr-host starts the host on a virtual display)."
+# A profile named in the arguments is rendered alone, else every profile.
+asked=$(asked_profile "$@")
+if [ -n "$asked" ]; then
+    profiles=("$asked")
+    what="the card profile $asked"
+else
+    profiles=(host/sdk/profiles/*.json)
+    what="every card profile"
+fi
+echo "No display: rendering the Settings page of $what to $PWD/$out/ instead (xvfb-run -a build/connmgr-host starts the host on a virtual display)."
 mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 status=0
-for profile in host/sdk/profiles/*.json; do
+for profile in "${profiles[@]}"; do
     name=$(basename "$profile" .json)
-    if CONNMGR_DATA_DIR="$data" build/connmgr-host --profile "$name" "$@" --screenshot "$out/$name.png" \
+    choice=()
+    [ -n "$asked" ] || choice=(--profile "$name")
+    if CONNMGR_DATA_DIR="$data" build/connmgr-host "${choice[@]}" "$@" --screenshot "$out/$name.png" \
         >"$out/$name.log" 2>&1; then
         echo "  $out/$name.png"
     else
