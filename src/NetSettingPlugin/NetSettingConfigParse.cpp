@@ -475,6 +475,22 @@ bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
     return true;
 }
 
+// Visits every "module" of a group up to its end; anything else in the
+// group is noted as skipped.
+template <typename VisitModule>
+bool NetSettingConfigParse::walkModules(QXmlStreamReader& reader, VisitModule visitModule)
+{
+    return walk(reader, [&] {
+        if (isEnd(reader, "group"))
+            return Step::Return;
+        if (!isStart(reader, "module")) {
+            noteSkipped(reader, "group", false);
+            return Step::Next;
+        }
+        return visitModule();
+    });
+}
+
 // Dispatches every "group" up to the end of the document, in document order,
 // so a later section overrides what an earlier one supplied.
 bool NetSettingConfigParse::readGroupInfo(QXmlStreamReader& reader)
@@ -507,13 +523,7 @@ bool NetSettingConfigParse::readGroupInfo(QXmlStreamReader& reader)
 bool NetSettingConfigParse::readCommonInfo(QXmlStreamReader& reader)
 {
     NS_TRACE();
-    return walk(reader, [&] {
-        if (isEnd(reader, "group"))
-            return Step::Return;
-        if (!isStart(reader, "module")) {
-            noteSkipped(reader, "group", false);
-            return Step::Next;
-        }
+    return walkModules(reader, [&] {
         const QString kind = attribute(reader, "name");
         const bool knownKind = NetSettingConfigVocabulary::cardKinds().contains(kind);
         return m_bMultiModeCard ? readCommonModuleOfMultiModeCard(reader, kind, knownKind)
@@ -571,13 +581,7 @@ bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
     NS_TRACE();
     const QString scope = QStringLiteral("device");
     bool groupDone = false;
-    return walk(reader, [&] {
-        if (isEnd(reader, "group"))
-            return Step::Return;
-        if (!isStart(reader, "module")) {
-            noteSkipped(reader, "group", false);
-            return Step::Next;
-        }
+    return walkModules(reader, [&] {
         const QString name = attribute(reader, "name");
         if (groupDone || name != m_strDeviceName) {
             if (m_pObserver)
@@ -610,13 +614,7 @@ bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
     NS_TRACE();
     const QString scope = QStringLiteral("customize");
     bool groupDone = false;
-    return walk(reader, [&] {
-        if (isEnd(reader, "group"))
-            return Step::Return;
-        if (!isStart(reader, "module")) {
-            noteSkipped(reader, "group", false);
-            return Step::Next;
-        }
+    return walkModules(reader, [&] {
         const QString name = attribute(reader, "name");
         if (groupDone || name != m_strCustomizeName) {
             if (m_pObserver)

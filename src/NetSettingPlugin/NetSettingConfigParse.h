@@ -124,6 +124,8 @@ private:
     enum class Step { Next, Return, Fail };
     template <typename Visit>
     bool walk(QXmlStreamReader& reader, Visit visit);
+    template <typename VisitModule>
+    bool walkModules(QXmlStreamReader& reader, VisitModule visitModule);
     // Steps of readCommonInfo: one module of the common group.
     Step readCommonModuleOfMultiModeCard(QXmlStreamReader& reader, const QString& kind, bool knownKind);
     Step readCommonModuleOfCard(QXmlStreamReader& reader, const QString& kind, bool knownKind);
