@@ -439,7 +439,11 @@ private slots:
         clock.start();
         QVERIFY(KORV_NetSrv_SetNetConfigurationEx(configWith("01", kKeep, kKeep)) != 0);
         QVERIFY2(clock.elapsed() >= 9500 && clock.elapsed() < 10800, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(warned(QStringLiteral("SetCurrentModes failed")), qPrintable(g_warnings.join('\n')));
+        // The call's own time-out and the caller's wait end together: either
+        // one may be the first to say so.
+        QVERIFY2(warned(QStringLiteral("SetCurrentModes failed"))
+                     || warned(QStringLiteral("SetNetConfigurationEx did not finish within")),
+                 qPrintable(g_warnings.join('\n')));
         QTRY_COMPARE_WITH_TIMEOUT(orderCode(), QStringLiteral("01"), 3000);
     }
 
