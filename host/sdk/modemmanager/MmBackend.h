@@ -130,7 +130,6 @@ private:
     // Until this passes, the modem leaving is its restart for a capability
     // change, even when its new capabilities were announced first.
     QDeadlineTimer m_restartGrace;
-    bool m_started = false;
     bool m_stopped = false;
 
     CallbackRegistry m_callbacks;
