@@ -5,6 +5,7 @@
 #include "CommonUtils.h"
 #include "NetSettingLog.h"
 #include "NetSettingSingleton.h"
+#include "NetSettingThreadCheck.h"
 #include "NetSettingUILogicRecords.h"
 #include "SiblingInterfaces.h"
 #include "StatusBarOpListParse.h"
@@ -124,16 +125,19 @@ void NetSettingUILogic::Destroy()
 
 void stopWorker(QThread* worker, WorkerStop when, const std::function<void()>& askToStop)
 {
-    if (!worker->isRunning())
-        return;
-    if (when == WorkerStop::AtOnce)
-        askToStop();
-    CommonUtils::WaitForThreadToStop(worker, kWorkerStopLimit);
-    if (worker->isRunning() && when == WorkerStop::AfterLimit) {
-        NS_WARN("%s : %s : %s : worker still running, ending it");
-        askToStop();
+    if (worker->isRunning()) {
+        if (when == WorkerStop::AtOnce)
+            askToStop();
+        CommonUtils::WaitForThreadToStop(worker, kWorkerStopLimit);
+        if (worker->isRunning() && when == WorkerStop::AfterLimit) {
+            NS_WARN("%s : %s : %s : worker still running, ending it");
+            askToStop();
+        }
+        worker->wait();
     }
-    worker->wait();
+    // The worker has ended (now or before): the caller may delete it and
+    // whatever its run() read.
+    NetSettingThreadCheck::threadJoined(worker);
 }
 
 int NetSettingUILogic::Init()

@@ -7,6 +7,7 @@
 #include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingSingleton.h"
+#include "NetSettingThreadCheck.h"
 #include "NetSettingTimings.h"
 #include "NetSettingUILogicRecords.h"
 
@@ -199,6 +200,9 @@ int NetSettingUILogic::SetCurrentNetMode(_CARDMODE mode)
         NS_WARN("%s : %s : %s : a network mode change is still pending");
         return NS_OK;
     }
+    // An earlier run has ended: the record is the logic's alone again.
+    if (worker)
+        NetSettingThreadCheck::threadJoined(worker);
     const int raw = NetSettingRecords::rawValue(mode);
     QString acqOrders;
     if (raw == CARDMODE_WCDMA || raw == CARDMODE_LTE)
@@ -267,4 +271,5 @@ void SetNetModeThread::run()
     }
     emit SetCurrentNetModeResult(written);
     CommonUtils::ThreadCountDec(QStringLiteral(__FILE__), QStringLiteral("run"));
+    NetSettingThreadCheck::threadEnds(this);
 }

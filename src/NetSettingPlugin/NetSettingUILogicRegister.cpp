@@ -7,6 +7,7 @@
 #include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
 #include "NetSettingSingleton.h"
+#include "NetSettingThreadCheck.h"
 #include "NetSettingTimings.h"
 #include "NetSettingUILogicRecords.h"
 
@@ -344,4 +345,5 @@ void RegisterThread::run()
     if (!abandoned)
         emit registerResult(registered);
     CommonUtils::ThreadCountDec(sourceFile, QStringLiteral("run"));
+    NetSettingThreadCheck::threadEnds(this);
 }
