@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -146,17 +147,18 @@ void TestHostCore::initTestCase()
     const QByteArray content = fixture.readAll();
     QSemaphore instanceReturned;
     bool writtenAfterReturn = false;
-    std::unique_ptr<QThread> writer(QThread::create([&] {
+    // std::thread: its join is one the thread checker sees.
+    std::thread writer([&] {
         writtenAfterReturn = instanceReturned.tryAcquire(1, 10000);
         QFile file(QFile::decodeName(pipe));
         if (file.open(QIODevice::WriteOnly))
             file.write(content);
-    }));
-    writer->start();
+    });
     StatusBarOpListParse* table = StatusBarOpListParse::GetInstance();
     instanceReturned.release();
-    QCOMPARE(table->Count(), 3);
-    QVERIFY(writer->wait(20000));
+    const int count = table->Count();
+    writer.join();
+    QCOMPARE(count, 3);
     QVERIFY(writtenAfterReturn);
     QCOMPARE(StatusBarOpListParse::GetInstance(), table);
     qputenv("CONNMGR_PROVIDER_DB", kFixture.toUtf8());
@@ -533,13 +535,12 @@ void TestHostCore::boxOffTheGuiThreadIsNotShown()
     int unanswered = -1;
     int answered = -1;
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
-    std::unique_ptr<QThread> worker(QThread::create([&] {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside the GUI thread")));
+    std::thread worker([&] {
         answered = ask();
         unanswered = ask();
-    }));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside the GUI thread")));
-    worker->start();
-    QVERIFY(worker->wait(10000));
+    });
+    worker.join();
     QCOMPARE(answered, int(HOST_MSGBOX_FIRST));
     QCOMPARE(unanswered, int(HOST_MSGBOX_CLOSED));
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 2);

@@ -5,17 +5,20 @@
 #include "HostTestHooks.h"
 
 #include <QApplication>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
+#include <mutex>
+
 namespace
 {
+// Boxes are recorded from whatever thread asks, and tests read and clear
+// the record from theirs. A std::mutex rather than a QMutex: the thread
+// checker sees this one, and QMutex locks inside the uninstrumented Qt core.
 struct Hooks
 {
-    QMutex mutex;
+    std::mutex mutex;
     QList<int> answers;
     QList<HostAskedMessageBox> asked;
 };
@@ -28,7 +31,7 @@ Hooks& hooks()
 
 bool takeQueuedAnswer(int& answer)
 {
-    QMutexLocker lock(&hooks().mutex);
+    std::lock_guard<std::mutex> lock(hooks().mutex);
     if (hooks().answers.isEmpty())
         return false;
     answer = hooks().answers.takeFirst();
@@ -37,7 +40,7 @@ bool takeQueuedAnswer(int& answer)
 
 void record(const HostAskedMessageBox& box)
 {
-    QMutexLocker lock(&hooks().mutex);
+    std::lock_guard<std::mutex> lock(hooks().mutex);
     hooks().asked.append(box);
 }
 
@@ -116,31 +119,31 @@ namespace HostTestHooks
 {
 void queueMessageBoxAnswers(const QList<int>& answers)
 {
-    QMutexLocker lock(&hooks().mutex);
+    std::lock_guard<std::mutex> lock(hooks().mutex);
     hooks().answers.append(answers);
 }
 
 int pendingMessageBoxAnswers()
 {
-    QMutexLocker lock(&hooks().mutex);
+    std::lock_guard<std::mutex> lock(hooks().mutex);
     return hooks().answers.size();
 }
 
 void clearMessageBoxAnswers()
 {
-    QMutexLocker lock(&hooks().mutex);
+    std::lock_guard<std::mutex> lock(hooks().mutex);
     hooks().answers.clear();
 }
 
 QList<HostAskedMessageBox> askedMessageBoxes()
 {
-    QMutexLocker lock(&hooks().mutex);
+    std::lock_guard<std::mutex> lock(hooks().mutex);
     return hooks().asked;
 }
 
 void clearAskedMessageBoxes()
 {
-    QMutexLocker lock(&hooks().mutex);
+    std::lock_guard<std::mutex> lock(hooks().mutex);
     hooks().asked.clear();
 }
 }
