@@ -94,19 +94,36 @@ QStringList bandNames(const _KORV_ST_BANDLIST& list, unsigned long long mask)
     return names;
 }
 
+// The backend warns on its own thread while the test reads: under a lock.
+std::mutex g_warningsMutex;
 QStringList g_warnings;
 QtMessageHandler g_previousHandler = nullptr;
 
 void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtWarningMsg)
+    {
+        std::lock_guard<std::mutex> lock(g_warningsMutex);
         g_warnings << text;
+    }
     g_previousHandler(type, context, text);
+}
+
+QStringList warnings()
+{
+    std::lock_guard<std::mutex> lock(g_warningsMutex);
+    return g_warnings;
+}
+
+void clearWarnings()
+{
+    std::lock_guard<std::mutex> lock(g_warningsMutex);
+    g_warnings.clear();
 }
 
 bool warned(const QString& part)
 {
-    for (const QString& line : g_warnings)
+    for (const QString& line : warnings())
     {
         if (line.contains(part))
             return true;
@@ -219,7 +236,7 @@ private slots:
         // The arrival's events are delivered by now.
         QVERIFY(DeviceBackend::settle());
         clearEvents();
-        g_warnings.clear();
+        clearWarnings();
     }
 
     // What each kind of card reads as through the service.
@@ -424,7 +441,7 @@ private slots:
         clock.start();
         QVERIFY(KORV_NetSrv_SetNetConfigurationEx(configWith("01", kKeep, kKeep)) != 0);
         QVERIFY(clock.elapsed() < 10500);
-        QVERIFY2(warned(logged), qPrintable(g_warnings.join('\n')));
+        QVERIFY2(warned(logged), qPrintable(warnings().join('\n')));
         QVERIFY(m_fake->waitForService(true));
         QTRY_COMPARE(orderCode(), before);
     }
@@ -744,7 +761,7 @@ private slots:
         QCOMPARE(nameRead, property != QLatin1String("Model"));
         QCOMPARE(rfRead, property != QLatin1String("PowerState"));
         QCOMPARE(configRead, property != QLatin1String("CurrentModes"));
-        QVERIFY2(warned(QStringLiteral("device library:")), qPrintable(g_warnings.join('\n')));
+        QVERIFY2(warned(QStringLiteral("device library:")), qPrintable(warnings().join('\n')));
         m_fake->control(QStringLiteral("ClearOverrides"));
     }
 };

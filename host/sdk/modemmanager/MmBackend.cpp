@@ -189,16 +189,20 @@ void Backend::start()
 void Backend::stop()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopped || !m_thread)
             return;
         m_stopped = true;
     }
-    QMetaObject::invokeMethod(m_worker, [this] {
+    // Nothing is posted any more: this job, the last, ends the worker.
+    const bool ended = waitForJob("stop", kWriteTimeoutMs, [this] {
         m_worker->disconnectFromBus();
         delete m_worker;
         m_worker = nullptr;
-    }, Qt::BlockingQueuedConnection);
+        return true;
+    }, [this](std::function<void()> job) { return handOver(std::move(job)); });
+    if (!ended)
+        return;
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
@@ -214,6 +218,14 @@ bool Backend::runAndWait(const char* what, int timeoutMs, std::function<bool()> 
 {
     if (onWorkerThread())
         return job();
+    return waitForJob(what, timeoutMs, std::move(job), [this](std::function<void()> posted) {
+        return post(std::move(posted));
+    });
+}
+
+bool Backend::waitForJob(const char* what, int timeoutMs, std::function<bool()> job,
+                         const std::function<bool(std::function<void()>)>& send)
+{
     struct Outcome
     {
         std::mutex mutex;
@@ -222,7 +234,7 @@ bool Backend::runAndWait(const char* what, int timeoutMs, std::function<bool()> 
         bool result = false;
     };
     auto outcome = std::make_shared<Outcome>();
-    const bool posted = post([outcome, job] {
+    const bool posted = send([outcome, job] {
         const bool result = job();
         std::lock_guard<std::mutex> lock(outcome->mutex);
         outcome->finished = true;
@@ -240,17 +252,52 @@ bool Backend::runAndWait(const char* what, int timeoutMs, std::function<bool()> 
     return outcome->result;
 }
 
+// Handed over under m_mutex, so that stop() cannot end the worker while a
+// job is being handed to it.
 bool Backend::post(std::function<void()> job)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stopped || !m_worker)
         return false;
-    return QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+    return handOver(std::move(job));
+}
+
+// The job travels in m_jobs, under a lock the thread checker sees, and Qt's
+// event queue only carries the wake-up, by name, so that Qt builds that call
+// inside its own library: a functor handed to invokeMethod would reach the
+// worker through Qt's queue alone, which locks out of the checker's sight.
+// The wake-up is posted under the same lock, which the worker takes to find
+// the job, so everything this call reads of the worker comes before what the
+// job does (the last job deletes the worker).
+bool Backend::handOver(std::function<void()> job)
+{
+    std::lock_guard<std::mutex> lock(m_jobsMutex);
+    m_jobs.push_back(std::move(job));
+    if (QMetaObject::invokeMethod(m_worker, "runJobs", Qt::QueuedConnection))
+        return true;
+    m_jobs.pop_back();
+    return false;
+}
+
+// One job per wake-up: the wake-ups are posted in the order of the jobs,
+// so each job still runs where its call stands among the worker's events
+// (a reply or signal queued before it is handled before it).
+void Backend::runJobs()
+{
+    std::function<void()> job;
+    {
+        std::lock_guard<std::mutex> lock(m_jobsMutex);
+        if (m_jobs.empty())
+            return;
+        job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+    }
+    job();
 }
 
 ModemView Backend::view() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     ModemView view;
     auto it = m_modems.find(m_selected);
     if (m_stopped || it == m_modems.end())
@@ -262,25 +309,25 @@ ModemView Backend::view() const
 
 QString Backend::selectedPath() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_selected;
 }
 
 int Backend::regMode() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_regMode;
 }
 
 void Backend::setRegMode(int mode)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_regMode = mode;
 }
 
 bool Backend::beginSearch()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_searching)
         return false;
     m_searching = true;
@@ -289,20 +336,20 @@ bool Backend::beginSearch()
 
 void Backend::endSearch()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_searching = false;
 }
 
 quint64 Backend::nextRegistration()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_registrationPending = true;
     return ++m_registration;
 }
 
 bool Backend::finishRegistration(quint64 generation)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (generation != m_registration)
         return false;
     m_registrationPending = false;
@@ -311,7 +358,7 @@ bool Backend::finishRegistration(quint64 generation)
 
 void Backend::modeChangeEndedInPlace()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     endModeChange();
 }
 
@@ -325,13 +372,13 @@ void Backend::endModeChange()
 
 int Backend::arrivals() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_arrivals;
 }
 
 int Backend::modeChangesFinished() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_modeChangesFinished;
 }
 
@@ -366,7 +413,7 @@ QString Backend::chooseModem() const
 void Backend::setModems(const QMap<QString, ModemProperties>& modems, bool initial)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_modems = modems;
     }
     reselect(initial);
@@ -380,7 +427,7 @@ void Backend::updateModem(const QString& path, const std::function<void(ModemPro
     bool deliverService = false;
     bool capabilitiesChanged = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         wasNew = !m_modems.contains(path);
         ModemProperties& modem = m_modems[path];
         modem.path = path;
@@ -403,7 +450,7 @@ void Backend::updateModem(const QString& path, const std::function<void(ModemPro
     }
     if (capabilitiesChanged && path == selectedPath())
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         endModeChange();
     }
     if (deliverService)
@@ -414,7 +461,7 @@ void Backend::updateModem(const QString& path, const std::function<void(ModemPro
 void Backend::removeModem(const QString& path)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_modems.remove(path))
             return;
     }
@@ -428,27 +475,27 @@ void Backend::serviceGone()
 
 void Backend::expectModeChange()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_modeChangePending = true;
     m_restartGrace.setRemainingTime(kRestartGraceMs);
 }
 
 void Backend::cancelModeChange()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_modeChangePending = false;
     m_restartGrace = QDeadlineTimer();
 }
 
 bool Backend::modeChangePending() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_modeChangePending;
 }
 
 bool Backend::hasModem(const QString& path) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_modems.contains(path);
 }
 
@@ -458,7 +505,7 @@ void Backend::reselect(bool initial)
     QString after;
     bool quietRemoval = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         before = m_selected;
         after = chooseModem();
         m_selected = after;

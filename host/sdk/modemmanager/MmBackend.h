@@ -12,10 +12,10 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -73,6 +73,9 @@ public:
     bool runAndWait(const char* what, int timeoutMs, std::function<bool()> job);
     // Runs `job` on the backend's thread without waiting.
     bool post(std::function<void()> job);
+    // Runs the oldest job handed over; on the worker's thread, once per
+    // hand-over.
+    void runJobs();
     int regMode() const;
     void setRegMode(int mode);
     // One search at a time.
@@ -117,7 +120,15 @@ private:
     // A pending mode change has ended: counted once. Lock held.
     void endModeChange();
 
-    mutable QMutex m_mutex;
+    // Puts `job` into m_jobs and wakes the worker to run it.
+    bool handOver(std::function<void()> job);
+    // Sends `job` to the worker through `send` and waits at most `timeoutMs`
+    // for its result.
+    bool waitForJob(const char* what, int timeoutMs, std::function<bool()> job,
+                    const std::function<bool(std::function<void()>)>& send);
+
+    // std::mutex rather than QMutex: the thread checker sees it.
+    mutable std::mutex m_mutex;
     QMap<QString, ModemProperties> m_modems;
     QString m_selected;
     int m_regMode = KORV_REGMODE_AUTO;
@@ -135,6 +146,8 @@ private:
     CallbackRegistry m_callbacks;
     QThread* m_thread = nullptr;
     Worker* m_worker = nullptr;
+    std::mutex m_jobsMutex;
+    std::deque<std::function<void()>> m_jobs;
 };
 
 // Turns a value received from the bus into plain Qt values: arrays into

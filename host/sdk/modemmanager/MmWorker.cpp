@@ -58,6 +58,11 @@ Worker::Worker(Backend* backend)
 {
 }
 
+void Worker::runJobs()
+{
+    m_backend->runJobs();
+}
+
 void Worker::connectToBus(int timeoutMs)
 {
     registerModemManagerDBusTypes();

@@ -37,6 +37,8 @@ public:
     void registerOn(const QString& path, const QString& code, quint64 generation);
 
 public slots:
+    // The backend's wake-up for one job it handed over.
+    void runJobs();
     void onInterfacesAdded(const QDBusMessage& message);
     void onInterfacesRemoved(const QDBusMessage& message);
     void onPropertiesChanged(const QDBusMessage& message);
