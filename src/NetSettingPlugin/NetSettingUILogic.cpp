@@ -247,15 +247,22 @@ void NetSettingUILogic::queueRebuild(PageSignal signal)
     const quint64 ticket = (++m_queuedSignals << 2) | kind;
     m_lastQueuedSignal.store(ticket);
     // Sent on the GUI thread, after everything sent before it. A deleted
-    // logic drops what was still posted to it.
-    QMetaObject::invokeMethod(
-        this,
-        [this, ticket, signal] {
-            quint64 expected = ticket;
-            m_lastQueuedSignal.compare_exchange_strong(expected, 0);
-            emit(this->*signal)();
-        },
-        Qt::QueuedConnection);
+    // logic drops what was still posted to it. Called by name with the
+    // ticket as its argument, so that Qt builds the call inside its own
+    // library: a functor would reach the GUI thread through Qt's queue
+    // alone, which locks out of the thread checker's sight.
+    QMetaObject::invokeMethod(this, "sendQueuedRebuild", Qt::QueuedConnection, Q_ARG(quint64, ticket));
+}
+
+void NetSettingUILogic::sendQueuedRebuild(quint64 ticket)
+{
+    NS_TRACE();
+    quint64 expected = ticket;
+    m_lastQueuedSignal.compare_exchange_strong(expected, 0);
+    if ((ticket & SIGNAL_KIND_MASK) == SIGNAL_ENABLE_UI)
+        emit enableUI();
+    else
+        emit disableUI();
 }
 
 int NetSettingUILogic::onDeviceEvent(int event, bool deviceManagerCallback)

@@ -232,6 +232,8 @@ private:
     // signal is the last one on its way to the GUI thread and has not been
     // handled yet: then the event is folded into it.
     void queueRebuild(PageSignal signal);
+    // On the GUI thread: sends the signal a queueRebuild `ticket` stands for.
+    Q_INVOKABLE void sendQueuedRebuild(quint64 ticket);
 
     bool isMultiModeCard();
     // Steps of SaveSettings: the order at `orderIndex` in the syscfg form
