@@ -69,6 +69,9 @@ public:
         std::lock_guard<std::mutex> lock(logic->m_opListMutex);
         return logic->m_hashLongName;
     }
+    // Reads the SIM's network names from the card, as the search does
+    // before it starts.
+    static int readSimNames(NetSettingUILogic* logic) { return logic->populatePNNInfo(); }
     static int pnnCount(NetSettingUILogic* logic)
     {
         std::lock_guard<std::mutex> lock(logic->m_opListMutex);
