@@ -156,6 +156,7 @@ private slots:
 
     void groupLessFile();
     void missingFile();
+    void warningsReadUnderRulesThatSilenceThem();
     void unreadableFile();
     void malformedFiles_data();
     void malformedFiles();
@@ -756,6 +757,23 @@ void TestConfigParse::missingFile()
     QVERIFY(load(document(QString())));
     QVERIFY(!config()->LoadFile("Missing.xml"));
     QCOMPARE(config()->GetLoadFileName(), kFileName);
+}
+
+// The recorder switches warnings on for itself: rules that turn them off
+// (QT_LOGGING_RULES, here the program's own) must not blind a test.
+void TestConfigParse::warningsReadUnderRulesThatSilenceThem()
+{
+    ConfigTestWarnings::stop();
+    QLoggingCategory::setFilterRules(QStringLiteral("*.warning=false"));
+    const auto rules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    ConfigTestWarnings::start();
+    setSingleModeCard(0);
+    const QString path = TestSupport::usePluginConfig(QStringLiteral("<NetSettingConfig><group"));
+    QVERIFY(!config()->LoadFile(kFileName));
+    QCOMPARE(ConfigTestWarnings::containing(QStringLiteral("Error: ")).size(), 1);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!config()->LoadFile(kFileName));
+    QCOMPARE(ConfigTestWarnings::containing("File " + path + " does not exist").size(), 1);
 }
 
 void TestConfigParse::unreadableFile()

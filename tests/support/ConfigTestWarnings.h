@@ -1,8 +1,12 @@
 // Records the warnings issued while a configuration test runs. Debug lines
 // (the plugin's trace) are dropped; everything else still reaches QtTest.
+// Warnings are switched on for every category until stop(), over whatever
+// QT_LOGGING_RULES or the logging rules say: a test that reads them must
+// not depend on the environment's rules.
 #ifndef CONFIG_TEST_WARNINGS_H
 #define CONFIG_TEST_WARNINGS_H
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
@@ -16,10 +20,14 @@ public:
         QMutexLocker lock(&mutex());
         list().clear();
         previous() = qInstallMessageHandler(handler);
+        // Installing the filter applies it to every category at once.
+        previousFilter() = QLoggingCategory::installFilter(filter);
     }
 
     static void stop()
     {
+        QLoggingCategory::installFilter(previousFilter());
+        previousFilter() = nullptr;
         qInstallMessageHandler(previous());
         previous() = nullptr;
     }
@@ -45,6 +53,13 @@ private:
             previous()(type, context, message);
     }
 
+    static void filter(QLoggingCategory* category)
+    {
+        if (previousFilter())
+            previousFilter()(category);
+        category->setEnabled(QtWarningMsg, true);
+    }
+
     static QStringList& list()
     {
         static QStringList warnings;
@@ -61,6 +76,12 @@ private:
     {
         static QtMessageHandler handler = nullptr;
         return handler;
+    }
+
+    static QLoggingCategory::CategoryFilter& previousFilter()
+    {
+        static QLoggingCategory::CategoryFilter filter = nullptr;
+        return filter;
     }
 };
 
