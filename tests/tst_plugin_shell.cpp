@@ -241,6 +241,12 @@ void TestPluginShell::unregisterStopsCallbacks()
     QVERIFY(SimCard::registeredCallbackCount() > 0);
     shell->UnSDKRegisterEvent();
     QCOMPARE(SimCard::registeredCallbackCount(), 0);
+    // The host's shut-down goes on with OnDestroy: the callbacks are gone
+    // already, the library is not asked (and does not refuse) a second time.
+    shell->OnDestroy();
+    for (const char* function : {"KORV_NetSrv_UnRegisterNetSrvEvent", "KORV_DevSrv_UnRegisterDevInitEventCallback",
+                                 "KORV_DevSrv_UnRegisterDevMgrCallback"})
+        QCOMPARE(SimCard::callCount(QLatin1String(function)), 1);
 }
 
 QTEST_MAIN(TestPluginShell)

@@ -377,8 +377,10 @@ void CNetSettingUIService::Release()
 void CNetSettingUIService::unSDKRegisterEvent()
 {
     NS_TRACE();
-    if (m_pUILogicObject)
-        m_pUILogicObject->UnRegisterCallbacks();
+    if (!m_pUILogicObject || !m_bCallbacksRegistered)
+        return;
+    m_pUILogicObject->UnRegisterCallbacks();
+    m_bCallbacksRegistered = false;
 }
 
 // Tears the device part of the page down. The page's objects move between

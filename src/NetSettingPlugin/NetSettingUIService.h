@@ -313,6 +313,9 @@ private:
     unsigned char m_lastMultiModeStatus = 0;
     QList<_CARDMODE> m_lastCardModes;
     bool m_bDeviceInitDone = false;
+    // The host unregisters through UnSDKRegisterEvent and again through
+    // OnDestroy; the library refuses a callback it no longer holds.
+    bool m_bCallbacksRegistered = false;
     bool m_bPageHasContent = false;
     bool m_bPageShown = false;
     bool m_bClosedByOkCancel = false;

@@ -59,6 +59,7 @@ bool CNetSettingUIService::createMainWidget()
     if (result != NS_OK)
         NS_WARN("%s : %s : %s : createNetworkWidget returned error");
     m_pUILogicObject->RegisterCallbacks();
+    m_bCallbacksRegistered = true;
     return result == NS_OK;
 }
 
