@@ -10,6 +10,7 @@
 
 #include <ModemManager.h>
 
+#include <QCheckBox>
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDialog>
@@ -108,6 +109,7 @@ private slots:
                  qPrintable(backend->text()));
         QVERIFY(!host.find<QPushButton>("HostPanelPlug")->isVisibleTo(host.panel()));
         QVERIFY(!host.find<QComboBox>("HostPanelProfile")->isVisibleTo(host.panel()));
+        QVERIFY(!host.find<QCheckBox>("HostPanelMultiMode")->isVisibleTo(host.panel()));
         QVERIFY(host.find<QPushButton>("HostPanelModeDone")->isVisibleTo(host.panel()));
         QVERIFY(host.panel()->stateText("device").startsWith(QStringLiteral("KV-L520 / KV_OPALTEL")));
     }

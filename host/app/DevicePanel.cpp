@@ -352,28 +352,38 @@ QWidget* DevicePanel::buildHostGroup()
 QWidget* DevicePanel::buildMultiModeGroup()
 {
     auto* group = translated(new QGroupBox(this), "IDS_HOST_PANEL_MULTI_MODE");
-    m_multiMode = checkBox(QStringLiteral("HostPanelMultiMode"), "IDS_HOST_PANEL_MULTI_MODE_CARD", group);
-    m_modes = new QLineEdit(group);
-    m_modes->setObjectName(QStringLiteral("HostPanelModes"));
     m_reportModeChanges =
         checkBox(QStringLiteral("HostPanelReportModeChanges"), "IDS_HOST_PANEL_REPORT_MODE_CHANGES", group);
     m_reportModeChanges->setChecked(true);
-    auto* form = new QFormLayout(group);
+    // A box layout, unlike a form, leaves no room where a hidden part was.
+    auto* rows = new QVBoxLayout(group);
+    rows->addWidget(buildMultiModeSimulation(group));
+    rows->addWidget(m_reportModeChanges);
+    rows->addWidget(
+        button(QStringLiteral("HostPanelModeDone"), "IDS_HOST_PANEL_MODE_DONE", [this] { sendModeChangeDone(); }));
+    return group;
+}
+
+// The card's multi-mode state as the simulated card is told it; hidden as
+// one part on a real modem.
+QWidget* DevicePanel::buildMultiModeSimulation(QWidget* parent)
+{
+    auto* part = new QWidget(parent);
+    m_multiMode = checkBox(QStringLiteral("HostPanelMultiMode"), "IDS_HOST_PANEL_MULTI_MODE_CARD", part);
+    m_modes = new QLineEdit(part);
+    m_modes->setObjectName(QStringLiteral("HostPanelModes"));
+    auto* form = new QFormLayout(part);
+    form->setContentsMargins(0, 0, 0, 0);
     form->addRow(m_multiMode);
-    QLabel* modesLabel = label("IDS_HOST_PANEL_MODES", group);
-    form->addRow(modesLabel, m_modes);
-    QPushButton* applyModes = button(QStringLiteral("HostPanelApplyModes"), "IDS_HOST_PANEL_APPLY_MODES", [this] {
+    form->addRow(label("IDS_HOST_PANEL_MODES", part), m_modes);
+    form->addRow(button(QStringLiteral("HostPanelApplyModes"), "IDS_HOST_PANEL_APPLY_MODES", [this] {
         QList<int> modes;
         for (const QString& mode : m_modes->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
             modes << mode.trimmed().toInt();
         setMultiModeStatus(m_multiMode->isChecked(), modes);
-    });
-    form->addRow(applyModes);
-    m_simulationControls << m_multiMode << modesLabel << m_modes << applyModes;
-    form->addRow(m_reportModeChanges);
-    form->addRow(
-        button(QStringLiteral("HostPanelModeDone"), "IDS_HOST_PANEL_MODE_DONE", [this] { sendModeChangeDone(); }));
-    return group;
+    }));
+    m_simulationControls << part;
+    return part;
 }
 
 QWidget* DevicePanel::buildStateGroup()

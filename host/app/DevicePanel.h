@@ -88,6 +88,7 @@ private:
     QWidget* buildCardGroup();
     QWidget* buildHostGroup();
     QWidget* buildMultiModeGroup();
+    QWidget* buildMultiModeSimulation(QWidget* parent);
     QWidget* buildStateGroup();
     QWidget* buildLogGroup();
     void addStateRow(QFormLayout* form, const QString& key, const char* labelKey);
