@@ -153,6 +153,14 @@ qint64 tokenCharacters(const QXmlStreamReader& reader, QXmlStreamReader::TokenTy
     return count;
 }
 
+// An end tag never carries text; a start tag carries none that counts
+// until a document type declaration has been met (see tokenCharacters).
+// Neither is an error: the reader marks those with an Invalid token.
+inline bool carriesNothing(QXmlStreamReader::TokenType type, bool documentTypeSeen)
+{
+    return type == QXmlStreamReader::EndElement || (type == QXmlStreamReader::StartElement && !documentTypeSeen);
+}
+
 // Runs `read` with the read flags of a multi-mode card set, and clears them
 // afterwards; a single-mode card reads with every flag clear.
 template <typename Read>
@@ -469,7 +477,10 @@ bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
         case Step::Next:
             break;
         }
-        if (!checkError(reader, reader.readNext()))
+        const QXmlStreamReader::TokenType type = reader.readNext();
+        if (carriesNothing(type, m_bDocumentTypeSeen))
+            continue;
+        if (!checkError(reader, type))
             return false;
     }
     return true;
@@ -582,14 +593,18 @@ bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
     const QString scope = QStringLiteral("device");
     bool groupDone = false;
     return walkModules(reader, [&] {
-        const QString name = attribute(reader, "name");
-        if (groupDone || name != m_strDeviceName) {
+        // Most modules are other cards': their names are compared in place.
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QStringRef nameInFile = attributes.value(QLatin1String("name"));
+        const bool forCard = nameInFile == m_strDeviceName;
+        if (groupDone || !forCard) {
             if (m_pObserver)
-                noteModule(reader, "device", name, attribute(reader, "type"),
-                           name != m_strDeviceName ? ModuleFate::NotForCard : ModuleFate::GroupDone);
+                noteModule(reader, "device", nameInFile.toString(), attribute(attributes, "type"),
+                           forCard ? ModuleFate::GroupDone : ModuleFate::NotForCard);
             return Step::Next;
         }
-        const QString type = attribute(reader, "type");
+        const QString name = nameInFile.toString();
+        const QString type = attribute(attributes, "type");
         if (NetSettingConfigVocabulary::cardKinds().contains(type))
             m_matchedDeviceTypes << type;
         noteModule(reader, "device", name, type,
@@ -615,14 +630,17 @@ bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
     const QString scope = QStringLiteral("customize");
     bool groupDone = false;
     return walkModules(reader, [&] {
-        const QString name = attribute(reader, "name");
-        if (groupDone || name != m_strCustomizeName) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QStringRef nameInFile = attributes.value(QLatin1String("name"));
+        const bool forCard = nameInFile == m_strCustomizeName;
+        if (groupDone || !forCard) {
             if (m_pObserver)
-                noteModule(reader, "customize", name, QString(),
-                           name != m_strCustomizeName ? ModuleFate::NotForCard : ModuleFate::GroupDone);
+                noteModule(reader, "customize", nameInFile.toString(), QString(),
+                           forCard ? ModuleFate::GroupDone : ModuleFate::NotForCard);
             return Step::Next;
         }
-        m_strDescribe = attribute(reader, "describe");
+        const QString name = nameInFile.toString();
+        m_strDescribe = attribute(attributes, "describe");
         const bool wcdmaKind = m_eProductType == PRODUCT_TYPE_WCDMA || m_eProductType == PRODUCT_TYPE_TDSCDMA;
         const bool read = m_bMultiModeCard || wcdmaKind || m_eProductType == PRODUCT_TYPE_CDMA;
         noteModule(reader, "customize", name, QString(), read ? ModuleFate::Read : ModuleFate::NotForCard);
@@ -797,12 +815,12 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
         if (isStart(reader, "item")) {
             const QXmlStreamAttributes attributes = reader.attributes();
             const QString name = attribute(attributes, "name");
-            const QString text = attribute(attributes, "value");
+            const QStringRef text = attributes.value(QLatin1String("value"));
             const bool known = knownNames.contains(name);
             if (!known)
                 ++m_unknownNames;
             if (m_pObserver)
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, text, QString(),
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, text.toString(), QString(),
                                   tables.first()->contains(name), known);
             const int value = text.toInt(nullptr, 10);
             for (QHash<QString, int>* table : tables)
