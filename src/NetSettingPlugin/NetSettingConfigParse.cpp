@@ -112,8 +112,8 @@ ConfigPosition positionOf(const QXmlStreamReader& reader)
 
 void warnParseError(const QXmlStreamReader& reader)
 {
-    qWarning() << "Error: " << qPrintable(reader.errorString()) << " at line " << reader.lineNumber()
-               << ", column " << reader.columnNumber();
+    qCWarning(lcNetSetting) << "Error: " << qPrintable(reader.errorString()) << " at line " << reader.lineNumber()
+                            << ", column " << reader.columnNumber();
 }
 
 // The format needs no document type declarations; one that declares
