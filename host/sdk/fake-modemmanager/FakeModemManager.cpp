@@ -33,8 +33,8 @@ QString coreError(const char* nick)
     return QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".%1").arg(QLatin1String(nick));
 }
 
-// The standard interfaces every object answers, as the D-Bus
-// specification defines them.
+// The standard interfaces every object answers, as every D-Bus
+// service defines them.
 const char kStandardInterfaces[] = R"(  <interface name="org.freedesktop.DBus.Introspectable">
     <method name="Introspect"><arg name="xml_data" type="s" direction="out"/></method>
   </interface>
