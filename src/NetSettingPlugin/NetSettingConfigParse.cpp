@@ -480,6 +480,14 @@ bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
         const QXmlStreamReader::TokenType type = reader.readNext();
         if (carriesNothing(type, m_bDocumentTypeSeen))
             continue;
+        // Text within the cap is counted here, as refused() would count it.
+        if (type == QXmlStreamReader::Characters) {
+            const qint64 accepted = m_acceptedCharacters + reader.text().size();
+            if (accepted <= kMaxAcceptedCharacters) {
+                m_acceptedCharacters = accepted;
+                continue;
+            }
+        }
         if (!checkError(reader, type))
             return false;
     }
@@ -491,10 +499,15 @@ bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
 template <typename VisitModule>
 bool NetSettingConfigParse::walkModules(QXmlStreamReader& reader, VisitModule visitModule)
 {
+    // Most tokens here belong to modules of other cards: each token's type
+    // and name are asked once.
     return walk(reader, [&] {
-        if (isEnd(reader, "group"))
-            return Step::Return;
-        if (!isStart(reader, "module")) {
+        const QXmlStreamReader::TokenType type = reader.tokenType();
+        if (type == QXmlStreamReader::EndElement)
+            return QStringView(reader.name()) == QLatin1String("group") ? Step::Return : Step::Next;
+        if (type != QXmlStreamReader::StartElement)
+            return Step::Next;
+        if (QStringView(reader.name()) != QLatin1String("module")) {
             noteSkipped(reader, "group", false);
             return Step::Next;
         }
@@ -893,7 +906,7 @@ void NetSettingConfigParse::noteSkipped(QXmlStreamReader& reader, const char* wh
     if (name == QLatin1String("module"))
         return;
     // Most elements passed over are the items of modules not read.
-    const bool known = name == QLatin1String("item") || NetSettingConfigVocabulary::elements().contains(name);
+    const bool known = name == QLatin1String("item") || NetSettingConfigVocabulary::isElement(name);
     if (!known)
         ++m_unknownNames;
     if (m_pObserver && (!known || reportKnown))

@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
 
 namespace NetSettingConfigVocabulary
 {
@@ -47,6 +50,16 @@ inline const QStringList& elements()
                                                  QStringLiteral("module"), QStringLiteral("item")}
                                      + itemLists() + integerLists();
     return names;
+}
+
+// Whether `name` is one of elements(). The reader asks for every element it
+// passes over, so lengths are compared before characters.
+inline bool isElement(QStringView name)
+{
+    const QStringList& names = elements();
+    return std::any_of(names.begin(), names.end(), [name](const QString& element) {
+        return element.size() == name.size() && QStringView(element) == name;
+    });
 }
 
 // The item names the page looks up in an integer list (none for any other tag).
