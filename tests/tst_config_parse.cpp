@@ -166,6 +166,8 @@ private slots:
     void expandingDeclarationsRefused();
     void plainDoctypeIsRead();
     void secondLoadKeepsTablesItDoesNotSupply();
+    void reloadLeavesExactlyTheLatestLists_data();
+    void reloadLeavesExactlyTheLatestLists();
 
     void summaryLine_data();
     void summaryLine();
@@ -934,6 +936,85 @@ void TestConfigParse::secondLoadKeepsTablesItDoesNotSupply()
     QCOMPARE(itemTable("band", &level)->keys(), QStringList{"second"});
     QCOMPARE(level, EN_CONFIGTYPE_DEVICE);
     QCOMPARE(config()->GetPageList(), hashOf("NetType", 1));
+}
+
+// Each table a load fills holds exactly what its latest list gave, however
+// the previous load filled it: values and labels, names dropped, names
+// added, a table filled twice in one load, a repeated name, a list cut off.
+void TestConfigParse::reloadLeavesExactlyTheLatestLists_data()
+{
+    QTest::addColumn<bool>("multiMode");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("orders"); // name=value:label
+    QTest::addColumn<QStringList>("pages");  // name=value
+
+    const auto wcdma = [](const QString& content) { return group("common", module("WCDMA", content)); };
+    const QString start = document(wcdma(list("order", {{"1", "2", "IDS_A"}, {"2", "E", "IDS_B"}})
+                                         + switches("visible", {{"NetType", "1"}, {"NetSearch", "1"}})));
+    QTest::newRow("same names, new values")
+        << false << start
+        << document(wcdma(list("order", {{"1", "D", "IDS_C"}, {"2", "E", ""}})
+                          + switches("visible", {{"NetType", "0"}, {"NetSearch", "1"}})))
+        << QStringList{"1=D:IDS_C", "2=E:"} << QStringList{"NetSearch=1", "NetType=0"};
+    QTest::newRow("fewer names")
+        << false << start
+        << document(wcdma(list("order", {{"2", "E", "IDS_B"}}) + switches("visible", {{"NetSearch", "1"}})))
+        << QStringList{"2=E:IDS_B"} << QStringList{"NetSearch=1"};
+    QTest::newRow("other names")
+        << false << start
+        << document(wcdma(list("order", {{"3", "D", "IDS_D"}, {"1", "2", "IDS_A"}})
+                          + switches("visible", {{"BandVisible", "1"}})))
+        << QStringList{"1=2:IDS_A", "3=D:IDS_D"} << QStringList{"BandVisible=1"};
+    const QString twice = document(
+        wcdma(list("order", {{"1", "2", "IDS_A"}, {"2", "E", "IDS_B"}}) + switches("visible", {{"NetType", "1"}}))
+        + group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"",
+                                     list("order", {{"2", "D", "IDS_C"}, {"3", "1", ""}})
+                                         + switches("visible", {{"NetSearch", "0"}}))));
+    QTest::newRow("filled twice in each load")
+        << false << twice << twice << QStringList{"2=D:IDS_C", "3=1:"} << QStringList{"NetSearch=0"};
+    QTest::newRow("repeated name")
+        << false << start
+        << document(wcdma(list("order", {{"1", "2", "IDS_A"}, {"1", "D", "IDS_D"}})
+                          + switches("visible", {{"NetType", "1"}, {"NetType", "0"}})))
+        << QStringList{"1=D:IDS_D"} << QStringList{"NetType=0"};
+    const QString whole = document(wcdma(switches("visible", {{"NetSelect", "1"}})
+                                         + list("order", {{"1", "D", "IDS_D"}, {"2", "2", "IDS_A"}})));
+    QTest::newRow("cut off in a list")
+        << false << start << whole.left(whole.indexOf(QLatin1String("<item name=\"2\"")))
+        << QStringList{"1=D:IDS_D"} << QStringList{"NetSelect=1"};
+    const QString modes = document(group(
+        "common", module("WCDMA", switches("visible", {{"NetType", "1"}, {"BandVisible", "1"}}))
+                      + module("CDMA", switches("visible", {{"NetSelect", "1"}}))));
+    QTest::newRow("multi-mode card, a module per mode")
+        << true << modes << modes << QStringList{} << QStringList{"NetSelect=1"};
+}
+
+void TestConfigParse::reloadLeavesExactlyTheLatestLists()
+{
+    QFETCH(bool, multiMode);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, orders);
+    QFETCH(QStringList, pages);
+    if (multiMode)
+        setMultiModeCard();
+    else
+        setSingleModeCard(0);
+    QVERIFY(load(first));
+    load(second);
+
+    QStringList orderEntries;
+    const QMap<QString, ST_ITEM>* orderTable = config()->GetNetworkAccOrder();
+    for (auto it = orderTable->cbegin(); it != orderTable->cend(); ++it)
+        orderEntries << it.key() + '=' + it->strValue + ':' + it->strLangID;
+    QCOMPARE(orderEntries, orders);
+    QStringList pageEntries;
+    const QHash<QString, int> pageTable = config()->GetPageList();
+    for (auto it = pageTable.cbegin(); it != pageTable.cend(); ++it)
+        pageEntries << it.key() + '=' + QString::number(it.value());
+    pageEntries.sort();
+    QCOMPARE(pageEntries, pages);
 }
 
 // The summary lines of the loads that ran while it was installed, as

@@ -7,12 +7,15 @@
 #include "NetSettingUILogicRecords.h"
 
 #include <QFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QtDebug>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <new>
 #include <initializer_list>
+#include <new>
 
 namespace
 {
@@ -57,11 +60,13 @@ private:
     qint64 m_left;
 };
 
-// These run for every token of the file: the names are literals, whose
-// length is known here, and the name is compared as a view, length first.
+// These run for every tag of the file: the names are literals, whose
+// length is known here, and the comparison stays inline (see sameName).
 bool isToken(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type, QLatin1String name)
 {
-    return reader.tokenType() == type && QStringView(reader.name()) == name;
+    if (reader.tokenType() != type)
+        return false;
+    return NetSettingConfigVocabulary::sameName(reader.name(), name);
 }
 
 template <int N>
@@ -159,6 +164,45 @@ qint64 tokenCharacters(const QXmlStreamReader& reader, QXmlStreamReader::TokenTy
 inline bool carriesNothing(QXmlStreamReader::TokenType type, bool documentTypeSeen)
 {
     return type == QXmlStreamReader::EndElement || (type == QXmlStreamReader::StartElement && !documentTypeSeen);
+}
+
+// The entry for `name` in `table`, added (default-valued) when the table
+// lacks it. `probe` borrows the reader's characters for the lookup only; a
+// new key is a copy of its own.
+template <typename Table>
+typename Table::mapped_type& entryFor(Table& table, const QStringRef& name, QString& probe)
+{
+    probe.setRawData(name.unicode(), name.size());
+    auto found = table.find(probe);
+    probe.setRawData(nullptr, 0);
+    if (found == table.end())
+        found = table.insert(name.toString(), typename Table::mapped_type());
+    return found.value();
+}
+
+// Removes from `table` (a Table) every entry whose value is not one of
+// `listed`, the addresses of the values the table's latest list gave.
+template <typename Table>
+void keepOnlyListed(void* table, QVector<const void*>& listed)
+{
+    Table& entries = *static_cast<Table*>(table);
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    if (listed.size() == entries.size())
+        return;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (std::binary_search(listed.cbegin(), listed.cend(), static_cast<const void*>(&it.value())))
+            ++it;
+        else
+            it = entries.erase(it);
+    }
+}
+
+// Copies `text` into `stored` only when they differ.
+void keepOrCopy(QString& stored, const QStringRef& text)
+{
+    if (stored != text)
+        stored = text.toString();
 }
 
 // Runs `read` with the read flags of a multi-mode card set, and clears them
@@ -321,6 +365,7 @@ bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileNam
                 static_cast<long long>(reader.lineNumber()), static_cast<long long>(reader.columnNumber()));
         releaseData();
     }
+    keepListedEntries();
     m_strLoadFileName = fileName;
     logSummary(path, result);
     return result;
@@ -332,6 +377,10 @@ bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileNam
 void NetSettingConfigParse::logSummary(const QString& path, bool complete) const
 {
     NS_TRACE();
+    const bool warning = m_unknownNames > 0 || !complete;
+    // The line's texts are built only when it is written.
+    if (warning ? !lcNetSetting().isWarningEnabled() : !NetSettingLog::tracing())
+        return;
     const QString device = m_matchedDeviceTypes.isEmpty()
                                ? QStringLiteral("none")
                                : QStringLiteral("\"%1\" (%2)").arg(m_strDeviceName, m_matchedDeviceTypes.join(", "));
@@ -339,7 +388,7 @@ void NetSettingConfigParse::logSummary(const QString& path, bool complete) const
         m_bCustomizeMatched ? QStringLiteral("\"%1\"").arg(m_strCustomizeName) : QStringLiteral("none");
     const char* const names = m_unknownNames == 1 ? "name" : "names";
     const char* const ending = complete ? "" : ", reading stopped at an error";
-    if (m_unknownNames > 0 || !complete)
+    if (warning)
         NS_WARN("%s : %s : %s : Configuration %s: device module %s, customize module %s, %d unknown %s skipped%s",
                 qPrintable(path), qPrintable(device), qPrintable(customize), m_unknownNames, names, ending);
     else
@@ -459,12 +508,56 @@ void NetSettingConfigParse::releaseData()
 {
     NS_TRACE();
     m_pFunctionsList->clear();
+    for (Listing& listing : m_listings) {
+        if (listing.table == m_pFunctionsList) {
+            listing.active = false;
+            listing.entries.clear();
+        }
+    }
 }
 
-// The frame of every reader: visit the current token, then read the next
-// one and check it. Ends at the end of the document, when the visitor has
-// found the end of its part (true), or at the first error (false), which
-// stops every enclosing reader at once.
+// A list replaces its table as a whole, but a load fills some tables from
+// several lists (a module per mode, then the device's and the operator's),
+// and the page reloads the file on every open. So a list updates its table
+// in place, entries it names again keeping their storage, and only when
+// the load ends does each table it filled lose the entries its latest list
+// did not name. Nothing reads the tables while a load runs.
+template <typename Table>
+int NetSettingConfigParse::startListing(Table* table)
+{
+    // Entries are known by their values' addresses from here to the end of
+    // the load: a shared table would move them when it detaches.
+    table->detach();
+    std::size_t index = 0;
+    while (index < m_listings.size() && m_listings[index].table != table)
+        ++index;
+    if (index == m_listings.size())
+        m_listings.emplace_back();
+    Listing& listing = m_listings[index];
+    listing.table = table;
+    listing.keepOnlyListed = &keepOnlyListed<Table>;
+    listing.active = true;
+    listing.entries.clear();
+    return int(index);
+}
+
+void NetSettingConfigParse::keepListedEntries()
+{
+    for (Listing& listing : m_listings) {
+        if (!listing.active)
+            continue;
+        listing.keepOnlyListed(listing.table, listing.entries);
+        listing.active = false;
+        listing.entries.clear();
+    }
+}
+
+// The frame of every reader: visit the current token, then read on to the
+// next start or end tag, checking every token on the way. The readers look
+// at tags only: text, comments and the like are checked, never visited.
+// Ends at the end of the document, when the visitor has found the end of
+// its part (true), or at the first error (false), which stops every
+// enclosing reader at once.
 template <typename Visit>
 bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
 {
@@ -477,9 +570,19 @@ bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
         case Step::Next:
             break;
         }
+        if (!readToTag(reader))
+            return false;
+    }
+    return true;
+}
+
+// Reads up to the next start or end tag, or to the end of the document.
+bool NetSettingConfigParse::readToTag(QXmlStreamReader& reader)
+{
+    for (;;) {
         const QXmlStreamReader::TokenType type = reader.readNext();
         if (carriesNothing(type, m_bDocumentTypeSeen))
-            continue;
+            return true;
         // Text within the cap is counted here, as refused() would count it.
         if (type == QXmlStreamReader::Characters) {
             const qint64 accepted = m_acceptedCharacters + reader.text().size();
@@ -490,8 +593,9 @@ bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
         }
         if (!checkError(reader, type))
             return false;
+        if (type == QXmlStreamReader::StartElement || reader.atEnd())
+            return true;
     }
-    return true;
 }
 
 // Visits every "module" of a group up to its end; anything else in the
@@ -504,10 +608,11 @@ bool NetSettingConfigParse::walkModules(QXmlStreamReader& reader, VisitModule vi
     return walk(reader, [&] {
         const QXmlStreamReader::TokenType type = reader.tokenType();
         if (type == QXmlStreamReader::EndElement)
-            return QStringView(reader.name()) == QLatin1String("group") ? Step::Return : Step::Next;
+            return NetSettingConfigVocabulary::sameName(reader.name(), QLatin1String("group")) ? Step::Return
+                                                                                               : Step::Next;
         if (type != QXmlStreamReader::StartElement)
             return Step::Next;
-        if (QStringView(reader.name()) != QLatin1String("module")) {
+        if (!NetSettingConfigVocabulary::sameName(reader.name(), QLatin1String("module"))) {
             noteSkipped(reader, "group", false);
             return Step::Next;
         }
@@ -754,7 +859,6 @@ bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* t
         m_strCurrentSection = QLatin1String(tag);
     if (!checkError(reader, reader.readNext()))
         return false;
-    itemTable(tag)->clear();
     if (level)
         *level = sectionLevel(scope);
     if (m_pObserver)
@@ -766,17 +870,24 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
 {
     NS_TRACE();
     QMap<QString, ST_ITEM>* table = itemTable(tag);
+    const int listing = table ? startListing(table) : -1;
+    QSet<const void*> named; // for an observer: the entries this list named
     const QLatin1String tagName(tag);
     int items = 0;
     return walk(reader, [&] {
         if (isStart(reader, "item") && table) {
             const QXmlStreamAttributes attributes = reader.attributes();
-            const QString name = attribute(attributes, "name");
-            const ST_ITEM item{attribute(attributes, "value"), attribute(attributes, "langid")};
-            if (m_pObserver)
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, item.strLangID,
-                                  table->contains(name), true);
-            table->insert(name, item);
+            const QStringRef name = attributes.value(QLatin1String("name"));
+            ST_ITEM& item = entryFor(*table, name, m_probe);
+            keepOrCopy(item.strValue, attributes.value(QLatin1String("value")));
+            keepOrCopy(item.strLangID, attributes.value(QLatin1String("langid")));
+            m_listings[listing].entries.append(&item);
+            if (m_pObserver) {
+                const bool repeated = named.contains(&item);
+                named.insert(&item);
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name.toString(), item.strValue,
+                                  item.strLangID, repeated, true);
+            }
             ++items;
         } else if (table && isToken(reader, QXmlStreamReader::EndElement, tagName)) {
             if (m_pObserver)
@@ -810,15 +921,17 @@ bool NetSettingConfigParse::readNetSearch(QXmlStreamReader& reader)
 // Entered on the list's start element: empties `tables` and fills each of
 // them with the list's items, "value" as a decimal integer (0 when it is not
 // one).
-bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char* tag,
-                                            const QVector<QHash<QString, int>*>& tables)
+bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char* tag, const IntegerTables& tables)
 {
     NS_TRACE();
     const ConfigPosition at = positionOf(reader);
     if (!checkError(reader, reader.readNext()))
         return false;
-    for (QHash<QString, int>* table : tables)
-        table->clear();
+    const int tableCount = qMin(int(tables.size()), kMostIntegerTables);
+    std::array<int, kMostIntegerTables> listings{};
+    for (int i = 0; i < tableCount; ++i)
+        listings[i] = startListing(tables.at(i));
+    QSet<const void*> named; // for an observer: the entries this list named
     if (m_pObserver)
         m_pObserver->list(at, QLatin1String(tag), QString());
     const QLatin1String tagName(tag);
@@ -827,17 +940,26 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
     return walk(reader, [&] {
         if (isStart(reader, "item")) {
             const QXmlStreamAttributes attributes = reader.attributes();
-            const QString name = attribute(attributes, "name");
+            const QStringRef name = attributes.value(QLatin1String("name"));
             const QStringRef text = attributes.value(QLatin1String("value"));
-            const bool known = knownNames.contains(name);
+            const bool known = std::any_of(knownNames.cbegin(), knownNames.cend(),
+                                           [&](const QString& knownName) { return knownName == name; });
             if (!known)
                 ++m_unknownNames;
-            if (m_pObserver)
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, text.toString(), QString(),
-                                  tables.first()->contains(name), known);
             const int value = text.toInt(nullptr, 10);
-            for (QHash<QString, int>* table : tables)
-                table->insert(name, value);
+            bool repeated = false;
+            for (int i = 0; i < tableCount; ++i) {
+                int& entry = entryFor(*tables.at(i), name, m_probe);
+                entry = value;
+                m_listings[listings[i]].entries.append(&entry);
+                if (i == 0 && m_pObserver) {
+                    repeated = named.contains(&entry);
+                    named.insert(&entry);
+                }
+            }
+            if (m_pObserver)
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name.toString(), text.toString(), QString(),
+                                  repeated, known);
             ++items;
         } else if (isToken(reader, QXmlStreamReader::EndElement, tagName)) {
             if (m_pObserver)
@@ -869,9 +991,9 @@ QMap<QString, ST_ITEM>* NetSettingConfigParse::itemTable(const char* tag) const
 
 // The page list, plus the visibility table of every mode a multi-mode card
 // is being read for.
-QVector<QHash<QString, int>*> NetSettingConfigParse::visibleTables()
+NetSettingConfigParse::IntegerTables NetSettingConfigParse::visibleTables()
 {
-    QVector<QHash<QString, int>*> tables{m_pPageList};
+    IntegerTables tables{m_pPageList};
     if (m_bMultiModeCard) {
         if (m_bReadWCDMA)
             tables << &m_WCDMAVisiblePage;
@@ -903,19 +1025,20 @@ void NetSettingConfigParse::noteSkipped(QXmlStreamReader& reader, const char* wh
     if (!reader.isStartElement())
         return;
     const QStringView name = reader.name();
-    if (name == QLatin1String("module"))
+    if (NetSettingConfigVocabulary::sameName(name, QLatin1String("module")))
         return;
     // Most elements passed over are the items of modules not read.
-    const bool known = name == QLatin1String("item") || NetSettingConfigVocabulary::isElement(name);
+    const bool known = NetSettingConfigVocabulary::sameName(name, QLatin1String("item"))
+                       || NetSettingConfigVocabulary::isElement(name);
     if (!known)
         ++m_unknownNames;
     if (m_pObserver && (!known || reportKnown))
         m_pObserver->skipped(positionOf(reader), name.toString(), QLatin1String(where), known);
 }
 
-QVector<QHash<QString, int>*> NetSettingConfigParse::functionTables()
+NetSettingConfigParse::IntegerTables NetSettingConfigParse::functionTables()
 {
-    QVector<QHash<QString, int>*> tables{m_pFunctionsList};
+    IntegerTables tables{m_pFunctionsList};
     if (m_bMultiModeCard) {
         if (m_bReadWCDMA)
             tables << &m_WCDMAFunction;

@@ -10,8 +10,11 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVector>
 #include <QXmlStreamReader>
+
+#include <vector>
 
 // One entry of an item table.
 struct ST_ITEM
@@ -104,6 +107,9 @@ private:
     bool checkError(QXmlStreamReader& reader, QXmlStreamReader::TokenType type);
     bool refused(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type);
     void releaseData();
+    template <typename Table>
+    int startListing(Table* table);
+    void keepListedEntries();
 
     bool readGroupInfo(QXmlStreamReader& reader);
     bool readCommonInfo(QXmlStreamReader& reader);
@@ -124,6 +130,7 @@ private:
     enum class Step { Next, Return, Fail };
     template <typename Visit>
     bool walk(QXmlStreamReader& reader, Visit visit);
+    bool readToTag(QXmlStreamReader& reader);
     template <typename VisitModule>
     bool walkModules(QXmlStreamReader& reader, VisitModule visitModule);
     // Steps of readCommonInfo: one module of the common group.
@@ -132,11 +139,14 @@ private:
     void readDeviceIdentity();
     bool readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level,
                       const QString& scope);
-    bool readIntegerList(QXmlStreamReader& reader, const char* tag,
-                         const QVector<QHash<QString, int>*>& tables);
+    // The tables one integer list fills: the page list and a table per mode
+    // of a multi-mode card, at most.
+    static constexpr int kMostIntegerTables = 4;
+    using IntegerTables = QVarLengthArray<QHash<QString, int>*, kMostIntegerTables>;
+    bool readIntegerList(QXmlStreamReader& reader, const char* tag, const IntegerTables& tables);
     QMap<QString, ST_ITEM>* itemTable(const char* tag) const;
-    QVector<QHash<QString, int>*> visibleTables();
-    QVector<QHash<QString, int>*> functionTables();
+    IntegerTables visibleTables();
+    IntegerTables functionTables();
     void noteModule(QXmlStreamReader& reader, const char* group, const QString& name, const QString& type,
                     NetSettingConfigObserver::ModuleFate fate);
     void noteSkipped(QXmlStreamReader& reader, const char* where, bool reportKnown);
@@ -179,6 +189,17 @@ private:
     QStringList m_matchedDeviceTypes;
     bool m_bCustomizeMatched = false;
     int m_unknownNames = 0;
+
+    // The entries the latest list of the current load gave one table.
+    struct Listing
+    {
+        void* table = nullptr;
+        void (*keepOnlyListed)(void* table, QVector<const void*>& listed) = nullptr;
+        bool active = false;
+        QVector<const void*> entries;
+    };
+    std::vector<Listing> m_listings; // one per table, kept from load to load
+    QString m_probe;                 // looks a name up in a table without copying it
 
     static NetSettingConfigParse* m_spInstance;
 };

@@ -13,6 +13,21 @@
 
 namespace NetSettingConfigVocabulary
 {
+// Whether `name`, read from the file, is `expected`. The reader compares
+// every tag it meets with several names, most of which differ in length or
+// in their first characters: the comparison stays inline.
+inline bool sameName(QStringView name, QLatin1String expected)
+{
+    if (name.size() != expected.size())
+        return false;
+    const char* const characters = expected.data();
+    for (int i = 0; i < expected.size(); ++i) {
+        if (name[i].unicode() != static_cast<uchar>(characters[i]))
+            return false;
+    }
+    return true;
+}
+
 // Values of the "name" attribute of a group.
 inline const QStringList& groupNames()
 {
@@ -53,17 +68,19 @@ inline const QStringList& elements()
 }
 
 // Whether `name` is one of elements(). The reader asks for every element it
-// passes over, so lengths are compared before characters.
+// passes over, so lengths and first characters are compared before the rest.
 inline bool isElement(QStringView name)
 {
     const QStringList& names = elements();
     return std::any_of(names.begin(), names.end(), [name](const QString& element) {
-        return element.size() == name.size() && QStringView(element) == name;
+        return element.size() == name.size() && (name.isEmpty() || element.front() == name.front())
+               && QStringView(element) == name;
     });
 }
 
 // The item names the page looks up in an integer list (none for any other tag).
-inline const QStringList& integerItems(const QString& list)
+template <typename Name>
+const QStringList& integerItems(const Name& list)
 {
     static const QStringList visible{QStringLiteral("NetType"),
                                      QStringLiteral("NetSearch"),
