@@ -81,6 +81,22 @@ bool isEnd(const QXmlStreamReader& reader, const char (&name)[N])
     return isToken(reader, QXmlStreamReader::EndElement, QLatin1String(name, N - 1));
 }
 
+// The tag the reader is on, its kind and name asked of the reader once:
+// the readers of lists and groups compare every tag with several names.
+struct Tag
+{
+    explicit Tag(const QXmlStreamReader& reader) : type(reader.tokenType()), name(reader.name()) {}
+    bool isStart() const { return type == QXmlStreamReader::StartElement; }
+    bool isStart(QLatin1String expected) const { return isStart() && NetSettingConfigVocabulary::sameName(name, expected); }
+    bool isEnd(QLatin1String expected) const
+    {
+        return type == QXmlStreamReader::EndElement && NetSettingConfigVocabulary::sameName(name, expected);
+    }
+
+    QXmlStreamReader::TokenType type;
+    QStringRef name;
+};
+
 // A missing attribute reads as the empty string.
 QString attribute(const QXmlStreamAttributes& attributes, const char* name)
 {
@@ -90,6 +106,31 @@ QString attribute(const QXmlStreamAttributes& attributes, const char* name)
 QString attribute(const QXmlStreamReader& reader, const char* name)
 {
     return attribute(reader.attributes(), name);
+}
+
+// The attributes of an "item", found in one pass; a missing one reads as
+// empty. (The reader refuses an element that repeats an attribute.)
+struct ItemAttributes
+{
+    QStringRef name;
+    QStringRef value;
+    QStringRef langid;
+};
+
+ItemAttributes itemAttributes(const QXmlStreamAttributes& attributes)
+{
+    using NetSettingConfigVocabulary::sameName;
+    ItemAttributes item;
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        const QStringRef name = attribute.qualifiedName();
+        if (sameName(name, QLatin1String("name")))
+            item.name = attribute.value();
+        else if (sameName(name, QLatin1String("value")))
+            item.value = attribute.value();
+        else if (sameName(name, QLatin1String("langid")))
+            item.langid = attribute.value();
+    }
+    return item;
 }
 
 _EN_CONFIGTYPE sectionLevel(const QString& scope)
@@ -583,6 +624,10 @@ bool NetSettingConfigParse::readToTag(QXmlStreamReader& reader)
         const QXmlStreamReader::TokenType type = reader.readNext();
         if (carriesNothing(type, m_bDocumentTypeSeen))
             return true;
+        // Without a document type declaration nothing expands, and the text
+        // is at most as long as the file, which is within the cap.
+        if (type == QXmlStreamReader::Characters && !m_bDocumentTypeSeen)
+            continue;
         // Text within the cap is counted here, as refused() would count it.
         if (type == QXmlStreamReader::Characters) {
             const qint64 accepted = m_acceptedCharacters + reader.text().size();
@@ -603,17 +648,15 @@ bool NetSettingConfigParse::readToTag(QXmlStreamReader& reader)
 template <typename VisitModule>
 bool NetSettingConfigParse::walkModules(QXmlStreamReader& reader, VisitModule visitModule)
 {
-    // Most tokens here belong to modules of other cards: each token's type
-    // and name are asked once.
+    // Most tags here belong to modules of other cards.
     return walk(reader, [&] {
-        const QXmlStreamReader::TokenType type = reader.tokenType();
-        if (type == QXmlStreamReader::EndElement)
-            return NetSettingConfigVocabulary::sameName(reader.name(), QLatin1String("group")) ? Step::Return
-                                                                                               : Step::Next;
-        if (type != QXmlStreamReader::StartElement)
+        const Tag current(reader);
+        if (current.isEnd(QLatin1String("group")))
+            return Step::Return;
+        if (!current.isStart())
             return Step::Next;
-        if (!NetSettingConfigVocabulary::sameName(reader.name(), QLatin1String("module"))) {
-            noteSkipped(reader, "group", false);
+        if (!NetSettingConfigVocabulary::sameName(current.name, QLatin1String("module"))) {
+            noteSkippedStart(reader, current.name, "group", false);
             return Step::Next;
         }
         return visitModule();
@@ -875,12 +918,14 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
     const QLatin1String tagName(tag);
     int items = 0;
     return walk(reader, [&] {
-        if (isStart(reader, "item") && table) {
+        const Tag current(reader);
+        if (current.isStart(QLatin1String("item")) && table) {
             const QXmlStreamAttributes attributes = reader.attributes();
-            const QStringRef name = attributes.value(QLatin1String("name"));
+            const ItemAttributes read = itemAttributes(attributes);
+            const QStringRef& name = read.name;
             ST_ITEM& item = entryFor(*table, name, m_probe);
-            keepOrCopy(item.strValue, attributes.value(QLatin1String("value")));
-            keepOrCopy(item.strLangID, attributes.value(QLatin1String("langid")));
+            keepOrCopy(item.strValue, read.value);
+            keepOrCopy(item.strLangID, read.langid);
             m_listings[listing].entries.append(&item);
             if (m_pObserver) {
                 const bool repeated = named.contains(&item);
@@ -889,12 +934,12 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
                                   item.strLangID, repeated, true);
             }
             ++items;
-        } else if (table && isToken(reader, QXmlStreamReader::EndElement, tagName)) {
+        } else if (table && current.isEnd(tagName)) {
             if (m_pObserver)
                 m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
             return Step::Return;
-        } else {
-            noteSkipped(reader, tag, true);
+        } else if (current.isStart()) {
+            noteSkippedStart(reader, current.name, tag, true);
         }
         return Step::Next;
     });
@@ -938,10 +983,12 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
     const QStringList& knownNames = NetSettingConfigVocabulary::integerItems(tagName);
     int items = 0;
     return walk(reader, [&] {
-        if (isStart(reader, "item")) {
+        const Tag current(reader);
+        if (current.isStart(QLatin1String("item"))) {
             const QXmlStreamAttributes attributes = reader.attributes();
-            const QStringRef name = attributes.value(QLatin1String("name"));
-            const QStringRef text = attributes.value(QLatin1String("value"));
+            const ItemAttributes read = itemAttributes(attributes);
+            const QStringRef& name = read.name;
+            const QStringRef& text = read.value;
             const bool known = std::any_of(knownNames.cbegin(), knownNames.cend(),
                                            [&](const QString& knownName) { return knownName == name; });
             if (!known)
@@ -961,12 +1008,12 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
                 m_pObserver->item(positionOf(reader), QLatin1String(tag), name.toString(), text.toString(), QString(),
                                   repeated, known);
             ++items;
-        } else if (isToken(reader, QXmlStreamReader::EndElement, tagName)) {
+        } else if (current.isEnd(tagName)) {
             if (m_pObserver)
                 m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
             return Step::Return;
-        } else {
-            noteSkipped(reader, tag, true);
+        } else if (current.isStart()) {
+            noteSkippedStart(reader, current.name, tag, true);
         }
         return Step::Next;
     });
@@ -1022,9 +1069,14 @@ void NetSettingConfigParse::noteModule(QXmlStreamReader& reader, const char* gro
 // they are the contents of modules not read).
 void NetSettingConfigParse::noteSkipped(QXmlStreamReader& reader, const char* where, bool reportKnown)
 {
-    if (!reader.isStartElement())
-        return;
-    const QStringView name = reader.name();
+    if (reader.isStartElement())
+        noteSkippedStart(reader, reader.name(), where, reportKnown);
+}
+
+// noteSkipped for a start element named `name`.
+void NetSettingConfigParse::noteSkippedStart(QXmlStreamReader& reader, QStringView name, const char* where,
+                                             bool reportKnown)
+{
     if (NetSettingConfigVocabulary::sameName(name, QLatin1String("module")))
         return;
     // Most elements passed over are the items of modules not read.

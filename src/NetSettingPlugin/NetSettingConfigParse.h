@@ -150,6 +150,7 @@ private:
     void noteModule(QXmlStreamReader& reader, const char* group, const QString& name, const QString& type,
                     NetSettingConfigObserver::ModuleFate fate);
     void noteSkipped(QXmlStreamReader& reader, const char* where, bool reportKnown);
+    void noteSkippedStart(QXmlStreamReader& reader, QStringView name, const char* where, bool reportKnown);
 
     QString m_strDeviceName;
     QString m_strCustomizeName;
