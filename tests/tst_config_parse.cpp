@@ -983,6 +983,12 @@ void TestConfigParse::reloadLeavesExactlyTheLatestLists_data()
     QTest::newRow("cut off in a list")
         << false << start << whole.left(whole.indexOf(QLatin1String("<item name=\"2\"")))
         << QStringList{"1=D:IDS_D"} << QStringList{"NetSelect=1"};
+    QList<Item> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({QString::number(i), QStringLiteral("2"), QString()});
+    QTest::newRow("a long list, then a short one")
+        << false << document(wcdma(list("order", many))) << document(wcdma(list("order", {{"7", "D", "IDS_D"}})))
+        << QStringList{"7=D:IDS_D"} << QStringList{};
     const QString modes = document(group(
         "common", module("WCDMA", switches("visible", {{"NetType", "1"}, {"BandVisible", "1"}}))
                       + module("CDMA", switches("visible", {{"NetSelect", "1"}}))));

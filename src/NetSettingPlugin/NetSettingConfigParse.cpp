@@ -207,45 +207,6 @@ inline bool carriesNothing(QXmlStreamReader::TokenType type, bool documentTypeSe
     return type == QXmlStreamReader::EndElement || (type == QXmlStreamReader::StartElement && !documentTypeSeen);
 }
 
-// The entry for `name` in `table`, added (default-valued) when the table
-// lacks it. `probe` borrows the reader's characters for the lookup only; a
-// new key is a copy of its own.
-template <typename Table>
-typename Table::mapped_type& entryFor(Table& table, const QStringRef& name, QString& probe)
-{
-    probe.setRawData(name.unicode(), name.size());
-    auto found = table.find(probe);
-    probe.setRawData(nullptr, 0);
-    if (found == table.end())
-        found = table.insert(name.toString(), typename Table::mapped_type());
-    return found.value();
-}
-
-// Removes from `table` (a Table) every entry whose value is not one of
-// `listed`, the addresses of the values the table's latest list gave.
-template <typename Table>
-void keepOnlyListed(void* table, QVector<const void*>& listed)
-{
-    Table& entries = *static_cast<Table*>(table);
-    std::sort(listed.begin(), listed.end());
-    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-    if (listed.size() == entries.size())
-        return;
-    for (auto it = entries.begin(); it != entries.end();) {
-        if (std::binary_search(listed.cbegin(), listed.cend(), static_cast<const void*>(&it.value())))
-            ++it;
-        else
-            it = entries.erase(it);
-    }
-}
-
-// Copies `text` into `stored` only when they differ.
-void keepOrCopy(QString& stored, const QStringRef& text)
-{
-    if (stored != text)
-        stored = text.toString();
-}
-
 // Runs `read` with the read flags of a multi-mode card set, and clears them
 // afterwards; a single-mode card reads with every flag clear.
 template <typename Read>
@@ -399,14 +360,15 @@ bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileNam
     bool result = false;
     try {
         result = readFile(reader);
+        moveHeldLists();
     } catch (const std::bad_alloc&) {
         // Last line of defence: whatever still makes the reader run out of
         // memory fails the load instead of the host.
         NS_WARN("%s : %s: %s: Error: out of memory reading %s at line %lld, column %lld", qPrintable(path),
                 static_cast<long long>(reader.lineNumber()), static_cast<long long>(reader.columnNumber()));
+        dropHeldLists();
         releaseData();
     }
-    keepListedEntries();
     m_strLoadFileName = fileName;
     logSummary(path, result);
     return result;
@@ -549,48 +511,38 @@ void NetSettingConfigParse::releaseData()
 {
     NS_TRACE();
     m_pFunctionsList->clear();
-    for (Listing& listing : m_listings) {
-        if (listing.table == m_pFunctionsList) {
-            listing.active = false;
-            listing.entries.clear();
-        }
-    }
+    heldList(m_heldIntegerLists, m_pFunctionsList).drop();
 }
 
-// A list replaces its table as a whole, but a load fills some tables from
-// several lists (a module per mode, then the device's and the operator's),
-// and the page reloads the file on every open. So a list updates its table
-// in place, entries it names again keeping their storage, and only when
-// the load ends does each table it filled lose the entries its latest list
-// did not name. Nothing reads the tables while a load runs.
+// The list held for `table`, made on first use. A deque never moves what
+// it holds, so a reader may keep several of them at once.
 template <typename Table>
-int NetSettingConfigParse::startListing(Table* table)
+NetSettingConfigHeldList<Table>& NetSettingConfigParse::heldList(std::deque<NetSettingConfigHeldList<Table>>& lists,
+                                                                 Table* table)
 {
-    // Entries are known by their values' addresses from here to the end of
-    // the load: a shared table would move them when it detaches.
-    table->detach();
-    std::size_t index = 0;
-    while (index < m_listings.size() && m_listings[index].table != table)
-        ++index;
-    if (index == m_listings.size())
-        m_listings.emplace_back();
-    Listing& listing = m_listings[index];
-    listing.table = table;
-    listing.keepOnlyListed = &keepOnlyListed<Table>;
-    listing.active = true;
-    listing.entries.clear();
-    return int(index);
+    for (NetSettingConfigHeldList<Table>& list : lists) {
+        if (list.table() == table)
+            return list;
+    }
+    lists.emplace_back(table);
+    return lists.back();
 }
 
-void NetSettingConfigParse::keepListedEntries()
+// The load ends: each table takes the latest list read for it.
+void NetSettingConfigParse::moveHeldLists()
 {
-    for (Listing& listing : m_listings) {
-        if (!listing.active)
-            continue;
-        listing.keepOnlyListed(listing.table, listing.entries);
-        listing.active = false;
-        listing.entries.clear();
-    }
+    for (auto& list : m_heldItemLists)
+        list.moveIntoTable();
+    for (auto& list : m_heldIntegerLists)
+        list.moveIntoTable();
+}
+
+void NetSettingConfigParse::dropHeldLists()
+{
+    for (auto& list : m_heldItemLists)
+        list.drop();
+    for (auto& list : m_heldIntegerLists)
+        list.drop();
 }
 
 // The frame of every reader: visit the current token, then read on to the
@@ -913,28 +865,29 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
 {
     NS_TRACE();
     QMap<QString, ST_ITEM>* table = itemTable(tag);
-    const int listing = table ? startListing(table) : -1;
-    QSet<const void*> named; // for an observer: the entries this list named
+    NetSettingConfigHeldList<QMap<QString, ST_ITEM>>* held = table ? &heldList(m_heldItemLists, table) : nullptr;
+    if (held)
+        held->start();
+    QSet<QString> named; // for an observer: the names this list gave
     const QLatin1String tagName(tag);
     int items = 0;
     return walk(reader, [&] {
         const Tag current(reader);
-        if (current.isStart(QLatin1String("item")) && table) {
+        if (current.isStart(QLatin1String("item")) && held) {
             const QXmlStreamAttributes attributes = reader.attributes();
             const ItemAttributes read = itemAttributes(attributes);
-            const QStringRef& name = read.name;
-            ST_ITEM& item = entryFor(*table, name, m_probe);
-            keepOrCopy(item.strValue, read.value);
-            keepOrCopy(item.strLangID, read.langid);
-            m_listings[listing].entries.append(&item);
+            ST_ITEM& item = held->add(read.name);
+            NetSettingConfigHeld::assign(item.strValue, read.value);
+            NetSettingConfigHeld::assign(item.strLangID, read.langid);
             if (m_pObserver) {
-                const bool repeated = named.contains(&item);
-                named.insert(&item);
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name.toString(), item.strValue,
-                                  item.strLangID, repeated, true);
+                const QString name = read.name.toString();
+                const bool repeated = named.contains(name);
+                named.insert(name);
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, item.strLangID,
+                                  repeated, true);
             }
             ++items;
-        } else if (table && current.isEnd(tagName)) {
+        } else if (held && current.isEnd(tagName)) {
             if (m_pObserver)
                 m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
             return Step::Return;
@@ -973,10 +926,12 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
     if (!checkError(reader, reader.readNext()))
         return false;
     const int tableCount = qMin(int(tables.size()), kMostIntegerTables);
-    std::array<int, kMostIntegerTables> listings{};
-    for (int i = 0; i < tableCount; ++i)
-        listings[i] = startListing(tables.at(i));
-    QSet<const void*> named; // for an observer: the entries this list named
+    std::array<NetSettingConfigHeldList<QHash<QString, int>>*, kMostIntegerTables> held{};
+    for (int i = 0; i < tableCount; ++i) {
+        held[i] = &heldList(m_heldIntegerLists, tables.at(i));
+        held[i]->start();
+    }
+    QSet<QString> named; // for an observer: the names this list gave
     if (m_pObserver)
         m_pObserver->list(at, QLatin1String(tag), QString());
     const QLatin1String tagName(tag);
@@ -994,19 +949,15 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
             if (!known)
                 ++m_unknownNames;
             const int value = text.toInt(nullptr, 10);
-            bool repeated = false;
-            for (int i = 0; i < tableCount; ++i) {
-                int& entry = entryFor(*tables.at(i), name, m_probe);
-                entry = value;
-                m_listings[listings[i]].entries.append(&entry);
-                if (i == 0 && m_pObserver) {
-                    repeated = named.contains(&entry);
-                    named.insert(&entry);
-                }
-            }
-            if (m_pObserver)
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name.toString(), text.toString(), QString(),
+            for (int i = 0; i < tableCount; ++i)
+                held[i]->add(name) = value;
+            if (m_pObserver) {
+                const QString nameText = name.toString();
+                const bool repeated = named.contains(nameText);
+                named.insert(nameText);
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), nameText, text.toString(), QString(),
                                   repeated, known);
+            }
             ++items;
         } else if (current.isEnd(tagName)) {
             if (m_pObserver)

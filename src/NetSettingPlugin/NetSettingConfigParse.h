@@ -3,6 +3,7 @@
 #ifndef NETSETTING_CONFIG_PARSE_H
 #define NETSETTING_CONFIG_PARSE_H
 
+#include "NetSettingConfigHeldList.h"
 #include "NetSettingConfigObserver.h"
 #include "korv_sdk.h"
 
@@ -14,7 +15,7 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
-#include <vector>
+#include <deque>
 
 // One entry of an item table.
 struct ST_ITEM
@@ -108,8 +109,9 @@ private:
     bool refused(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type);
     void releaseData();
     template <typename Table>
-    int startListing(Table* table);
-    void keepListedEntries();
+    NetSettingConfigHeldList<Table>& heldList(std::deque<NetSettingConfigHeldList<Table>>& lists, Table* table);
+    void moveHeldLists();
+    void dropHeldLists();
 
     bool readGroupInfo(QXmlStreamReader& reader);
     bool readCommonInfo(QXmlStreamReader& reader);
@@ -191,16 +193,10 @@ private:
     bool m_bCustomizeMatched = false;
     int m_unknownNames = 0;
 
-    // The entries the latest list of the current load gave one table.
-    struct Listing
-    {
-        void* table = nullptr;
-        void (*keepOnlyListed)(void* table, QVector<const void*>& listed) = nullptr;
-        bool active = false;
-        QVector<const void*> entries;
-    };
-    std::vector<Listing> m_listings; // one per table, kept from load to load
-    QString m_probe;                 // looks a name up in a table without copying it
+    // The latest list read for each table in the current load; the held
+    // lists are kept from load to load.
+    std::deque<NetSettingConfigHeldList<QMap<QString, ST_ITEM>>> m_heldItemLists;
+    std::deque<NetSettingConfigHeldList<QHash<QString, int>>> m_heldIntegerLists;
 
     static NetSettingConfigParse* m_spInstance;
 };
