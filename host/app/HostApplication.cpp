@@ -28,6 +28,10 @@ namespace
 {
 // A page that never settles is still saved after this time.
 const int kScreenshotLimitMs = 5000;
+// Screenshots are written with fast compression: with Qt's default, writing
+// the file takes about as long as building and painting the page, for a
+// file only a few percent smaller.
+const int kScreenshotPngQuality = 80;
 
 // Tells which of the watched windows have had a paint event, of the window
 // or of any widget in it.
@@ -237,7 +241,7 @@ int HostApplication::screenshots(const HostOptions& options)
 bool HostApplication::save(QWidget* window, const QString& file)
 {
     const QPixmap image = window->grab();
-    if (!image.isNull() && image.save(file, "PNG"))
+    if (!image.isNull() && image.save(file, "PNG", kScreenshotPngQuality))
         return true;
     std::fprintf(stderr, "connmgr-host: cannot write the screenshot %s\n", qPrintable(file));
     return false;
