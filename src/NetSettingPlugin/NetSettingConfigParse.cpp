@@ -87,7 +87,10 @@ struct Tag
 {
     explicit Tag(const QXmlStreamReader& reader) : type(reader.tokenType()), name(reader.name()) {}
     bool isStart() const { return type == QXmlStreamReader::StartElement; }
-    bool isStart(QLatin1String expected) const { return isStart() && NetSettingConfigVocabulary::sameName(name, expected); }
+    bool isStart(QLatin1String expected) const
+    {
+        return isStart() && NetSettingConfigVocabulary::sameName(name, expected);
+    }
     bool isEnd(QLatin1String expected) const
     {
         return type == QXmlStreamReader::EndElement && NetSettingConfigVocabulary::sameName(name, expected);
@@ -844,7 +847,8 @@ bool NetSettingConfigParse::readSyscfgexOrderInfo(QXmlStreamReader& reader, QStr
 }
 
 // Entered on the list's start element. The list replaces its table as a
-// whole; `level`, when given, records which section supplied it.
+// whole when the load ends (see NetSettingConfigHeldList); `level`, when
+// given, records which section supplied it.
 bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level,
                                          const QString& scope)
 {
@@ -883,8 +887,8 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
                 const QString name = read.name.toString();
                 const bool repeated = named.contains(name);
                 named.insert(name);
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, item.strLangID,
-                                  repeated, true);
+                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, item.strLangID, repeated,
+                                  true);
             }
             ++items;
         } else if (held && current.isEnd(tagName)) {
@@ -916,9 +920,9 @@ bool NetSettingConfigParse::readNetSearch(QXmlStreamReader& reader)
     return readIntegerList(reader, "netsearch", {m_pNetSearchList});
 }
 
-// Entered on the list's start element: empties `tables` and fills each of
-// them with the list's items, "value" as a decimal integer (0 when it is not
-// one).
+// Entered on the list's start element: the list replaces each of `tables`
+// when the load ends (see NetSettingConfigHeldList), its items' "value" read
+// as a decimal integer (0 when it is not one).
 bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char* tag, const IntegerTables& tables)
 {
     NS_TRACE();
