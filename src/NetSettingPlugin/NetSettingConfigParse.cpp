@@ -514,7 +514,10 @@ void NetSettingConfigParse::releaseData()
 {
     NS_TRACE();
     m_pFunctionsList->clear();
-    heldList(m_heldIntegerLists, m_pFunctionsList).drop();
+    for (NetSettingConfigHeldList<QHash<QString, int>>& list : m_heldIntegerLists) {
+        if (list.table() == m_pFunctionsList)
+            list.drop();
+    }
 }
 
 // The list held for `table`, made on first use. A deque never moves what
