@@ -60,29 +60,10 @@ private:
     qint64 m_left;
 };
 
-// These run for every tag of the file: the names are literals, whose
-// length is known here, and the comparison stays inline (see sameName).
-bool isToken(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type, QLatin1String name)
-{
-    if (reader.tokenType() != type)
-        return false;
-    return NetSettingConfigVocabulary::sameName(reader.name(), name);
-}
-
-template <int N>
-bool isStart(const QXmlStreamReader& reader, const char (&name)[N])
-{
-    return isToken(reader, QXmlStreamReader::StartElement, QLatin1String(name, N - 1));
-}
-
-template <int N>
-bool isEnd(const QXmlStreamReader& reader, const char (&name)[N])
-{
-    return isToken(reader, QXmlStreamReader::EndElement, QLatin1String(name, N - 1));
-}
-
 // The tag the reader is on, its kind and name asked of the reader once:
-// the readers of lists and groups compare every tag with several names.
+// the readers compare every tag with several names. The names are
+// literals, whose length is known here, and the comparison stays inline
+// (see sameName).
 struct Tag
 {
     explicit Tag(const QXmlStreamReader& reader) : type(reader.tokenType()), name(reader.name()) {}
@@ -94,6 +75,16 @@ struct Tag
     bool isEnd(QLatin1String expected) const
     {
         return type == QXmlStreamReader::EndElement && NetSettingConfigVocabulary::sameName(name, expected);
+    }
+    template <int N>
+    bool isStart(const char (&expected)[N]) const
+    {
+        return isStart(QLatin1String(expected, N - 1));
+    }
+    template <int N>
+    bool isEnd(const char (&expected)[N]) const
+    {
+        return isEnd(QLatin1String(expected, N - 1));
     }
 
     QXmlStreamReader::TokenType type;
@@ -461,7 +452,7 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
         }
         if (refused(reader, type))
             return false;
-        if (isStart(reader, "group"))
+        if (Tag(reader).isStart("group"))
             return readGroupInfo(reader);
         if (inRoot)
             noteSkipped(reader, "document", false);
@@ -609,7 +600,7 @@ bool NetSettingConfigParse::walkModules(QXmlStreamReader& reader, VisitModule vi
     // Most tags here belong to modules of other cards.
     return walk(reader, [&] {
         const Tag current(reader);
-        if (current.isEnd(QLatin1String("group")))
+        if (current.isEnd("group"))
             return Step::Return;
         if (!current.isStart())
             return Step::Next;
@@ -627,7 +618,7 @@ bool NetSettingConfigParse::readGroupInfo(QXmlStreamReader& reader)
 {
     NS_TRACE();
     return walk(reader, [&] {
-        if (!isStart(reader, "group")) {
+        if (!Tag(reader).isStart("group")) {
             noteSkipped(reader, "document", false);
             return Step::Next;
         }
@@ -783,24 +774,25 @@ bool NetSettingConfigParse::readWCDMAorTDSCDMAInfo(QXmlStreamReader& reader, QSt
 {
     NS_TRACE();
     return walk(reader, [&] {
-        if (isEnd(reader, "module"))
+        const Tag current(reader);
+        if (current.isEnd("module"))
             return Step::Return;
         bool ok = true;
-        if (isStart(reader, "band"))
+        if (current.isStart("band"))
             ok = readBandInfo(reader, scope);
-        else if (isStart(reader, "lteband"))
+        else if (current.isStart("lteband"))
             ok = readLteBandInfo(reader, scope);
-        else if (isStart(reader, "order"))
+        else if (current.isStart("order"))
             ok = readOrderInfo(reader, scope);
-        else if (isStart(reader, "lteorder"))
+        else if (current.isStart("lteorder"))
             ok = readSyscfgexOrderInfo(reader, scope);
-        else if (isStart(reader, "netselect") && m_bMultiModeCard && m_bReadCDMA)
+        else if (current.isStart("netselect") && m_bMultiModeCard && m_bReadCDMA)
             ok = readItemList(reader, "netselect", nullptr, scope);
-        else if (isStart(reader, "visible"))
+        else if (current.isStart("visible"))
             ok = readVisible(reader);
-        else if (isStart(reader, "function"))
+        else if (current.isStart("function"))
             ok = readFunctions(reader);
-        else if (isStart(reader, "netsearch"))
+        else if (current.isStart("netsearch"))
             ok = readNetSearch(reader);
         else
             noteSkipped(reader, "WCDMA module", true);
@@ -812,12 +804,13 @@ bool NetSettingConfigParse::readCMDAInfo(QXmlStreamReader& reader)
 {
     NS_TRACE();
     return walk(reader, [&] {
-        if (isEnd(reader, "module"))
+        const Tag current(reader);
+        if (current.isEnd("module"))
             return Step::Return;
         bool ok = true;
-        if (isStart(reader, "netselect"))
+        if (current.isStart("netselect"))
             ok = readItemList(reader, "netselect", nullptr, QString());
-        else if (isStart(reader, "visible"))
+        else if (current.isStart("visible"))
             ok = readVisible(reader);
         else
             noteSkipped(reader, "CDMA module", true);
@@ -880,7 +873,7 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
     int items = 0;
     return walk(reader, [&] {
         const Tag current(reader);
-        if (current.isStart(QLatin1String("item")) && held) {
+        if (current.isStart("item") && held) {
             const QXmlStreamAttributes attributes = reader.attributes();
             const ItemAttributes read = itemAttributes(attributes);
             ST_ITEM& item = held->add(read.name);
@@ -946,7 +939,7 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
     int items = 0;
     return walk(reader, [&] {
         const Tag current(reader);
-        if (current.isStart(QLatin1String("item"))) {
+        if (current.isStart("item")) {
             const QXmlStreamAttributes attributes = reader.attributes();
             const ItemAttributes read = itemAttributes(attributes);
             const QStringRef& name = read.name;
