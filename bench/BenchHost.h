@@ -45,7 +45,8 @@ inline void hostLogging()
     });
 }
 
-template <class T> T* find(const QString& name)
+template <class T>
+T* find(const QString& name)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == name && qobject_cast<T*>(window))
@@ -70,8 +71,7 @@ inline bool waitFor(const std::function<bool()>& done, int limitMs = 10000)
 
 // The longest time the GUI thread kept a 1 ms timer waiting while `action`
 // (started from the event loop) ran and until `done` held.
-inline double longestGapMs(const std::function<void()>& action, const std::function<bool()>& done,
-                           int limitMs = 10000)
+inline double longestGapMs(const std::function<void()>& action, const std::function<bool()>& done, int limitMs = 10000)
 {
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);

@@ -37,7 +37,9 @@ QByteArray scaledConfig(const QByteArray& shipped, int factor)
     const qint64 target = qint64(shipped.size()) * factor;
     for (int copy = 1; shipped.size() + copies.size() < target; ++copy) {
         QByteArray modules = sections;
-        modules.replace("<group name=\"device\">", "").replace("</group>", "").replace("<group name=\"customize\">", "");
+        modules.replace("<group name=\"device\">", "")
+            .replace("</group>", "")
+            .replace("<group name=\"customize\">", "");
         modules.replace(QByteArray("<module name=\"KV"), "<module name=\"COPY" + QByteArray::number(copy) + "-KV");
         copies += modules;
     }

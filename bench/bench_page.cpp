@@ -207,8 +207,7 @@ QVector<Scenario> scenarios()
                      auto* apply = find<QPushButton>(QStringLiteral("NetSettingUI_ButtonMultiApply"));
                      return idle() && apply && !apply->isEnabled();
                  }});
-    list.append({QStringLiteral("card removal"), QStringLiteral("lte"), [] {},
-                 [](Run& run) { run.panel()->unplug(); },
+    list.append({QStringLiteral("card removal"), QStringLiteral("lte"), [] {}, [](Run& run) { run.panel()->unplug(); },
                  [] {
                      auto* order = find<QComboBox>(QStringLiteral("NetSettingUI_ComboBoxNetworkSelect"));
                      return idle() && (!order || !order->isEnabled());

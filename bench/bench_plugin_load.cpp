@@ -75,7 +75,6 @@ int main(int argc, char** argv)
         project << (emptyFirst ? second : first);
         floor << (emptyFirst ? first : second);
     }
-    Bench::report(QStringLiteral("plugin load + instance + interface casts"), project, floor,
-                  QStringLiteral("<= 1.5"));
+    Bench::report(QStringLiteral("plugin load + instance + interface casts"), project, floor, QStringLiteral("<= 1.5"));
     return 0;
 }

@@ -17,13 +17,12 @@ double childrenCpuMs()
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 // Wall and CPU milliseconds of one run of `program`, or a negative wall
 // time when it fails.
-QPair<double, double> run(const QString& program, const QStringList& arguments,
-                          const QProcessEnvironment& environment)
+QPair<double, double> run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -32,8 +31,8 @@ QPair<double, double> run(const QString& program, const QStringList& arguments,
     const double cpu = childrenCpuMs();
     const double start = Bench::nowMs();
     process.start(program, arguments);
-    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-                    && process.exitCode() == 0;
+    const bool ok =
+        process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     const double wall = Bench::nowMs() - start;
     return {ok ? wall : -1, childrenCpuMs() - cpu};
 }
@@ -56,10 +55,10 @@ int main(int argc, char** argv)
     QVector<double> hostWall, minimalWall, hostCpu, minimalCpu;
     for (int i = -options.warmUp; i < options.runs; ++i) {
         const bool minimalFirst = i % 2;
-        QPair<double, double> first = minimalFirst ? run(minimal, minimalArguments, environment)
-                                                   : run(host, hostArguments, environment);
-        QPair<double, double> second = minimalFirst ? run(host, hostArguments, environment)
-                                                    : run(minimal, minimalArguments, environment);
+        QPair<double, double> first =
+            minimalFirst ? run(minimal, minimalArguments, environment) : run(host, hostArguments, environment);
+        QPair<double, double> second =
+            minimalFirst ? run(host, hostArguments, environment) : run(minimal, minimalArguments, environment);
         if (minimalFirst)
             std::swap(first, second);
         if (first.first < 0 || second.first < 0) {

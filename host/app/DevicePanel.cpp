@@ -31,20 +31,34 @@ namespace
 {
 // Every function of the device-service library, for the call log.
 const char* const kLibraryFunctions[] = {
-    "KORV_DevSrv_GetCardLockStatus", "KORV_DevSrv_GetCustomizeName",
-    "KORV_DevSrv_GetDevStatus", "KORV_DevSrv_GetDeviceName",
-    "KORV_DevSrv_GetMultiModeCardStatus", "KORV_DevSrv_GetProductType",
-    "KORV_DevSrv_GetRFSwitch", "KORV_DevSrv_GetSimStatus",
-    "KORV_DevSrv_RegisterDevInitEventCallback", "KORV_DevSrv_RegisterDevMgrCallback",
-    "KORV_DevSrv_UnRegisterDevInitEventCallback", "KORV_DevSrv_UnRegisterDevMgrCallback",
-    "KORV_NetConnectSrv_GetConnectionStatus", "KORV_NetConnectSrv_ReleaseConnectionStatus",
-    "KORV_NetSrv_GetBandListAndOrderEx", "KORV_NetSrv_GetCDMAPrefMod",
-    "KORV_NetSrv_GetCurPlmn", "KORV_NetSrv_GetNetConfigurationEx",
-    "KORV_NetSrv_GetPLMNList", "KORV_NetSrv_GetPnnList",
-    "KORV_NetSrv_GetSrvStatus", "KORV_NetSrv_RegisterNetSrvEvent",
-    "KORV_NetSrv_ReleaseBandListEx", "KORV_NetSrv_ReleasePnnList",
-    "KORV_NetSrv_SelectCurPlmn", "KORV_NetSrv_SetCDMAPrefMod",
-    "KORV_NetSrv_SetNetConfigurationEx", "KORV_NetSrv_UnRegisterNetSrvEvent",
+    "KORV_DevSrv_GetCardLockStatus",
+    "KORV_DevSrv_GetCustomizeName",
+    "KORV_DevSrv_GetDevStatus",
+    "KORV_DevSrv_GetDeviceName",
+    "KORV_DevSrv_GetMultiModeCardStatus",
+    "KORV_DevSrv_GetProductType",
+    "KORV_DevSrv_GetRFSwitch",
+    "KORV_DevSrv_GetSimStatus",
+    "KORV_DevSrv_RegisterDevInitEventCallback",
+    "KORV_DevSrv_RegisterDevMgrCallback",
+    "KORV_DevSrv_UnRegisterDevInitEventCallback",
+    "KORV_DevSrv_UnRegisterDevMgrCallback",
+    "KORV_NetConnectSrv_GetConnectionStatus",
+    "KORV_NetConnectSrv_ReleaseConnectionStatus",
+    "KORV_NetSrv_GetBandListAndOrderEx",
+    "KORV_NetSrv_GetCDMAPrefMod",
+    "KORV_NetSrv_GetCurPlmn",
+    "KORV_NetSrv_GetNetConfigurationEx",
+    "KORV_NetSrv_GetPLMNList",
+    "KORV_NetSrv_GetPnnList",
+    "KORV_NetSrv_GetSrvStatus",
+    "KORV_NetSrv_RegisterNetSrvEvent",
+    "KORV_NetSrv_ReleaseBandListEx",
+    "KORV_NetSrv_ReleasePnnList",
+    "KORV_NetSrv_SelectCurPlmn",
+    "KORV_NetSrv_SetCDMAPrefMod",
+    "KORV_NetSrv_SetNetConfigurationEx",
+    "KORV_NetSrv_UnRegisterNetSrvEvent",
     "KORV_SetSettings",
 };
 
@@ -73,20 +87,28 @@ QString productTypeName(int type)
 QString accessTechName(int act)
 {
     switch (act) {
-    case 0: return QStringLiteral("2G");
-    case 2: return QStringLiteral("3G");
-    case 7: return QStringLiteral("LTE");
-    default: return QString::number(act);
+    case 0:
+        return QStringLiteral("2G");
+    case 2:
+        return QStringLiteral("3G");
+    case 7:
+        return QStringLiteral("LTE");
+    default:
+        return QString::number(act);
     }
 }
 
 QString cdmaModeName(int mode)
 {
     switch (mode) {
-    case 2: return QStringLiteral("2 CDMA only");
-    case 4: return QStringLiteral("4 EVDO only");
-    case 8: return QStringLiteral("8 hybrid");
-    default: return QString::number(mode);
+    case 2:
+        return QStringLiteral("2 CDMA only");
+    case 4:
+        return QStringLiteral("4 EVDO only");
+    case 8:
+        return QStringLiteral("8 hybrid");
+    default:
+        return QString::number(mode);
     }
 }
 
@@ -167,7 +189,9 @@ QString receiverName(const QString& clsid)
 }
 
 DevicePanel::DevicePanel(PluginHost* host, QWidget* parent)
-    : QWidget(parent), m_host(host), m_pollTimer(new QTimer(this))
+    : QWidget(parent),
+      m_host(host),
+      m_pollTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("HostDevicePanel"));
     m_simulated = DeviceBackend::kind() == DeviceBackend::Kind::Simulated;
@@ -676,8 +700,8 @@ void DevicePanel::resetCallBaseline()
 
 void DevicePanel::syncControlsFromCard()
 {
-    const QSignalBlocker blockers[] = {QSignalBlocker(m_profile), QSignalBlocker(m_simStatus),
-                                       QSignalBlocker(m_pinReady), QSignalBlocker(m_radio),
+    const QSignalBlocker blockers[] = {QSignalBlocker(m_profile),   QSignalBlocker(m_simStatus),
+                                       QSignalBlocker(m_pinReady),  QSignalBlocker(m_radio),
                                        QSignalBlocker(m_multiMode), QSignalBlocker(m_language)};
     Q_UNUSED(blockers);
     const int profile = m_profile->findText(SimCard::profileName());

@@ -38,10 +38,7 @@ const int kScreenshotPngQuality = 80;
 class PaintWatcher : public QObject
 {
 public:
-    explicit PaintWatcher(const QList<QWidget*>& windows) : m_unpainted(windows)
-    {
-        qApp->installEventFilter(this);
-    }
+    explicit PaintWatcher(const QList<QWidget*>& windows) : m_unpainted(windows) { qApp->installEventFilter(this); }
     ~PaintWatcher() override { qApp->removeEventFilter(this); }
     bool allPainted() const { return m_unpainted.isEmpty(); }
 
@@ -130,7 +127,8 @@ bool HostApplication::showView(const HostOptions& options, bool askUser)
     if (!options.tab.isEmpty() && !showTab(options.tab, &shown))
         return refuse(QStringLiteral("The %1 of the card \"%2\" has no tab \"%3\" (it has: %4).")
                           .arg(QLatin1String(m_advancedDialog ? "advanced dialog" : "page"), options.profile,
-                               options.tab, shown.isEmpty() ? QStringLiteral("none") : shown.join(QStringLiteral(", "))),
+                               options.tab,
+                               shown.isEmpty() ? QStringLiteral("none") : shown.join(QStringLiteral(", "))),
                       askUser);
     return true;
 }
@@ -154,10 +152,9 @@ bool HostApplication::openAdvancedDialog()
 bool HostApplication::showTab(const QString& name, QStringList* shown)
 {
     const QStringList names = HostOptions::tabNames();
-    const QStringList pages = {QStringLiteral("NetSettingUI_WidgetNetworkTab"),
-                               QStringLiteral("NetSettingUI_WidgetRegistrationTab"),
-                               QStringLiteral("NetSettingUI_WidgetCdmaTab"),
-                               QStringLiteral("NetSettingUI_WidgetMultiNetTab")};
+    const QStringList pages = {
+        QStringLiteral("NetSettingUI_WidgetNetworkTab"), QStringLiteral("NetSettingUI_WidgetRegistrationTab"),
+        QStringLiteral("NetSettingUI_WidgetCdmaTab"), QStringLiteral("NetSettingUI_WidgetMultiNetTab")};
     QWidget* view = m_advancedDialog ? m_advancedDialog.data() : m_settings->pageArea();
     for (QTabWidget* tabs : view->findChildren<QTabWidget*>()) {
         for (int i = 0; i < tabs->count(); ++i) {

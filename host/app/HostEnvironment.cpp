@@ -18,9 +18,7 @@ struct DemoSetting
 const DemoSetting kDemoSettings[] = {
     {"ROAMINGCHECK", "enable", "1"},      // offer the roaming check box
     {"AUTODIALONSTART", "checkbox", "1"}, // offer the auto-dial box
-    {"IMSIROAM", "enable", "true"},
-    {"AUTODIALONSTART", "enable", "false"},
-    {"PLMNDISPLAY", "COPS", "long"},
+    {"IMSIROAM", "enable", "true"},       {"AUTODIALONSTART", "enable", "false"}, {"PLMNDISPLAY", "COPS", "long"},
 };
 
 // A symbolic link to `target`, or a copy where links are not possible.

@@ -47,7 +47,8 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
                                    QStringLiteral("With --device modemmanager: the modem to use, by index (0 the "
                                                   "first) or equipment identifier (default the first)."),
                                    QStringLiteral("INDEX|ID"));
-    parser.addOptions({help, profile, language, config, screenshot, panelScreenshot, page, tab, advanced, verbose, device, modem});
+    parser.addOptions(
+        {help, profile, language, config, screenshot, panelScreenshot, page, tab, advanced, verbose, device, modem});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -77,7 +78,8 @@ HostOptions::Parse HostOptions::parse(const QStringList& arguments, HostOptions*
     options->tab = parser.value(tab);
     options->advanced = parser.isSet(advanced);
     if (!options->page.isEmpty() && !pageNames().contains(options->page)) {
-        *message = QStringLiteral("Unknown page \"%1\" (%2).").arg(options->page, pageNames().join(QStringLiteral(", ")));
+        *message =
+            QStringLiteral("Unknown page \"%1\" (%2).").arg(options->page, pageNames().join(QStringLiteral(", ")));
         return Parse::Error;
     }
     if (!options->tab.isEmpty() && !tabNames().contains(options->tab)) {

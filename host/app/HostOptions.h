@@ -7,7 +7,12 @@
 
 struct HostOptions
 {
-    enum class Parse { Run, Help, Error };
+    enum class Parse
+    {
+        Run,
+        Help,
+        Error
+    };
 
     QString profile = QStringLiteral("lte"); // simulated card profile (name or JSON file)
     QString device;                          // "sim" or "modemmanager"; empty: CONNMGR_DEVICE, else sim
@@ -23,7 +28,7 @@ struct HostOptions
     // The names --page and --tab accept.
     static QStringList pageNames();
     static QStringList tabNames();
-    bool verbose = false;                    // the plugin's trace lines as well as its warnings
+    bool verbose = false; // the plugin's trace lines as well as its warnings
 
     // The logging rules the host sets: warnings on, traces only when verbose.
     // QT_LOGGING_RULES still overrides them.

@@ -37,9 +37,7 @@ void unregisterReceiver(const QString& clsid)
 }
 }
 
-HostReceiver::HostReceiver(const QString& clsid, QObject* parent) : QObject(parent), m_clsid(clsid)
-{
-}
+HostReceiver::HostReceiver(const QString& clsid, QObject* parent) : QObject(parent), m_clsid(clsid) {}
 
 int HostReceiver::Notify(unsigned int id, unsigned int wParam, unsigned int lParam)
 {
@@ -102,9 +100,7 @@ QString PluginHost::messageName(unsigned int id)
     return name ? QStringLiteral("%1 %2").arg(id).arg(QLatin1String(name)) : QString::number(id);
 }
 
-PluginHost::PluginHost(QObject* parent) : QObject(parent)
-{
-}
+PluginHost::PluginHost(QObject* parent) : QObject(parent) {}
 
 PluginHost::~PluginHost()
 {

@@ -43,7 +43,12 @@ class SettingsDialog : public ExtendDialog
 
 public:
     // Rows of the page list and pages of the stack.
-    enum Page { GeneralPage = 0, PluginPage = 1, AboutPage = 2 };
+    enum Page
+    {
+        GeneralPage = 0,
+        PluginPage = 1,
+        AboutPage = 2
+    };
 
     explicit SettingsDialog(PluginHost* host, QWidget* parent = nullptr);
 

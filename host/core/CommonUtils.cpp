@@ -77,15 +77,13 @@ QString CommonUtils::GetPluginLibraryPath()
 void CommonUtils::ThreadCountInc(const QString& sourceFile, const QString& function)
 {
     const int count = ++liveThreads;
-    qDebug("CommonUtils::ThreadCountInc: %s : %s : %d threads", qPrintable(sourceFile),
-           qPrintable(function), count);
+    qDebug("CommonUtils::ThreadCountInc: %s : %s : %d threads", qPrintable(sourceFile), qPrintable(function), count);
 }
 
 void CommonUtils::ThreadCountDec(const QString& sourceFile, const QString& function)
 {
     const int count = --liveThreads;
-    qDebug("CommonUtils::ThreadCountDec: %s : %s : %d threads", qPrintable(sourceFile),
-           qPrintable(function), count);
+    qDebug("CommonUtils::ThreadCountDec: %s : %s : %d threads", qPrintable(sourceFile), qPrintable(function), count);
     if (count < 0)
         qWarning("CommonUtils::ThreadCountDec: more ends than starts");
 }
@@ -109,24 +107,23 @@ void CommonUtils::WaitForThreadToStop(QThread* thread, int seconds)
 // the name. Left-to-right layouts and names without suffix are unchanged.
 void CommonUtils::ParanthesisCorrection(QString& operatorName)
 {
-    if (QGuiApplication::layoutDirection() != Qt::RightToLeft
-        || operatorName.contains(kLeftToRightEmbedding))
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft || operatorName.contains(kLeftToRightEmbedding))
         return;
     static const QRegularExpression suffix(QStringLiteral("^(.*\\S)(\\s*)(\\([^()]*\\))$"));
     const QRegularExpressionMatch match = suffix.match(operatorName);
     if (!match.hasMatch())
         return;
-    operatorName = match.captured(1) + kRightToLeftMark + match.captured(2) + kLeftToRightEmbedding
-                   + match.captured(3) + kPopDirectionalFormatting;
+    operatorName = match.captured(1) + kRightToLeftMark + match.captured(2) + kLeftToRightEmbedding + match.captured(3)
+                   + kPopDirectionalFormatting;
 }
 
-void CommonUtils::AbstractButtonElidedText(QAbstractButton* button, const QString& text,
-                                           Qt::TextElideMode mode)
+void CommonUtils::AbstractButtonElidedText(QAbstractButton* button, const QString& text, Qt::TextElideMode mode)
 {
     if (!button)
         return;
     // The room the style leaves for the label: margins and, if any, the icon.
-    int room = button->contentsRect().width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    int room =
+        button->contentsRect().width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
     if (!button->icon().isNull())
         room -= button->iconSize().width() + 4;
     const QString shown = button->fontMetrics().elidedText(text, mode, qMax(0, room));
@@ -137,6 +134,7 @@ void CommonUtils::AbstractButtonElidedText(QAbstractButton* button, const QStrin
 IDeviceMgr* CommonUtils::GetDeviceMgrPlugin()
 {
     IPluginContainer* container = Startup::GetPluginContainer();
-    QObject* plugin = container ? container->GetPlugin(QStringLiteral(CLSID_DEVICE_MGR), HOST_INTERFACE_DEVICE_MGR) : nullptr;
+    QObject* plugin =
+        container ? container->GetPlugin(QStringLiteral(CLSID_DEVICE_MGR), HOST_INTERFACE_DEVICE_MGR) : nullptr;
     return qobject_cast<IDeviceMgr*>(plugin);
 }

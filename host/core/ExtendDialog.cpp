@@ -3,7 +3,9 @@
 #include <QVBoxLayout>
 
 ExtendDialog::ExtendDialog(QWidget* parent, Qt::WindowFlags flags, int widgetType)
-    : QDialog(parent, flags), m_pFrameLayout(new QVBoxLayout(this)), m_widgetType(widgetType)
+    : QDialog(parent, flags),
+      m_pFrameLayout(new QVBoxLayout(this)),
+      m_widgetType(widgetType)
 {
     setObjectName(QStringLiteral("ExtendDialog"));
 }

@@ -65,10 +65,10 @@ int runBox(QMessageBox* box, const QStringList& keys, bool defaultFirst, QDialog
 {
     QList<QAbstractButton*> buttons;
     for (const QString& key : keys) {
-        buttons.append(key.isEmpty() ? nullptr
-                                     : box->addButton(Change::tr(key, "NetSettingPlugin"),
-                                                      buttons.isEmpty() ? QMessageBox::AcceptRole
-                                                                        : QMessageBox::RejectRole));
+        buttons.append(key.isEmpty()
+                           ? nullptr
+                           : box->addButton(Change::tr(key, "NetSettingPlugin"),
+                                            buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     }
     // Closing the box or pressing Escape presses this invisible button, so a
     // closed box is told apart from any real button.
@@ -93,10 +93,9 @@ int runBox(QMessageBox* box, const QStringList& keys, bool defaultFirst, QDialog
 }
 }
 
-int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& title,
-                             const QString& text, const QString& button1, const QString& button2,
-                             const QString& button3, bool modal, Qt::WindowFlags flags,
-                             QDialog** ppDialog, const QString& detail, bool defaultFirst)
+int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
+                             const QString& button1, const QString& button2, const QString& button3, bool modal,
+                             Qt::WindowFlags flags, QDialog** ppDialog, const QString& detail, bool defaultFirst)
 {
     Q_UNUSED(modal); // the caller needs the answer, so the box always runs modally
     const QStringList keys = {button1, button2, button3};

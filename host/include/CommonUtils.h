@@ -25,10 +25,9 @@ public:
     // an empty key means no button. Returns 1024 (QMessageBox::Ok) when the
     // first button is pressed, HOST_MSGBOX_SECOND / HOST_MSGBOX_THIRD for the
     // others and HOST_MSGBOX_CLOSED when the box is closed without a button.
-    static int ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& title,
-                           const QString& text, const QString& button1, const QString& button2,
-                           const QString& button3, bool modal, Qt::WindowFlags flags,
-                           QDialog** ppDialog, const QString& detail, bool defaultFirst);
+    static int ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
+                           const QString& button1, const QString& button2, const QString& button3, bool modal,
+                           Qt::WindowFlags flags, QDialog** ppDialog, const QString& detail, bool defaultFirst);
 
     // The host main window (null when the host has none).
     static QWidget* GetMainWindow();
@@ -48,8 +47,7 @@ public:
 
     // Keeps "Name (3G)" readable in right-to-left layouts.
     static void ParanthesisCorrection(QString& operatorName);
-    static void AbstractButtonElidedText(QAbstractButton* button, const QString& text,
-                                         Qt::TextElideMode mode);
+    static void AbstractButtonElidedText(QAbstractButton* button, const QString& text, Qt::TextElideMode mode);
 
     static IDeviceMgr* GetDeviceMgrPlugin();
 };

@@ -4,10 +4,10 @@
 #ifndef HOST_INTERFACES_H
 #define HOST_INTERFACES_H
 
-#include <QtPlugin>
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QtPlugin>
 
 class QWidget;
 
@@ -86,6 +86,9 @@ Q_DECLARE_INTERFACE(INotify, IID_INotify)
 Q_DECLARE_INTERFACE(ISettingUIPlugin, IID_ISettingUIPlugin)
 
 // Interface number under which a plugin hands out its settings page.
-enum { HOST_INTERFACE_SETTING_PAGE = 4098 };
+enum
+{
+    HOST_INTERFACE_SETTING_PAGE = 4098
+};
 
 #endif

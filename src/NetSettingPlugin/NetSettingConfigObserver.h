@@ -20,10 +20,10 @@ class NetSettingConfigObserver
 public:
     enum class ModuleFate
     {
-        Read,        // read for this card
-        NotForCard,  // names another card kind, device or customisation
-        GroupDone,   // matches, but an earlier module already ended the group for this card
-        UnknownKind  // a common module of no known card kind, or a device module of no known type
+        Read,       // read for this card
+        NotForCard, // names another card kind, device or customisation
+        GroupDone,  // matches, but an earlier module already ended the group for this card
+        UnknownKind // a common module of no known card kind, or a device module of no known type
     };
 
     virtual ~NetSettingConfigObserver() = default;
@@ -34,8 +34,8 @@ public:
     // Every "group" start element; `known` is false when its name selects no section.
     virtual void group(const ConfigPosition& at, const QString& name, bool known) = 0;
     // Every "module" start element a section reader meets.
-    virtual void module(const ConfigPosition& at, const QString& group, const QString& name,
-                        const QString& type, ModuleFate fate) = 0;
+    virtual void module(const ConfigPosition& at, const QString& group, const QString& name, const QString& type,
+                        ModuleFate fate) = 0;
     // A list that empties its table and fills it, at its start element;
     // `scope` is the module's section (empty for the lists that keep no level).
     virtual void list(const ConfigPosition& at, const QString& tag, const QString& scope) = 0;

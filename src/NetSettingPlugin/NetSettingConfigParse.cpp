@@ -161,7 +161,7 @@ void warnParseError(const QXmlStreamReader& reader)
 bool declaresEntities(const QXmlStreamReader& reader)
 {
     return reader.tokenType() == QXmlStreamReader::DTD
-        && (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("<!ENTITY")));
+           && (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("<!ENTITY")));
 }
 
 // Characters of text and attribute values the current token hands over:
@@ -290,8 +290,7 @@ bool NetSettingConfigParse::LoadFile(QString fileName)
     return loadPath(path, fileName);
 }
 
-bool NetSettingConfigParse::LoadFileFor(const QString& path, const ConfigCard& card,
-                                        NetSettingConfigObserver* observer)
+bool NetSettingConfigParse::LoadFileFor(const QString& path, const ConfigCard& card, NetSettingConfigObserver* observer)
 {
     NS_TRACE();
     m_strDeviceName = card.deviceName;
@@ -718,8 +717,7 @@ bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
         if (NetSettingConfigVocabulary::cardKinds().contains(type))
             m_matchedDeviceTypes << type;
         noteModule(reader, "device", name, type,
-                   NetSettingConfigVocabulary::cardKinds().contains(type) ? ModuleFate::Read
-                                                                          : ModuleFate::UnknownKind);
+                   NetSettingConfigVocabulary::cardKinds().contains(type) ? ModuleFate::Read : ModuleFate::UnknownKind);
         bool ok = true;
         if (type == QLatin1String("WCDMA") || type == QLatin1String("TD-SCDMA")) {
             groupDone = true;

@@ -20,8 +20,8 @@
 // One entry of an item table.
 struct ST_ITEM
 {
-    QString strValue;   // the item's "value" attribute
-    QString strLangID;  // text key of its label, or empty to show the name
+    QString strValue;  // the item's "value" attribute
+    QString strLangID; // text key of its label, or empty to show the name
 };
 
 // Section level of a table: which section of the file filled it.
@@ -129,7 +129,12 @@ private:
     bool readNetSearch(QXmlStreamReader& reader);
 
     // Pieces shared by the readers above.
-    enum class Step { Next, Return, Fail };
+    enum class Step
+    {
+        Next,
+        Return,
+        Fail
+    };
     template <typename Visit>
     bool walk(QXmlStreamReader& reader, Visit visit);
     bool readToTag(QXmlStreamReader& reader);
@@ -139,8 +144,7 @@ private:
     Step readCommonModuleOfMultiModeCard(QXmlStreamReader& reader, const QString& kind, bool knownKind);
     Step readCommonModuleOfCard(QXmlStreamReader& reader, const QString& kind, bool knownKind);
     void readDeviceIdentity();
-    bool readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level,
-                      const QString& scope);
+    bool readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level, const QString& scope);
     // The tables one integer list fills: the page list and a table per mode
     // of a multi-mode card, at most.
     static constexpr int kMostIntegerTables = 4;
@@ -168,8 +172,8 @@ private:
     QMap<QString, ST_ITEM>* m_pNetSelectItems;
     QHash<QString, int>* m_pNetSearchList;
     QString m_strLoadFileName;
-    QString m_strReadingPath;      // the file the current load reads, for its warnings
-    qint64 m_acceptedCharacters;   // text (and attribute values, see tokenCharacters) read so far
+    QString m_strReadingPath;         // the file the current load reads, for its warnings
+    qint64 m_acceptedCharacters;      // text (and attribute values, see tokenCharacters) read so far
     bool m_bDocumentTypeSeen = false; // the current load met a document type declaration
     _EN_CONFIGTYPE m_eOrderType;
     _EN_CONFIGTYPE m_eBandType;

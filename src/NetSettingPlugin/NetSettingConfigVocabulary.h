@@ -53,8 +53,7 @@ inline const QStringList& itemLists()
 // Lists of named decimal values; the names the page looks up are fixed.
 inline const QStringList& integerLists()
 {
-    static const QStringList names{QStringLiteral("visible"), QStringLiteral("function"),
-                                   QStringLiteral("netsearch")};
+    static const QStringList names{QStringLiteral("visible"), QStringLiteral("function"), QStringLiteral("netsearch")};
     return names;
 }
 

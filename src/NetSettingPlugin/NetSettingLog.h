@@ -22,7 +22,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcNetSetting)
 namespace NetSettingLog
 {
 // The context fields put in place of a format's first "%s" fields.
-enum class Context { TimeFileFunction, FileFunction };
+enum class Context
+{
+    TimeFileFunction,
+    FileFunction
+};
 
 // No printf format attribute: the context "%s" fields of `format` are filled
 // here, not by arguments, which the compiler's format check cannot know.
@@ -71,15 +75,15 @@ private:
 };
 }
 
-#define NS_LOG_AT_(enabled, type, context, ...)                                                                \
-    ((enabled) ? NetSettingLog::write(type, NetSettingLog::Context::context, __FILE__, __FUNCTION__, __VA_ARGS__) \
+#define NS_LOG_AT_(enabled, type, context, ...)                                                                        \
+    ((enabled) ? NetSettingLog::write(type, NetSettingLog::Context::context, __FILE__, __FUNCTION__, __VA_ARGS__)      \
                : void())
 #define NS_LOG(...) NS_LOG_AT_(NetSettingLog::tracing(), QtDebugMsg, TimeFileFunction, __VA_ARGS__)
 #define NS_LOG_FILE_FUNCTION(...) NS_LOG_AT_(NetSettingLog::tracing(), QtDebugMsg, FileFunction, __VA_ARGS__)
 #define NS_WARN(...) NS_LOG_AT_(lcNetSetting().isWarningEnabled(), QtWarningMsg, TimeFileFunction, __VA_ARGS__)
 #define NS_TRACE() NetSettingLog::Scope nsTraceScope_(__FILE__, __FUNCTION__)
-#define NS_SDK(call)                                                                   \
-    (NetSettingLog::sdkBefore(__FILE__, __FUNCTION__, #call),                          \
+#define NS_SDK(call)                                                                                                   \
+    (NetSettingLog::sdkBefore(__FILE__, __FUNCTION__, #call),                                                          \
      NetSettingLog::sdkResult(__FILE__, __FUNCTION__, #call, (call)))
 
 #endif

@@ -5,11 +5,11 @@
 
 struct NetSettingTimings
 {
-    int registerPollMs = 1000;       // registration worker: poll interval
-    int registerLimitMs = 30000;     // registration worker: give up after
-    int netModeWaitMs = 5000;        // mode-change worker: wait for 4101
-    int searchDialogMs = 240000;     // info dialog during a network search
-    int resultDialogMs = 2000;       // info dialog showing a result
+    int registerPollMs = 1000;   // registration worker: poll interval
+    int registerLimitMs = 30000; // registration worker: give up after
+    int netModeWaitMs = 5000;    // mode-change worker: wait for 4101
+    int searchDialogMs = 240000; // info dialog during a network search
+    int resultDialogMs = 2000;   // info dialog showing a result
 
     static NetSettingTimings& current()
     {

@@ -81,7 +81,10 @@ struct ST_PLMN_INFO
     QString strOpCode;
 };
 
-enum { OPERATOR_LIST_MAX = 20 };
+enum
+{
+    OPERATOR_LIST_MAX = 20
+};
 
 // The operator list as the page shows it. nStatus: 0 registered,
 // 1 available, 2 forbidden, 3 unknown.
@@ -160,8 +163,7 @@ public:
     void sortBandList(_KORV_ST_BANDLIST& list);
     int getIndexOfAllBandsString(const _KORV_ST_BANDLIST& list);
     void insertBandList(_KORV_ST_BANDLIST& list, QMap<QString, QString>* map);
-    int CustomSetBandList(_KORV_ST_BANDLIST& list, const QMap<QString, ST_ITEM>* table,
-                          QMap<QString, QString>* map);
+    int CustomSetBandList(_KORV_ST_BANDLIST& list, const QMap<QString, ST_ITEM>* table, QMap<QString, QString>* map);
     void getSystemModeAndOrder(unsigned int code, _KORV_ST_NETCONFIGURATIONTYPE& cfg);
     void TransformSyscfgStruct(const _KORV_ST_NETCONFIGURATIONTYPE& cfg, QString& out);
     void TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE& cfg, const QString& code);
@@ -239,8 +241,8 @@ private:
     // Steps of SaveSettings: the order at `orderIndex` in the syscfg form
     // (into both records; 23 when there is none), or in the syscfgex form
     // with the LTE band (no order gives kOrderNone).
-    int chooseSyscfgOrder(const QMap<QString, ST_ITEM>& orderTable, int orderIndex,
-                          _KORV_ST_NETCONFIGURATIONTYPE& cfg, _KORV_ST_NETCONFIGURATIONEX& ex);
+    int chooseSyscfgOrder(const QMap<QString, ST_ITEM>& orderTable, int orderIndex, _KORV_ST_NETCONFIGURATIONTYPE& cfg,
+                          _KORV_ST_NETCONFIGURATIONEX& ex);
     void chooseSyscfgexOrderAndLteBand(const QMap<QString, ST_ITEM>& orderTable, int orderIndex, int lteBandIndex,
                                        _KORV_ST_NETCONFIGURATIONEX& ex);
     // Step of GetMultiModeCardStatus: the device library's answer in an
@@ -251,8 +253,9 @@ private:
     int orderQueryReady(const QMap<QString, QString>* orderMap);
     // Reads the card's extended configuration into `record`; a failed read
     // is logged as `failureLog` says and leaves `record` zeroed.
-    bool readNetConfigEx(_KORV_ST_NETCONFIGURATIONEX& record,
-                         const char* failureLog = "<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
+    bool readNetConfigEx(
+        _KORV_ST_NETCONFIGURATIONEX& record,
+        const char* failureLog = "<======== %s : %s : %s : KORV_NetSrv_GetNetConfigurationEx returned Error");
     // Returns each list's storage to its owner (the logic or the library)
     // and empties the list.
     void releaseBandLists(const QList<_KORV_ST_BANDLIST*>& lists);
@@ -296,7 +299,7 @@ private:
     QMap<QString, ST_ITEM> m_lteOrderTable;
     _KORV_ST_NETCONFIGURATIONTYPE m_netConfig;
     _KORV_ST_NETCONFIGURATIONEX m_netConfigEx;
-    bool m_bNetConfigExRead = false;  // m_netConfigEx holds a record read from the card
+    bool m_bNetConfigExRead = false; // m_netConfigEx holds a record read from the card
     std::atomic<unsigned int> m_cardReadFailures{0};
     LteCapacity m_lteCapacity;
     // Band-list storage allocated by CustomSetBandList; any other list

@@ -222,9 +222,7 @@ int NetSettingUILogic::SetCurrentNetMode(_CARDMODE mode)
 
 SetNetModeThread* SetNetModeThread::m_pSetNetModeThread = nullptr;
 
-SetNetModeThread::SetNetModeThread() : QThread(nullptr)
-{
-}
+SetNetModeThread::SetNetModeThread() : QThread(nullptr) {}
 
 SetNetModeThread* SetNetModeThread::GetInstance()
 {

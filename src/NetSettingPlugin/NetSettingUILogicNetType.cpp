@@ -20,7 +20,6 @@ namespace
 {
 const char ALL_BANDS_NAME[] = "All Bands";
 
-
 _KORV_ST_BANDITEM* bandItems(const _KORV_ST_BANDLIST& list)
 {
     return static_cast<_KORV_ST_BANDITEM*>(list.pItems);
@@ -161,7 +160,8 @@ std::vector<int> exchangeSortOrder(const _KORV_ST_BANDITEM* items, int count)
         while (last < count && !nameLess(items[byName[size_t(first)]], items[byName[size_t(last)]]))
             ++last;
         const std::vector<int> positions(byName.begin() + first, byName.begin() + last);
-        const std::vector<int> placed = positions.size() > 1 ? equalNameOrder(positions, lowerCounts, count) : positions;
+        const std::vector<int> placed =
+            positions.size() > 1 ? equalNameOrder(positions, lowerCounts, count) : positions;
         order.insert(order.end(), placed.begin(), placed.end());
         for (int position : positions)
             lowerCounts.add(position, 1);
@@ -603,7 +603,7 @@ int NetSettingUILogic::chooseSyscfgOrder(const QMap<QString, ST_ITEM>& orderTabl
 }
 
 void NetSettingUILogic::chooseSyscfgexOrderAndLteBand(const QMap<QString, ST_ITEM>& orderTable, int orderIndex,
-                                                     int lteBandIndex, _KORV_ST_NETCONFIGURATIONEX& ex)
+                                                      int lteBandIndex, _KORV_ST_NETCONFIGURATIONEX& ex)
 {
     if (lteBandIndex >= 0 && lteBandIndex < entryCount(m_lteBandList))
         ex.lteBand = bandItems(m_lteBandList)[lteBandIndex].band;
@@ -686,10 +686,11 @@ void NetSettingUILogic::TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE& c
         unsigned int mode;
         unsigned int order;
     };
-    static const Conversion conversions[] = {
-        {kOrder2G, kSysMode2GOnly, kAcqOrder2GFirst}, {kOrder3G, kSysMode3GOnly, kAcqOrder3GFirst},
-        {kOrder3GFirst, kSysModeAuto, kAcqOrder3GFirst},   {kOrder2GFirst, kSysModeAuto, kAcqOrder2GFirst},
-        {kOrderTdscdma, kSysModeTdscdma, kAcqOrder3GFirst}};
+    static const Conversion conversions[] = {{kOrder2G, kSysMode2GOnly, kAcqOrder2GFirst},
+                                             {kOrder3G, kSysMode3GOnly, kAcqOrder3GFirst},
+                                             {kOrder3GFirst, kSysModeAuto, kAcqOrder3GFirst},
+                                             {kOrder2GFirst, kSysModeAuto, kAcqOrder2GFirst},
+                                             {kOrderTdscdma, kSysModeTdscdma, kAcqOrder3GFirst}};
     for (const Conversion& conversion : conversions) {
         if (code == QLatin1String(conversion.code)) {
             cfg.mode = conversion.mode;

@@ -113,7 +113,8 @@ int CNetSettingUIService::ShowWindow(QWidget* parent, QRect& rect)
     NS_TRACE();
     findNotifyService();
     if (m_pNotifyService) {
-        for (unsigned int id : {HOST_MSG_CALL_STARTED, HOST_MSG_CALL_785, HOST_MSG_VIDEO_CALL_STARTED, HOST_MSG_CALL_ENDED})
+        for (unsigned int id :
+             {HOST_MSG_CALL_STARTED, HOST_MSG_CALL_785, HOST_MSG_VIDEO_CALL_STARTED, HOST_MSG_CALL_ENDED})
             m_pNotifyService->RegisterNotify(QStringLiteral(CLSID_NETSETTING_PLUGIN), id);
     }
     if (!parent || !m_pUILogicObject) {
@@ -256,15 +257,14 @@ int CNetSettingUIService::onDeviceArrival()
     if (!m_pUILogicObject)
         return NS_OK;
     m_productType = m_pUILogicObject->GetProductType();
-    m_bPageHasContent = m_productType == PRODUCT_TYPE_CDMA
-                            ? m_pUILogicObject->IsPageVisible(EN_PAGE_NETSELECT)
-                            : m_pUILogicObject->IsPageVisible(EN_PAGE_NETTYPE) ||
-                                  m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH);
+    m_bPageHasContent = m_productType == PRODUCT_TYPE_CDMA ? m_pUILogicObject->IsPageVisible(EN_PAGE_NETSELECT)
+                                                           : m_pUILogicObject->IsPageVisible(EN_PAGE_NETTYPE)
+                                                                 || m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH);
     if (!m_pNotifyService)
         return NS_OK;
     if (m_bPageShown)
-        postNotify(CLSID_PAGE_CONTENT_RECEIVER, m_bPageHasContent ? HOST_MSG_PAGE_HAS_CONTENT : HOST_MSG_PAGE_NO_CONTENT,
-                   0, 0);
+        postNotify(CLSID_PAGE_CONTENT_RECEIVER,
+                   m_bPageHasContent ? HOST_MSG_PAGE_HAS_CONTENT : HOST_MSG_PAGE_NO_CONTENT, 0, 0);
     else if (!m_bPageHasContent)
         postNotify(CLSID_PAGE_CONTENT_RECEIVER, HOST_MSG_PAGE_NO_CONTENT, 1, 0);
     return NS_OK;
@@ -409,7 +409,8 @@ void CNetSettingUIService::OnDestroy()
     m_bDeviceInitDone = false;
 }
 
-void CNetSettingUIService::postNotify(const char* targetClsid, unsigned int id, unsigned int wParam, unsigned int lParam)
+void CNetSettingUIService::postNotify(const char* targetClsid, unsigned int id, unsigned int wParam,
+                                      unsigned int lParam)
 {
     NS_TRACE();
     if (m_pNotifyService)

@@ -325,13 +325,11 @@ private:
     bool m_bInCall = false;
     bool m_bCancelPressed = false;
     // Text keys of the network modes, by _CARDMODE.
-    QVector<QString> m_modeNameKeys{QStringLiteral("IDS_MULTINET_NETMODE_GLOBAL"),
-                                    QStringLiteral("IDS_MULTINET_NETMODE_GSM"),
-                                    QStringLiteral("IDS_MULTINET_NETMODE_CDMA"),
-                                    QStringLiteral("IDS_MULTINET_NETMODE_WCDMA"),
-                                    QStringLiteral("IDS_MULTINET_NETMODE_TD_SCDMA"),
-                                    QStringLiteral("IDS_MULTINET_NETMODE_WiMAX"),
-                                    QStringLiteral("IDS_MULTINET_NETMODE_LTE")};
+    QVector<QString> m_modeNameKeys{
+        QStringLiteral("IDS_MULTINET_NETMODE_GLOBAL"),   QStringLiteral("IDS_MULTINET_NETMODE_GSM"),
+        QStringLiteral("IDS_MULTINET_NETMODE_CDMA"),     QStringLiteral("IDS_MULTINET_NETMODE_WCDMA"),
+        QStringLiteral("IDS_MULTINET_NETMODE_TD_SCDMA"), QStringLiteral("IDS_MULTINET_NETMODE_WiMAX"),
+        QStringLiteral("IDS_MULTINET_NETMODE_LTE")};
 
     // Page assembly and info dialog. The info dialog deletes itself on close.
     QPointer<QVBoxLayout> m_pMainLayout;

@@ -287,9 +287,9 @@ int CNetSettingUIService::ShowMsgChangeNetMode(_CARDMODE mode)
     NS_TRACE();
     if (!m_pMainWindow || !m_pMultiApplyButton)
         return 0;
-    const int answer = showPrompt(QMessageBox::Information, m_pMainWindow,
-                                  QStringLiteral("IDS_SETTING_QUERY_USER_TO_CHANGEMODE"), QStringLiteral("IDS_YES"),
-                                  QStringLiteral("IDS_NO"), false);
+    const int answer =
+        showPrompt(QMessageBox::Information, m_pMainWindow, QStringLiteral("IDS_SETTING_QUERY_USER_TO_CHANGEMODE"),
+                   QStringLiteral("IDS_YES"), QStringLiteral("IDS_NO"), false);
     if (answer == HOST_MSGBOX_FIRST) {
         hideInfoDlg();
         showInfoDlg(tr("IDS_MULTINET_CHANGENETMODE_WAIT"));

@@ -179,8 +179,8 @@ void CNetSettingUIService::connectNetworkTab()
 int CNetSettingUIService::updateWcdmaNetTypeSettings()
 {
     NS_TRACE();
-    if (!m_pUILogicObject || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
-        !m_pButtonApply || !m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect)
+    if (!m_pUILogicObject || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup || !m_pButtonApply
+        || !m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect)
         return NS_ERR_PRECONDITION;
     m_readFailuresAtReload = m_pUILogicObject->CardReadFailures();
     m_pUILogicObject->GetBandListAndOrderEx(m_lteCapacity);
@@ -280,8 +280,8 @@ void CNetSettingUIService::onNetworkOrderIndexChanged(int index)
     }
     if (!m_pUILogicObject->IsSimAvailable())
         return;
-    if (!m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect || !m_pLabelLteBand || !m_pButtonApply ||
-        !m_pComboBoxNetworkSelect || m_productType == PRODUCT_TYPE_TDSCDMA) {
+    if (!m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect || !m_pLabelLteBand || !m_pButtonApply
+        || !m_pComboBoxNetworkSelect || m_productType == PRODUCT_TYPE_TDSCDMA) {
         NS_WARN("%s : %s : %s : Pre-conditions failed");
         return;
     }
@@ -343,8 +343,7 @@ void CNetSettingUIService::enableApplyButton()
 bool CNetSettingUIService::onWcdmaApplyButtonClicked()
 {
     NS_TRACE();
-    if (!m_pButtonApply || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
-        !m_pUILogicObject)
+    if (!m_pButtonApply || !m_pComboBoxNetworkSelect || !m_pCheckBoxRoaming || !m_pCheckBoxDialup || !m_pUILogicObject)
         return false;
     const bool tdscdma = m_productType == PRODUCT_TYPE_TDSCDMA;
     const int lteBand = m_lteCapacity.bLteOrder && m_lteCapacity.bLteBand && !tdscdma && m_pComboBoxLteBandSelect
@@ -465,8 +464,8 @@ int CNetSettingUIService::enableWcdmaUI(bool enable)
 bool CNetSettingUIService::enableNetworkTab(bool enable)
 {
     NS_TRACE();
-    if (!m_pComboBoxNetworkSelect || !m_pButtonApply || !m_pCheckBoxRoaming || !m_pCheckBoxDialup ||
-        !m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect || !m_pLabelLteBand) {
+    if (!m_pComboBoxNetworkSelect || !m_pButtonApply || !m_pCheckBoxRoaming || !m_pCheckBoxDialup
+        || !m_pComboBoxBandSelect || !m_pComboBoxLteBandSelect || !m_pLabelLteBand) {
         NS_WARN("%s : %s : %s : Net seting type page widgets not initialized");
         return false;
     }

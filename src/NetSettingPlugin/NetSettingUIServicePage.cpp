@@ -90,8 +90,8 @@ int CNetSettingUIService::createNetworkWidget()
         m_productType = m_pUILogicObject->GetProductType();
         if (m_productType != PRODUCT_TYPE_CDMA) {
             NS_LOG("%s : %s : %s : Product Type : WCDMA");
-            m_bPageHasContent = m_pUILogicObject->IsPageVisible(EN_PAGE_NETTYPE) ||
-                                m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH);
+            m_bPageHasContent =
+                m_pUILogicObject->IsPageVisible(EN_PAGE_NETTYPE) || m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH);
             // Without a visible tab this shows the centred empty label.
             result = createWCDMATab();
         } else {
@@ -121,8 +121,8 @@ void CNetSettingUIService::initializeUI()
         multiMode = 0;
     }
 
-    const bool unlocked = m_pDeviceMgr->IsDeviceAvailable() && !m_bRFSwitchOff && !m_bDialupBusy && !m_bInCall &&
-                          !m_pUILogicObject->IsVideoCalling();
+    const bool unlocked = m_pDeviceMgr->IsDeviceAvailable() && !m_bRFSwitchOff && !m_bDialupBusy && !m_bInCall
+                          && !m_pUILogicObject->IsVideoCalling();
     const bool ready = unlocked && m_pUILogicObject->IsSimAvailable() && m_pUILogicObject->IsPinStatusReady();
     if (ready) {
         NS_LOG("%s : %s : %s : Enable UI");
@@ -309,8 +309,8 @@ void CNetSettingUIService::onTabChange(int index)
     if (!SaveForLeave())
         return;
     if (index == 1) {
-        if (m_pUILogicObject && m_pDeviceMgr && m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH) &&
-            m_pDeviceMgr->IsDeviceAvailable() && m_pUILogicObject->IsSimStatusReady())
+        if (m_pUILogicObject && m_pDeviceMgr && m_pUILogicObject->IsPageVisible(EN_PAGE_NETSEARCH)
+            && m_pDeviceMgr->IsDeviceAvailable() && m_pUILogicObject->IsSimStatusReady())
             updateWcdmaNetSearchSettings();
         return;
     }

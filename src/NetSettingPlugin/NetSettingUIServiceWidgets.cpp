@@ -38,7 +38,8 @@ void GridDelegateLayout::drawFocus(QPainter* painter, const QStyleOptionViewItem
 }
 
 NetSettingDlg::NetSettingDlg(QWidget* parent, Qt::WindowFlags flags, int widgetType)
-    : ExtendDialog(parent, flags, widgetType), m_bCanClose(false)
+    : ExtendDialog(parent, flags, widgetType),
+      m_bCanClose(false)
 {
     NS_TRACE();
 }

@@ -65,7 +65,7 @@ DBusInterfaceDescriptions parseDBusIntrospection(const QByteArray& xml, QString*
     DBusInterfaceDescription interface;
     DBusMemberDescription member;
     bool inSignal = false;
-    int depth = 0;  // of <node> elements: only the outermost node's interfaces count
+    int depth = 0; // of <node> elements: only the outermost node's interfaces count
     while (!reader.atEnd()) {
         reader.readNext();
         const QStringRef element = reader.name();

@@ -15,7 +15,7 @@ struct DBusArgDescription
 {
     QString name;
     QString type;
-    bool out = false;  // method result or signal argument
+    bool out = false; // method result or signal argument
 };
 
 struct DBusMemberDescription
@@ -30,7 +30,7 @@ struct DBusPropertyDescription
 {
     QString name;
     QString type;
-    QString access;  // "read", "write" or "readwrite"
+    QString access; // "read", "write" or "readwrite"
 };
 
 struct DBusInterfaceDescription

@@ -98,7 +98,8 @@ namespace
 {
 // The library and a test linking these types each register them once: the
 // second registration keeps the first's comparison instead of warning.
-template <typename T> void registerEquals()
+template <typename T>
+void registerEquals()
 {
     if (!QMetaType::hasRegisteredComparators<T>())
         QMetaType::registerEqualsComparator<T>();

@@ -20,10 +20,7 @@ struct MmModes
 {
     uint allowed = 0;
     uint preferred = 0;
-    bool operator==(const MmModes& other) const
-    {
-        return allowed == other.allowed && preferred == other.preferred;
-    }
+    bool operator==(const MmModes& other) const { return allowed == other.allowed && preferred == other.preferred; }
 };
 using MmModesList = QList<MmModes>;
 
@@ -32,10 +29,7 @@ struct MmSignalQuality
 {
     uint quality = 0;
     bool recent = false;
-    bool operator==(const MmSignalQuality& other) const
-    {
-        return quality == other.quality && recent == other.recent;
-    }
+    bool operator==(const MmSignalQuality& other) const { return quality == other.quality && recent == other.recent; }
 };
 
 // (su): a name with a number: a port and its MMModemPortType, or an
@@ -44,10 +38,7 @@ struct MmNamedUint
 {
     QString name;
     uint value = 0;
-    bool operator==(const MmNamedUint& other) const
-    {
-        return name == other.name && value == other.value;
-    }
+    bool operator==(const MmNamedUint& other) const { return name == other.name && value == other.value; }
 };
 using MmNamedUintList = QList<MmNamedUint>;
 
@@ -56,10 +47,7 @@ struct MmUintString
 {
     uint value = 0;
     QString text;
-    bool operator==(const MmUintString& other) const
-    {
-        return value == other.value && text == other.text;
-    }
+    bool operator==(const MmUintString& other) const { return value == other.value && text == other.text; }
 };
 
 // (ss): two texts, such as an error name and its message.
@@ -67,10 +55,7 @@ struct MmStringPair
 {
     QString first;
     QString second;
-    bool operator==(const MmStringPair& other) const
-    {
-        return first == other.first && second == other.second;
-    }
+    bool operator==(const MmStringPair& other) const { return first == other.first && second == other.second; }
 };
 
 // (ubay): a protocol configuration option: session, completeness, bytes.
@@ -86,9 +71,9 @@ struct MmPco
 };
 using MmPcoList = QList<MmPco>;
 
-using MmUintList = QList<uint>;            // au
-using MmUintMap = QMap<uint, uint>;        // a{uu}
-using MmVariantMapList = QList<QVariantMap>;  // aa{sv}
+using MmUintList = QList<uint>;              // au
+using MmUintMap = QMap<uint, uint>;          // a{uu}
+using MmVariantMapList = QList<QVariantMap>; // aa{sv}
 // The object manager: interface name -> properties (a{sa{sv}}), and object
 // path -> its interfaces (a{oa{sa{sv}}}).
 using MmInterfaceProperties = QMap<QString, QVariantMap>;

@@ -65,8 +65,8 @@ int onLibraryEvent(int event, void* data)
     const int size = event == EVENT_NETSRV_PLMN_ALL ? int(sizeof(_KORV_ST_PLMNLIST)) : 4;
     const QByteArray payload = data ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
     if (FakeModemManager* fake = g_instance)
-        QMetaObject::invokeMethod(fake, [fake, event, payload] { fake->onCardEvent(event, payload); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            fake, [fake, event, payload] { fake->onCardEvent(event, payload); }, Qt::QueuedConnection);
     return 0;
 }
 
@@ -126,10 +126,10 @@ FakeModemManager::FakeModemManager(QObject* parent) : QObject(parent)
     for (const QString& name : {kManager, kModem, kModem3gpp, kModemCdma, kSim, kBearer})
         m_interfaces.insert(name, installedModemManagerInterface(name));
     m_implemented.insert(kManager, {QStringLiteral("ScanDevices"), QStringLiteral("SetLogging")});
-    m_implemented.insert(kModem, {QStringLiteral("Enable"), QStringLiteral("ListBearers"),
-                                  QStringLiteral("SetPowerState"), QStringLiteral("SetCurrentCapabilities"),
-                                  QStringLiteral("SetCurrentModes"), QStringLiteral("SetCurrentBands"),
-                                  QStringLiteral("StateChanged")});
+    m_implemented.insert(kModem,
+                         {QStringLiteral("Enable"), QStringLiteral("ListBearers"), QStringLiteral("SetPowerState"),
+                          QStringLiteral("SetCurrentCapabilities"), QStringLiteral("SetCurrentModes"),
+                          QStringLiteral("SetCurrentBands"), QStringLiteral("StateChanged")});
     m_implemented.insert(kModem3gpp, {QStringLiteral("Register"), QStringLiteral("Scan")});
     m_implemented.insert(kModemCdma, {});
     m_implemented.insert(kSim, {});
@@ -182,7 +182,7 @@ bool FakeModemManager::joinBus()
     }
     m_onBus = true;
     m_objects.clear();
-    m_modemIndex = 0;  // a restarted service numbers its modems afresh
+    m_modemIndex = 0; // a restarted service numbers its modems afresh
     refresh();
     if (!bus.registerService(QStringLiteral(MM_DBUS_SERVICE))) {
         qWarning("fake-modemmanager: cannot own %s: %s", MM_DBUS_SERVICE, qPrintable(bus.lastError().message()));
@@ -254,7 +254,8 @@ QMap<QString, MmInterfaceProperties> FakeModemManager::buildObjects() const
         bearers << QStringLiteral(MM_DBUS_BEARER_PREFIX "/%1").arg(m_modemIndex * 100 + i);
     const bool searching = !m_pendingRegisters.isEmpty();
     const uint capabilities = currentCapabilities(card);
-    const QString equipmentId = QStringLiteral("0049%1").arg(qHash(card.value(QStringLiteral("deviceName")).toString()) % 100000000000ULL, 11, 10, QLatin1Char('0'));
+    const QString equipmentId = QStringLiteral("0049%1").arg(
+        qHash(card.value(QStringLiteral("deviceName")).toString()) % 100000000000ULL, 11, 10, QLatin1Char('0'));
 
     QVariantMap modemProperties{
         {QStringLiteral("Sim"), objectPath(sim)},
@@ -277,7 +278,8 @@ QMap<QString, MmInterfaceProperties> FakeModemManager::buildObjects() const
         {QStringLiteral("Drivers"), QStringList{QStringLiteral("fake")}},
         {QStringLiteral("Plugin"), QStringLiteral("fake")},
         {QStringLiteral("PrimaryPort"), QStringLiteral("ttyFAKE0")},
-        {QStringLiteral("Ports"), QVariant::fromValue(MmNamedUintList{{QStringLiteral("ttyFAKE0"), MM_MODEM_PORT_TYPE_AT}})},
+        {QStringLiteral("Ports"),
+         QVariant::fromValue(MmNamedUintList{{QStringLiteral("ttyFAKE0"), MM_MODEM_PORT_TYPE_AT}})},
         {QStringLiteral("EquipmentIdentifier"), equipmentId},
         {QStringLiteral("UnlockRequired"), unlockRequired(card)},
         {QStringLiteral("UnlockRetries"), QVariant::fromValue(MmUintMap())},
@@ -285,7 +287,8 @@ QMap<QString, MmInterfaceProperties> FakeModemManager::buildObjects() const
         {QStringLiteral("StateFailedReason"),
          uint(hasSim ? MM_MODEM_STATE_FAILED_REASON_NONE : MM_MODEM_STATE_FAILED_REASON_SIM_MISSING)},
         {QStringLiteral("AccessTechnologies"), accessTechnologies(card)},
-        {QStringLiteral("SignalQuality"), QVariant::fromValue(isRegistered(card) ? MmSignalQuality{75, true} : MmSignalQuality{})},
+        {QStringLiteral("SignalQuality"),
+         QVariant::fromValue(isRegistered(card) ? MmSignalQuality{75, true} : MmSignalQuality{})},
         {QStringLiteral("OwnNumbers"), QStringList()},
         {QStringLiteral("PowerState"), powerState(card)},
         {QStringLiteral("SupportedModes"), QVariant::fromValue(supportedModes(card))},
@@ -298,35 +301,40 @@ QMap<QString, MmInterfaceProperties> FakeModemManager::buildObjects() const
     MmInterfaceProperties& modemObject = objects[modem];
     modemObject.insert(kModem, modemProperties);
     if (has3gpp(capabilities)) {
-        modemObject.insert(kModem3gpp, QVariantMap{
-            {QStringLiteral("Imei"), equipmentId},
-            {QStringLiteral("RegistrationState"), registrationState(card, searching)},
-            {QStringLiteral("OperatorCode"), isRegistered(card) ? card.value(QStringLiteral("registeredCode")).toString() : QString()},
-            {QStringLiteral("OperatorName"), registeredOperatorName(card)},
-            {QStringLiteral("EnabledFacilityLocks"),
-             uint(unlockRequired(card) == MM_MODEM_LOCK_NONE ? MM_MODEM_3GPP_FACILITY_NONE : MM_MODEM_3GPP_FACILITY_SIM)},
-            {QStringLiteral("SubscriptionState"), uint(MM_MODEM_3GPP_SUBSCRIPTION_STATE_UNKNOWN)},
-            {QStringLiteral("EpsUeModeOperation"), uint(MM_MODEM_3GPP_EPS_UE_MODE_OPERATION_UNKNOWN)},
-            {QStringLiteral("Pco"), QVariant::fromValue(MmPcoList())},
-            {QStringLiteral("InitialEpsBearer"), objectPath(QStringLiteral("/"))},
-            {QStringLiteral("InitialEpsBearerSettings"), QVariantMap()},
-            {QStringLiteral("PacketServiceState"),
-             uint(isRegistered(card) ? MM_MODEM_3GPP_PACKET_SERVICE_STATE_ATTACHED : MM_MODEM_3GPP_PACKET_SERVICE_STATE_DETACHED)},
-            {QStringLiteral("Nr5gRegistrationSettings"), QVariantMap()},
-        });
+        modemObject.insert(
+            kModem3gpp, QVariantMap{
+                            {QStringLiteral("Imei"), equipmentId},
+                            {QStringLiteral("RegistrationState"), registrationState(card, searching)},
+                            {QStringLiteral("OperatorCode"),
+                             isRegistered(card) ? card.value(QStringLiteral("registeredCode")).toString() : QString()},
+                            {QStringLiteral("OperatorName"), registeredOperatorName(card)},
+                            {QStringLiteral("EnabledFacilityLocks"),
+                             uint(unlockRequired(card) == MM_MODEM_LOCK_NONE ? MM_MODEM_3GPP_FACILITY_NONE
+                                                                             : MM_MODEM_3GPP_FACILITY_SIM)},
+                            {QStringLiteral("SubscriptionState"), uint(MM_MODEM_3GPP_SUBSCRIPTION_STATE_UNKNOWN)},
+                            {QStringLiteral("EpsUeModeOperation"), uint(MM_MODEM_3GPP_EPS_UE_MODE_OPERATION_UNKNOWN)},
+                            {QStringLiteral("Pco"), QVariant::fromValue(MmPcoList())},
+                            {QStringLiteral("InitialEpsBearer"), objectPath(QStringLiteral("/"))},
+                            {QStringLiteral("InitialEpsBearerSettings"), QVariantMap()},
+                            {QStringLiteral("PacketServiceState"),
+                             uint(isRegistered(card) ? MM_MODEM_3GPP_PACKET_SERVICE_STATE_ATTACHED
+                                                     : MM_MODEM_3GPP_PACKET_SERVICE_STATE_DETACHED)},
+                            {QStringLiteral("Nr5gRegistrationSettings"), QVariantMap()},
+                        });
     }
     if (capabilities & MM_MODEM_CAPABILITY_CDMA_EVDO) {
-        const uint cdmaRegistration = uint(isRegistered(card) ? MM_MODEM_CDMA_REGISTRATION_STATE_HOME
-                                                              : MM_MODEM_CDMA_REGISTRATION_STATE_UNKNOWN);
-        modemObject.insert(kModemCdma, QVariantMap{
-            {QStringLiteral("ActivationState"), uint(MM_MODEM_CDMA_ACTIVATION_STATE_ACTIVATED)},
-            {QStringLiteral("Meid"), QStringLiteral("A1000049%1").arg(equipmentId.right(6))},
-            {QStringLiteral("Esn"), QStringLiteral("8049%1").arg(equipmentId.right(4))},
-            {QStringLiteral("Sid"), uint(isRegistered(card) ? 4096 : 0)},
-            {QStringLiteral("Nid"), uint(isRegistered(card) ? 1 : 0)},
-            {QStringLiteral("Cdma1xRegistrationState"), cdmaRegistration},
-            {QStringLiteral("EvdoRegistrationState"), cdmaRegistration},
-        });
+        const uint cdmaRegistration =
+            uint(isRegistered(card) ? MM_MODEM_CDMA_REGISTRATION_STATE_HOME : MM_MODEM_CDMA_REGISTRATION_STATE_UNKNOWN);
+        modemObject.insert(kModemCdma,
+                           QVariantMap{
+                               {QStringLiteral("ActivationState"), uint(MM_MODEM_CDMA_ACTIVATION_STATE_ACTIVATED)},
+                               {QStringLiteral("Meid"), QStringLiteral("A1000049%1").arg(equipmentId.right(6))},
+                               {QStringLiteral("Esn"), QStringLiteral("8049%1").arg(equipmentId.right(4))},
+                               {QStringLiteral("Sid"), uint(isRegistered(card) ? 4096 : 0)},
+                               {QStringLiteral("Nid"), uint(isRegistered(card) ? 1 : 0)},
+                               {QStringLiteral("Cdma1xRegistrationState"), cdmaRegistration},
+                               {QStringLiteral("EvdoRegistrationState"), cdmaRegistration},
+                           });
     }
     if (hasSim) {
         const QString home = card.value(QStringLiteral("homeNetwork")).toString();
@@ -335,37 +343,39 @@ QMap<QString, MmInterfaceProperties> FakeModemManager::buildObjects() const
             if (item.toMap().value(QStringLiteral("code")).toString() == home && homeName.isEmpty())
                 homeName = item.toMap().value(QStringLiteral("name")).toString();
         objects[sim].insert(kSim, QVariantMap{
-            {QStringLiteral("Active"), true},
-            {QStringLiteral("SimIdentifier"), QStringLiteral("8900%1").arg(equipmentId)},
-            {QStringLiteral("Imsi"), (home + QStringLiteral("0000000000")).left(15)},
-            {QStringLiteral("Eid"), QString()},
-            {QStringLiteral("OperatorIdentifier"), home},
-            {QStringLiteral("OperatorName"), homeName},
-            {QStringLiteral("EmergencyNumbers"), QStringList()},
-            {QStringLiteral("PreferredNetworks"), QVariant::fromValue(MmNamedUintList())},
-            {QStringLiteral("Gid1"), QByteArray()},
-            {QStringLiteral("Gid2"), QByteArray()},
-            {QStringLiteral("SimType"), uint(MM_SIM_TYPE_PHYSICAL)},
-            {QStringLiteral("EsimStatus"), uint(MM_SIM_ESIM_STATUS_UNKNOWN)},
-            {QStringLiteral("Removability"), uint(MM_SIM_REMOVABILITY_REMOVABLE)},
-        });
+                                      {QStringLiteral("Active"), true},
+                                      {QStringLiteral("SimIdentifier"), QStringLiteral("8900%1").arg(equipmentId)},
+                                      {QStringLiteral("Imsi"), (home + QStringLiteral("0000000000")).left(15)},
+                                      {QStringLiteral("Eid"), QString()},
+                                      {QStringLiteral("OperatorIdentifier"), home},
+                                      {QStringLiteral("OperatorName"), homeName},
+                                      {QStringLiteral("EmergencyNumbers"), QStringList()},
+                                      {QStringLiteral("PreferredNetworks"), QVariant::fromValue(MmNamedUintList())},
+                                      {QStringLiteral("Gid1"), QByteArray()},
+                                      {QStringLiteral("Gid2"), QByteArray()},
+                                      {QStringLiteral("SimType"), uint(MM_SIM_TYPE_PHYSICAL)},
+                                      {QStringLiteral("EsimStatus"), uint(MM_SIM_ESIM_STATUS_UNKNOWN)},
+                                      {QStringLiteral("Removability"), uint(MM_SIM_REMOVABILITY_REMOVABLE)},
+                                  });
     }
     for (const QString& bearer : bearers) {
-        objects[bearer].insert(kBearer, QVariantMap{
-            {QStringLiteral("Interface"), QStringLiteral("wwan0")},
-            {QStringLiteral("Connected"), true},
-            {QStringLiteral("ConnectionError"), QVariant::fromValue(MmStringPair())},
-            {QStringLiteral("Suspended"), false},
-            {QStringLiteral("Multiplexed"), false},
-            {QStringLiteral("Ip4Config"), QVariantMap{{QStringLiteral("method"), uint(MM_BEARER_IP_METHOD_DHCP)}}},
-            {QStringLiteral("Ip6Config"), QVariantMap()},
-            {QStringLiteral("Stats"), QVariantMap()},
-            {QStringLiteral("ReloadStatsSupported"), false},
-            {QStringLiteral("IpTimeout"), uint(20)},
-            {QStringLiteral("BearerType"), uint(MM_BEARER_TYPE_DEFAULT)},
-            {QStringLiteral("ProfileId"), int(-1)},
-            {QStringLiteral("Properties"), QVariantMap{{QStringLiteral("apn"), QStringLiteral("internet")}}},
-        });
+        objects[bearer].insert(
+            kBearer,
+            QVariantMap{
+                {QStringLiteral("Interface"), QStringLiteral("wwan0")},
+                {QStringLiteral("Connected"), true},
+                {QStringLiteral("ConnectionError"), QVariant::fromValue(MmStringPair())},
+                {QStringLiteral("Suspended"), false},
+                {QStringLiteral("Multiplexed"), false},
+                {QStringLiteral("Ip4Config"), QVariantMap{{QStringLiteral("method"), uint(MM_BEARER_IP_METHOD_DHCP)}}},
+                {QStringLiteral("Ip6Config"), QVariantMap()},
+                {QStringLiteral("Stats"), QVariantMap()},
+                {QStringLiteral("ReloadStatsSupported"), false},
+                {QStringLiteral("IpTimeout"), uint(20)},
+                {QStringLiteral("BearerType"), uint(MM_BEARER_TYPE_DEFAULT)},
+                {QStringLiteral("ProfileId"), int(-1)},
+                {QStringLiteral("Properties"), QVariantMap{{QStringLiteral("apn"), QStringLiteral("internet")}}},
+            });
     }
     for (auto object = objects.begin(); object != objects.end(); ++object)
         for (auto interface = object.value().begin(); interface != object.value().end(); ++interface)
@@ -450,7 +460,7 @@ bool FakeModemManager::handleMessage(const QDBusMessage& message)
         return true;
     }
     if (interface == kPeer)
-        return false;  // Qt answers Ping and GetMachineId itself
+        return false; // Qt answers Ping and GetMachineId itself
     const bool known = path == kRoot || m_objects.contains(path);
     if (!known) {
         replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
@@ -473,9 +483,9 @@ bool FakeModemManager::handleMessage(const QDBusMessage& message)
     const bool exported = path == kRoot ? interface == kManager : m_objects.value(path).contains(interface);
     const DBusMemberDescription method = m_interfaces.value(interface).methods.value(member);
     if (!exported || !m_implemented.value(interface).contains(member) || method.name.isEmpty()) {
-        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
-                   QStringLiteral("No such method '%1' in interface '%2' at object path '%3'")
-                       .arg(member, interface, path));
+        replyError(
+            message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+            QStringLiteral("No such method '%1' in interface '%2' at object path '%3'").arg(member, interface, path));
         return true;
     }
     if (message.signature() != method.inSignature()) {
@@ -503,7 +513,7 @@ void FakeModemManager::handleCall(const QDBusMessage& message)
 {
     const QString interface = message.interface();
     if (interface == kManager)
-        reply(message);  // ScanDevices and SetLogging have nothing to do here
+        reply(message); // ScanDevices and SetLogging have nothing to do here
     else if (interface == kModem)
         handleModemCall(message);
     else if (interface == kModem3gpp)
@@ -517,7 +527,8 @@ bool FakeModemManager::consumeInjectedFault(const QDBusMessage& message)
     const QString member = message.member();
     if (m_vanish.contains(member)) {
         const uint returnAfterMs = m_vanish.take(member);
-        QMetaObject::invokeMethod(this, [this, returnAfterMs] { leaveBus(returnAfterMs); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, returnAfterMs] { leaveBus(returnAfterMs); }, Qt::QueuedConnection);
         return true;
     }
     auto failure = m_failures.find(member);
@@ -562,7 +573,8 @@ void FakeModemManager::handleProperties(const QDBusMessage& message)
     QVariantMap properties;
     const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
     if (message.path() == kRoot && interface == kManager) {
-        properties.insert(QStringLiteral("Version"), QStringLiteral("%1.%2.%3").arg(MM_MAJOR_VERSION).arg(MM_MINOR_VERSION).arg(MM_MICRO_VERSION));
+        properties.insert(QStringLiteral("Version"),
+                          QStringLiteral("%1.%2.%3").arg(MM_MAJOR_VERSION).arg(MM_MINOR_VERSION).arg(MM_MICRO_VERSION));
         applyOverrides(kManager, properties);
     } else if (m_objects.value(message.path()).contains(interface)) {
         properties = m_objects.value(message.path()).value(interface);
@@ -588,8 +600,7 @@ void FakeModemManager::handleProperties(const QDBusMessage& message)
 
 // ---- the modem's methods ------------------------------------------------------
 
-bool FakeModemManager::writeConfiguration(const QString& orderCode, unsigned long long band,
-                                          unsigned long long lteBand)
+bool FakeModemManager::writeConfiguration(const QString& orderCode, unsigned long long band, unsigned long long lteBand)
 {
     _KORV_ST_NETCONFIGURATIONEX config;
     std::memset(&config, 0, sizeof config);
@@ -686,7 +697,8 @@ void FakeModemManager::setCurrentCapabilities(const QDBusMessage& message, uint 
         replyError(message, coreError("Failed"), QStringLiteral("The card refused the mode change"));
     } else {
         reply(message);
-        QMetaObject::invokeMethod(this, [this] { recreateModem(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { recreateModem(); }, Qt::QueuedConnection);
     }
 }
 
@@ -736,7 +748,7 @@ void FakeModemManager::startRegister(const QDBusMessage& message, const QString&
     std::memset(&plmn, 0, sizeof plmn);
     const QByteArray numeric = code.toLatin1();
     std::memcpy(plmn.szNumeric, numeric.constData(), size_t(qMin(numeric.size(), int(sizeof plmn.szNumeric) - 1)));
-    plmn.ucAccessTech = 1;  // any technology: the service's Register names none
+    plmn.ucAccessTech = 1; // any technology: the service's Register names none
     const int mode = code.isEmpty() ? KORV_REGMODE_AUTO : KORV_REGMODE_MANUAL;
     if (code.size() >= int(sizeof plmn.szNumeric) || KORV_NetSrv_SelectCurPlmn(mode, plmn) != 0) {
         replyError(message, coreError("Failed"), QStringLiteral("The card refused the registration"));
@@ -757,16 +769,17 @@ void FakeModemManager::finishRegister()
         return;
     m_registerTimeout.stop();
     const QVariantMap card = readCardState();
-    const bool ok = isRegistered(card)
-                    && (m_requestedCode.isEmpty()
-                        || card.value(QStringLiteral("registeredCode")).toString() == m_requestedCode);
+    const bool ok =
+        isRegistered(card)
+        && (m_requestedCode.isEmpty() || card.value(QStringLiteral("registeredCode")).toString() == m_requestedCode);
     const QList<QDBusMessage> pending = std::exchange(m_pendingRegisters, {});
     for (const QDBusMessage& message : pending) {
         if (ok)
             reply(message);
         else
             replyError(message, QStringLiteral(MM_MOBILE_EQUIPMENT_ERROR_DBUS_PREFIX ".NetworkNotAllowed"),
-                       QStringLiteral("Registration in %1 failed").arg(m_requestedCode.isEmpty() ? QStringLiteral("the home network") : m_requestedCode));
+                       QStringLiteral("Registration in %1 failed")
+                           .arg(m_requestedCode.isEmpty() ? QStringLiteral("the home network") : m_requestedCode));
     }
 }
 

@@ -93,26 +93,25 @@ private:
     QMap<QString, MmInterfaceProperties> buildObjects() const;
     void applyOverrides(const QString& interface, QVariantMap& properties) const;
     void announce(const QMap<QString, MmInterfaceProperties>& objects);
-    void emitSignal(const QString& path, const QString& interface, const QString& name,
-                    const QVariantList& arguments);
+    void emitSignal(const QString& path, const QString& interface, const QString& name, const QVariantList& arguments);
 
     QString m_connectionName;
     bool m_onBus = false;
     Tree* m_tree = nullptr;
     QMap<QString, MmInterfaceProperties> m_objects;
-    DBusInterfaceDescriptions m_interfaces;  // the installed files of the implemented interfaces
-    QMap<QString, QSet<QString>> m_implemented;  // interface -> methods and signals the fake handles
+    DBusInterfaceDescriptions m_interfaces;     // the installed files of the implemented interfaces
+    QMap<QString, QSet<QString>> m_implemented; // interface -> methods and signals the fake handles
 
     int m_modemIndex = 0;
-    bool m_modemHidden = false;  // between removal and return of a re-created modem
+    bool m_modemHidden = false; // between removal and return of a re-created modem
     uint m_recreateDelayMs = 500;
     QTimer m_returnTimer;
 
     QMap<QString, QMap<QString, QVariant>> m_overrides;
-    QSet<QString> m_removed;  // "interface.property"
+    QSet<QString> m_removed; // "interface.property"
     QMap<QString, Failure> m_failures;
     QMap<QString, uint> m_vanish;
-    QMap<QString, uint> m_late;  // member -> delay of the next call's handling
+    QMap<QString, uint> m_late; // member -> delay of the next call's handling
     QMap<QString, uint> m_calls;
     QMap<QString, QVariantList> m_lastArguments;
     bool m_scanOverride = false;

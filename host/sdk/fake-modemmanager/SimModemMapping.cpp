@@ -12,10 +12,19 @@ namespace SimModemMapping
 namespace
 {
 // Card mode values of a multi-mode card.
-enum CardMode { Global = 0, Gsm = 1, Cdma = 2, Wcdma = 3, TdScdma = 4, Wimax = 5, Lte = 6 };
+enum CardMode
+{
+    Global = 0,
+    Gsm = 1,
+    Cdma = 2,
+    Wcdma = 3,
+    TdScdma = 4,
+    Wimax = 5,
+    Lte = 6
+};
 
-constexpr uint k3gppCapabilities = MM_MODEM_CAPABILITY_GSM_UMTS | MM_MODEM_CAPABILITY_LTE
-                                   | MM_MODEM_CAPABILITY_TDS | MM_MODEM_CAPABILITY_5GNR;
+constexpr uint k3gppCapabilities =
+    MM_MODEM_CAPABILITY_GSM_UMTS | MM_MODEM_CAPABILITY_LTE | MM_MODEM_CAPABILITY_TDS | MM_MODEM_CAPABILITY_5GNR;
 
 QStringList technologyCodes(const QString& code)
 {
@@ -74,8 +83,8 @@ struct BandEntry
 uint bandOfName(const QString& name)
 {
     static const QMap<QString, uint> named = {
-        {QStringLiteral("GSM 850"), MM_MODEM_BAND_G850},     {QStringLiteral("GSM 900"), MM_MODEM_BAND_EGSM},
-        {QStringLiteral("GSM 1800"), MM_MODEM_BAND_DCS},     {QStringLiteral("GSM 1900"), MM_MODEM_BAND_PCS},
+        {QStringLiteral("GSM 850"), MM_MODEM_BAND_G850},       {QStringLiteral("GSM 900"), MM_MODEM_BAND_EGSM},
+        {QStringLiteral("GSM 1800"), MM_MODEM_BAND_DCS},       {QStringLiteral("GSM 1900"), MM_MODEM_BAND_PCS},
         {QStringLiteral("WCDMA 2100"), MM_MODEM_BAND_UTRAN_1}, {QStringLiteral("WCDMA 1900"), MM_MODEM_BAND_UTRAN_2},
         {QStringLiteral("WCDMA 1700"), MM_MODEM_BAND_UTRAN_4}, {QStringLiteral("WCDMA 850"), MM_MODEM_BAND_UTRAN_5},
         {QStringLiteral("WCDMA 900"), MM_MODEM_BAND_UTRAN_8},  {QStringLiteral("CDMA BC0"), MM_MODEM_BAND_CDMA_BC0},
@@ -134,11 +143,12 @@ unsigned long long allBandsMask(const QVariantMap& card, bool lte)
 QVariantMap readCardState()
 {
     static const char* const keys[] = {
-        "present", "deviceName", "customizeName", "productType", "devStatus", "simStatus", "pinReady",
-        "cardLock", "rfSwitch", "connections", "multiMode", "modes", "currentMode", "bands", "lteBands",
-        "supportedOrders", "acqOrderCode", "band", "lteBand", "cdmaPrefMode", "networks", "pnn",
-        "homeNetwork", "registeredCode", "registeredAct", "regMode", "srvStatus", "searchDelayMs",
-        "registerDelayMs", "initDelayMs"};
+        "present",         "deviceName",   "customizeName", "productType",     "devStatus",
+        "simStatus",       "pinReady",     "cardLock",      "rfSwitch",        "connections",
+        "multiMode",       "modes",        "currentMode",   "bands",           "lteBands",
+        "supportedOrders", "acqOrderCode", "band",          "lteBand",         "cdmaPrefMode",
+        "networks",        "pnn",          "homeNetwork",   "registeredCode",  "registeredAct",
+        "regMode",         "srvStatus",    "searchDelayMs", "registerDelayMs", "initDelayMs"};
     QVariantMap card;
     for (const char* key : keys)
         card.insert(QLatin1String(key), SimCard::get(QLatin1String(key)));
@@ -159,7 +169,7 @@ uint capabilitiesOfCardMode(int cardMode)
         return MM_MODEM_CAPABILITY_GSM_UMTS | MM_MODEM_CAPABILITY_TDS;
     case Lte:
         return MM_MODEM_CAPABILITY_LTE;
-    default:  // WiMAX and unknown modes have no capability of the service
+    default: // WiMAX and unknown modes have no capability of the service
         return MM_MODEM_CAPABILITY_NONE;
     }
 }
@@ -335,8 +345,7 @@ MmUintList currentBands(const QVariantMap& card)
     return list;
 }
 
-bool bandMasks(const QVariantMap& card, const MmUintList& bands, unsigned long long& band,
-               unsigned long long& lteBand)
+bool bandMasks(const QVariantMap& card, const MmUintList& bands, unsigned long long& band, unsigned long long& lteBand)
 {
     band = 0;
     lteBand = 0;
@@ -450,7 +459,7 @@ int modemState(const QVariantMap& card, bool searching)
         return MM_MODEM_STATE_DISABLED;
     if (isRegistered(card))
         return card.value(QStringLiteral("connections")).toInt() > 0 ? MM_MODEM_STATE_CONNECTED
-                                                                      : MM_MODEM_STATE_REGISTERED;
+                                                                     : MM_MODEM_STATE_REGISTERED;
     return searching ? MM_MODEM_STATE_SEARCHING : MM_MODEM_STATE_ENABLED;
 }
 

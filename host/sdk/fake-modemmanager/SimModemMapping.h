@@ -50,8 +50,7 @@ MmUintList supportedBands(const QVariantMap& card);
 MmUintList currentBands(const QVariantMap& card);
 // Masks for SetNetConfigurationEx: 0x40000000 (keep) for a list that the
 // request names no band of; false when a band is not supported.
-bool bandMasks(const QVariantMap& card, const MmUintList& bands, unsigned long long& band,
-               unsigned long long& lteBand);
+bool bandMasks(const QVariantMap& card, const MmUintList& bands, unsigned long long& band, unsigned long long& lteBand);
 constexpr unsigned long long keepBand = 0x40000000ULL;
 
 // Registration and radio.

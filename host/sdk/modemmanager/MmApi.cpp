@@ -18,7 +18,11 @@ using namespace MmInternal;
 
 namespace
 {
-enum { MM_OK = 0, MM_ERROR = 1 };
+enum
+{
+    MM_OK = 0,
+    MM_ERROR = 1
+};
 
 int refuse(const char* function, const char* reason)
 {
@@ -162,9 +166,9 @@ int KORV_DevSrv_GetSimStatus(int* status)
 
 int KORV_DevSrv_GetCardLockStatus(unsigned char* lock, unsigned char* reserved1, unsigned char* reserved2)
 {
-    const int result = answer<unsigned char>("GetCardLockStatus", lock, cardLockOf, "UnlockRequired missing or not of type u");
-    if (result == MM_OK)
-    {
+    const int result =
+        answer<unsigned char>("GetCardLockStatus", lock, cardLockOf, "UnlockRequired missing or not of type u");
+    if (result == MM_OK) {
         if (reserved1)
             *reserved1 = 0;
         if (reserved2)
@@ -194,8 +198,7 @@ int KORV_DevSrv_GetMultiModeCardStatus(unsigned char* isMultiMode, int* modes, i
     int current = 8;
     if (!multiModeOf(view.properties, &multiMode, &offered, &current))
         return refuse("GetMultiModeCardStatus", "capabilities or modes missing or of a wrong type");
-    if (modes && *count < offered.size())
-    {
+    if (modes && *count < offered.size()) {
         *count = offered.size();
         return MM_ERROR;
     }
@@ -267,19 +270,17 @@ int KORV_NetConnectSrv_GetConnectionStatus(_KORV_ST_CONNECTION** list, int* coun
     if (!list || !count || !modemFor("GetConnectionStatus", &view))
         return MM_ERROR;
     QStringList connected;
-    for (auto it = view.properties.bearersConnected.begin(); it != view.properties.bearersConnected.end(); ++it)
-    {
+    for (auto it = view.properties.bearersConnected.begin(); it != view.properties.bearersConnected.end(); ++it) {
         if (it.value())
             connected << it.key();
     }
     _KORV_ST_CONNECTION* entries = nullptr;
-    if (!connected.isEmpty())
-    {
-        entries = static_cast<_KORV_ST_CONNECTION*>(storage().allocate(sizeof(_KORV_ST_CONNECTION) * size_t(connected.size())));
+    if (!connected.isEmpty()) {
+        entries = static_cast<_KORV_ST_CONNECTION*>(
+            storage().allocate(sizeof(_KORV_ST_CONNECTION) * size_t(connected.size())));
         if (!entries)
             return MM_ERROR;
-        for (int i = 0; i < connected.size(); ++i)
-        {
+        for (int i = 0; i < connected.size(); ++i) {
             copyText(entries[i].szProfileName, sizeof entries[i].szProfileName, connected[i]);
             entries[i].ulState = 1;
         }
@@ -339,7 +340,8 @@ int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config)
     return MM_OK;
 }
 
-int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands, _KORV_ST_BANDLIST* lteOrders)
+int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIST* lteBands,
+                                      _KORV_ST_BANDLIST* lteOrders)
 {
     ModemView view;
     if (!modemFor("GetBandListAndOrderEx", &view))
@@ -355,7 +357,8 @@ int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIS
         lte = lte || (entry & MM_MODEM_CAPABILITY_LTE);
     // Cards without LTE use the syscfg form: no LTE bands, no LTE orders.
     const QStringList orders = lte ? offeredOrderCodes(view.properties) : QStringList();
-    if (fillBands(bands, table.bands, kAllBands) && fillBands(lteBands, lte ? table.lteBands : QList<unsigned int>(), kAllLteBands)
+    if (fillBands(bands, table.bands, kAllBands)
+        && fillBands(lteBands, lte ? table.lteBands : QList<unsigned int>(), kAllLteBands)
         && fillList<_KORV_ST_ORDERITEM>(lteOrders, orders.size(), [&](_KORV_ST_ORDERITEM& item, int i) {
                copyText(item.acqOrderCode, sizeof item.acqOrderCode, orders[i]);
            }))

@@ -42,8 +42,7 @@ void CallbackRegistry::deliver(CallbackKind kind, int event, const QByteArray& p
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const QList<KORV_EVENT_CALLBACK> snapshot = m_callbacks[kind];
-    for (KORV_EVENT_CALLBACK callback : snapshot)
-    {
+    for (KORV_EVENT_CALLBACK callback : snapshot) {
         if (!m_callbacks[kind].contains(callback))
             continue;
         m_delivering = callback;
@@ -70,18 +69,15 @@ QString keyText(const QVariant& key)
 
 QVariant plainArgument(const QDBusArgument& argument)
 {
-    switch (argument.currentType())
-    {
+    switch (argument.currentType()) {
     case QDBusArgument::BasicType:
         return plainValue(argument.asVariant());
-    case QDBusArgument::VariantType:
-    {
+    case QDBusArgument::VariantType: {
         QDBusVariant variant;
         argument >> variant;
         return plainValue(variant.variant());
     }
-    case QDBusArgument::ArrayType:
-    {
+    case QDBusArgument::ArrayType: {
         QVariantList list;
         argument.beginArray();
         while (!argument.atEnd())
@@ -89,8 +85,7 @@ QVariant plainArgument(const QDBusArgument& argument)
         argument.endArray();
         return list;
     }
-    case QDBusArgument::StructureType:
-    {
+    case QDBusArgument::StructureType: {
         QVariantList fields;
         argument.beginStructure();
         while (!argument.atEnd())
@@ -98,12 +93,10 @@ QVariant plainArgument(const QDBusArgument& argument)
         argument.endStructure();
         return fields;
     }
-    case QDBusArgument::MapType:
-    {
+    case QDBusArgument::MapType: {
         QVariantMap map;
         argument.beginMap();
-        while (!argument.atEnd())
-        {
+        while (!argument.atEnd()) {
             argument.beginMapEntry();
             const QString key = keyText(argument.asVariant());
             map.insert(key, plainArgument(argument));
@@ -166,8 +159,7 @@ void stopAtApplicationEnd()
 
 void Backend::start()
 {
-    if (!QCoreApplication::instance())
-    {
+    if (!QCoreApplication::instance()) {
         qWarning("device library: the ModemManager backend needs an application object; no modem");
         m_stopped = true;
         return;
@@ -195,12 +187,15 @@ void Backend::stop()
         m_stopped = true;
     }
     // Nothing is posted any more: this job, the last, ends the worker.
-    const bool ended = waitForJob("stop", kWriteTimeoutMs, [this] {
-        m_worker->disconnectFromBus();
-        delete m_worker;
-        m_worker = nullptr;
-        return true;
-    }, [this](std::function<void()> job) { return handOver(std::move(job)); });
+    const bool ended = waitForJob(
+        "stop", kWriteTimeoutMs,
+        [this] {
+            m_worker->disconnectFromBus();
+            delete m_worker;
+            m_worker = nullptr;
+            return true;
+        },
+        [this](std::function<void()> job) { return handOver(std::move(job)); });
     if (!ended)
         return;
     m_thread->quit();
@@ -218,9 +213,8 @@ bool Backend::runAndWait(const char* what, int timeoutMs, std::function<bool()> 
 {
     if (onWorkerThread())
         return job();
-    return waitForJob(what, timeoutMs, std::move(job), [this](std::function<void()> posted) {
-        return post(std::move(posted));
-    });
+    return waitForJob(what, timeoutMs, std::move(job),
+                      [this](std::function<void()> posted) { return post(std::move(posted)); });
 }
 
 bool Backend::waitForJob(const char* what, int timeoutMs, std::function<bool()> job,
@@ -244,8 +238,7 @@ bool Backend::waitForJob(const char* what, int timeoutMs, std::function<bool()> 
     if (!posted)
         return false;
     std::unique_lock<std::mutex> lock(outcome->mutex);
-    if (!outcome->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return outcome->finished; }))
-    {
+    if (!outcome->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return outcome->finished; })) {
         qWarning("device library: %s did not finish within %d ms; reported as failed", what, timeoutMs);
         return false;
     }
@@ -386,8 +379,7 @@ bool Backend::settle(int timeoutMs)
 {
     // Twice round the thread's queue: what the first round's handlers
     // queued is done by the second.
-    return runAndWait("settle", timeoutMs, [] { return true; })
-           && runAndWait("settle", timeoutMs, [] { return true; });
+    return runAndWait("settle", timeoutMs, [] { return true; }) && runAndWait("settle", timeoutMs, [] { return true; });
 }
 
 QString Backend::chooseModem() const
@@ -401,8 +393,7 @@ QString Backend::chooseModem() const
     const int index = wanted.toInt(&isIndex);
     if (isIndex)
         return index >= 0 && index < m_modems.size() ? (m_modems.begin() + index).key() : QString();
-    for (auto it = m_modems.begin(); it != m_modems.end(); ++it)
-    {
+    for (auto it = m_modems.begin(); it != m_modems.end(); ++it) {
         QString equipment;
         if (readString(it.value().modem(), "EquipmentIdentifier", &equipment) && equipment == wanted)
             return it.key();
@@ -440,21 +431,20 @@ void Backend::updateModem(const QString& path, const std::function<void(ModemPro
         capabilitiesChanged = capsBefore != capsAfter;
         // Registered or lost service outside a registration request: the
         // network callbacks hear of it as they do from the card.
-        deliverService = !wasNew && !m_registrationPending && path == m_selected && knewStatus && srvStatusOf(modem, &statusAfter)
-                         && statusBefore != statusAfter;
+        deliverService = !wasNew && !m_registrationPending && path == m_selected && knewStatus
+                         && srvStatusOf(modem, &statusAfter) && statusBefore != statusAfter;
     }
-    if (wasNew)
-    {
+    if (wasNew) {
         reselect(false);
         return;
     }
-    if (capabilitiesChanged && path == selectedPath())
-    {
+    if (capabilitiesChanged && path == selectedPath()) {
         std::lock_guard<std::mutex> lock(m_mutex);
         endModeChange();
     }
     if (deliverService)
-        deliver({CALLBACK_NET_SRV}, statusAfter == KORV_SRV_STATUS_REGISTERED ? EVENT_SRV_MS_AVAILABLE : EVENT_SRV_MS_UNAVAILABLE,
+        deliver({CALLBACK_NET_SRV},
+                statusAfter == KORV_SRV_STATUS_REGISTERED ? EVENT_SRV_MS_AVAILABLE : EVENT_SRV_MS_UNAVAILABLE,
                 QByteArray(reinterpret_cast<const char*>(&statusAfter), sizeof statusAfter));
 }
 
@@ -509,14 +499,12 @@ void Backend::reselect(bool initial)
         before = m_selected;
         after = chooseModem();
         m_selected = after;
-        if (before == after || initial)
-        {
+        if (before == after || initial) {
             if (initial && !after.isEmpty())
                 ++m_arrivals;
             return;
         }
-        if (!after.isEmpty())
-        {
+        if (!after.isEmpty()) {
             ++m_arrivals;
             endModeChange();
             m_restartGrace = QDeadlineTimer();
@@ -527,8 +515,7 @@ void Backend::reselect(bool initial)
         if (!before.isEmpty() && !after.isEmpty())
             qInfo("device library: modem %s replaced by %s", qPrintable(before), qPrintable(after));
     }
-    if (after.isEmpty())
-    {
+    if (after.isEmpty()) {
         qInfo("device library: modem %s gone%s", qPrintable(before), quietRemoval ? " (mode change)" : "");
         if (!quietRemoval)
             deliver({CALLBACK_DEV_INIT, CALLBACK_DEV_MGR}, KORV_EVENT_DEV_DEVICE_REMOVED);
@@ -538,7 +525,8 @@ void Backend::reselect(bool initial)
     deliver({CALLBACK_DEV_INIT, CALLBACK_DEV_MGR}, KORV_EVENT_DEV_DEVICE_INIT_FINISH);
     int status = 0;
     if (srvStatusOf(view().properties, &status) && status == KORV_SRV_STATUS_REGISTERED)
-        deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_AVAILABLE, QByteArray(reinterpret_cast<const char*>(&status), sizeof status));
+        deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_AVAILABLE,
+                QByteArray(reinterpret_cast<const char*>(&status), sizeof status));
 }
 
 void Backend::deliver(QList<CallbackKind> kinds, int event, const QByteArray& payload)
@@ -565,8 +553,7 @@ QMap<QString, QString> Backend::stateTexts() const
     QMap<QString, QString> texts;
     const ModemView modem = view();
     texts.insert(QStringLiteral("profile"), QStringLiteral("ModemManager"));
-    if (!modem.present)
-    {
+    if (!modem.present) {
         texts.insert(QStringLiteral("device"), QStringLiteral("no modem"));
         return texts;
     }
@@ -580,15 +567,15 @@ QMap<QString, QString> Backend::stateTexts() const
     int sim = 0;
     _KORV_ST_RFSWITCH rf{};
     if (simStatusOf(p, &sim) && rfSwitchOf(p, &rf))
-        texts.insert(QStringLiteral("simStatus"),
-                     QStringLiteral("SIM %1, radio %2").arg(sim).arg(rf.swState ? QStringLiteral("on") : QStringLiteral("off")));
+        texts.insert(
+            QStringLiteral("simStatus"),
+            QStringLiteral("SIM %1, radio %2").arg(sim).arg(rf.swState ? QStringLiteral("on") : QStringLiteral("off")));
     QString code;
     if (currentOrderCodeOf(p, &code))
         texts.insert(QStringLiteral("acqOrderCode"), code);
     QList<unsigned int> supported;
     QList<unsigned int> current;
-    if (readUintList(p.modem(), "SupportedBands", &supported) && readUintList(p.modem(), "CurrentBands", &current))
-    {
+    if (readUintList(p.modem(), "SupportedBands", &supported) && readUintList(p.modem(), "CurrentBands", &current)) {
         unsigned long long band = 0;
         unsigned long long lteBand = 0;
         bandMasksOf(bandTableOf(supported), current, &band, &lteBand);
@@ -598,12 +585,12 @@ QMap<QString, QString> Backend::stateTexts() const
     _KORV_ST_PLMNTYPE plmn{};
     const int regMode = this->regMode();
     texts.insert(QStringLiteral("registeredCode"),
-                 currentPlmnOf(p, &plmn) ? QStringLiteral("%1 on %2, %3")
-                                               .arg(QString::fromUtf8(plmn.szNumeric))
-                                               .arg(plmn.ucAccessTech)
-                                               .arg(regMode == KORV_REGMODE_MANUAL ? QStringLiteral("manual")
-                                                                                   : QStringLiteral("automatic"))
-                                         : QStringLiteral("none"));
+                 currentPlmnOf(p, &plmn)
+                     ? QStringLiteral("%1 on %2, %3")
+                           .arg(QString::fromUtf8(plmn.szNumeric))
+                           .arg(plmn.ucAccessTech)
+                           .arg(regMode == KORV_REGMODE_MANUAL ? QStringLiteral("manual") : QStringLiteral("automatic"))
+                     : QStringLiteral("none"));
     int status = 0;
     if (srvStatusOf(p, &status))
         texts.insert(QStringLiteral("srvStatus"), QString::number(status));
@@ -614,7 +601,8 @@ QMap<QString, QString> Backend::stateTexts() const
     QList<int> modes;
     int currentMode = 8;
     if (multiModeOf(p, &multiMode, &modes, &currentMode))
-        texts.insert(QStringLiteral("currentMode"), multiMode ? QString::number(currentMode) : QStringLiteral("single-mode"));
+        texts.insert(QStringLiteral("currentMode"),
+                     multiMode ? QString::number(currentMode) : QStringLiteral("single-mode"));
     return texts;
 }
 }

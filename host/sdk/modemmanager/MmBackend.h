@@ -25,14 +25,20 @@ namespace MmInternal
 {
 class Worker;
 
-enum CallbackKind { CALLBACK_DEV_INIT, CALLBACK_DEV_MGR, CALLBACK_NET_SRV, CALLBACK_KIND_COUNT };
+enum CallbackKind
+{
+    CALLBACK_DEV_INIT,
+    CALLBACK_DEV_MGR,
+    CALLBACK_NET_SRV,
+    CALLBACK_KIND_COUNT
+};
 
 // Time limits of the calls on the bus.
-constexpr int kWriteTimeoutMs = 10000;  // writes the plugin makes on its GUI thread
-constexpr int kScanTimeoutMs = 315000;  // a real network scan takes minutes
+constexpr int kWriteTimeoutMs = 10000; // writes the plugin makes on its GUI thread
+constexpr int kScanTimeoutMs = 315000; // a real network scan takes minutes
 constexpr int kRegisterTimeoutMs = 315000;
-constexpr int kStartTimeoutMs = 3000;   // first look at the service when the library starts
-constexpr int kRestartGraceMs = 5000;   // a modem leaves this soon after a capability change
+constexpr int kStartTimeoutMs = 3000; // first look at the service when the library starts
+constexpr int kRestartGraceMs = 5000; // a modem leaves this soon after a capability change
 
 // The modem the backend serves, as the C functions see it.
 struct ModemView

@@ -43,8 +43,7 @@ const BandInfo kBandInfo[] = {
 
 const BandInfo* bandInfo(unsigned int band)
 {
-    for (const BandInfo& info : kBandInfo)
-    {
+    for (const BandInfo& info : kBandInfo) {
         if (info.value == band)
             return &info;
     }
@@ -72,12 +71,15 @@ int bitCount(unsigned int value)
 // Codes of one technology of a 3GPP modem, best first.
 const char* codeOf3gpp(unsigned int mode)
 {
-    switch (mode)
-    {
-    case MM_MODEM_MODE_4G: return "03";
-    case MM_MODEM_MODE_3G: return "02";
-    case MM_MODEM_MODE_2G: return "01";
-    default: return "";
+    switch (mode) {
+    case MM_MODEM_MODE_4G:
+        return "03";
+    case MM_MODEM_MODE_3G:
+        return "02";
+    case MM_MODEM_MODE_2G:
+        return "01";
+    default:
+        return "";
     }
 }
 
@@ -86,8 +88,7 @@ QString codeOfModes(unsigned int allowed, unsigned int preferred)
     QString code;
     if (preferred & allowed & kOrderModes)
         code += QLatin1String(codeOf3gpp(preferred & allowed & kOrderModes));
-    for (unsigned int mode : {unsigned(MM_MODEM_MODE_4G), unsigned(MM_MODEM_MODE_3G), unsigned(MM_MODEM_MODE_2G)})
-    {
+    for (unsigned int mode : {unsigned(MM_MODEM_MODE_4G), unsigned(MM_MODEM_MODE_3G), unsigned(MM_MODEM_MODE_2G)}) {
         if ((allowed & mode) && !(preferred & mode))
             code += QLatin1String(codeOf3gpp(mode));
     }
@@ -170,8 +171,7 @@ bool readUintList(const QVariantMap& properties, const char* key, QList<unsigned
     if (int(value.type()) != int(QMetaType::QVariantList))
         return false;
     QList<unsigned int> values;
-    for (const QVariant& entry : value.toList())
-    {
+    for (const QVariant& entry : value.toList()) {
         if (int(entry.type()) != int(QMetaType::UInt))
             return false;
         values << entry.toUInt();
@@ -197,8 +197,7 @@ bool readModeSets(const QVariantMap& properties, const char* key, QList<ModeSet>
     if (int(value.type()) != int(QMetaType::QVariantList))
         return false;
     QList<ModeSet> sets;
-    for (const QVariant& entry : value.toList())
-    {
+    for (const QVariant& entry : value.toList()) {
         ModeSet set;
         if (!readModeSet(entry, &set))
             return false;
@@ -226,13 +225,12 @@ bool simStatusOf(const ModemProperties& modem, int* status)
     int state = 0;
     unsigned int reason = 0;
     QString simPath;
-    const bool missing = (readInt(properties, "State", &state) && state == MM_MODEM_STATE_FAILED
-                          && readUint(properties, "StateFailedReason", &reason)
-                          && reason == MM_MODEM_STATE_FAILED_REASON_SIM_MISSING)
-                         || (readExact(properties, "Sim", QMetaType::QString, &simPath)
-                             && (simPath.isEmpty() || simPath == QLatin1String("/")));
-    if (missing)
-    {
+    const bool missing =
+        (readInt(properties, "State", &state) && state == MM_MODEM_STATE_FAILED
+         && readUint(properties, "StateFailedReason", &reason) && reason == MM_MODEM_STATE_FAILED_REASON_SIM_MISSING)
+        || (readExact(properties, "Sim", QMetaType::QString, &simPath)
+            && (simPath.isEmpty() || simPath == QLatin1String("/")));
+    if (missing) {
         *status = KORV_SIM_STATUS_NONE;
         return true;
     }
@@ -278,8 +276,7 @@ bool productTypeOf(const ModemProperties& modem, _KORV_EN_PRODUCT_TYPE* type)
         return false;
     // A multi-mode modem keeps one layout whatever mode runs now.
     unsigned int capabilities = current;
-    if (isMultiMode(supported))
-    {
+    if (isMultiMode(supported)) {
         for (unsigned int entry : supported)
             capabilities |= entry;
     }
@@ -328,8 +325,7 @@ bool multiModeOf(const ModemProperties& modem, bool* multiMode, QList<int>* mode
         global = global || (hasCdma(entry) && has3gpp(entry));
     if (global)
         offered << 0;
-    if (all & MM_MODEM_CAPABILITY_GSM_UMTS)
-    {
+    if (all & MM_MODEM_CAPABILITY_GSM_UMTS) {
         if (modeBits & MM_MODEM_MODE_2G || !(current & MM_MODEM_CAPABILITY_GSM_UMTS))
             offered << 1;
         if (modeBits & MM_MODEM_MODE_3G || !(current & MM_MODEM_CAPABILITY_GSM_UMTS))
@@ -364,8 +360,7 @@ QString orderCodeOf(unsigned int capabilities, const ModeSet& modes, bool multiM
     if (hasCdma(capabilities) && has3gpp(capabilities))
         return QStringLiteral("00");
     const unsigned int allowed = modes.allowed & kOrderModes;
-    if (hasCdma(capabilities))
-    {
+    if (hasCdma(capabilities)) {
         // 1xRTT counts as 2G, EVDO as 3G.
         const bool oneX = allowed & MM_MODEM_MODE_2G;
         const bool evdo = allowed & MM_MODEM_MODE_3G;
@@ -408,23 +403,18 @@ QStringList offeredOrderCodes(const ModemProperties& modem)
     if (!multiMode)
         return codes;
     // The other capabilities of a multi-mode modem: their usual codes.
-    for (unsigned int entry : supported)
-    {
+    for (unsigned int entry : supported) {
         if (entry == current)
             continue;
         if (hasCdma(entry) && has3gpp(entry))
             add(QStringLiteral("00"));
-        else if (hasCdma(entry))
-        {
+        else if (hasCdma(entry)) {
             for (const char* code : {"04", "07", "0407"})
                 add(QLatin1String(code));
-        }
-        else if (has3gpp(entry))
-        {
+        } else if (has3gpp(entry)) {
             for (const char* code : {"01", "02", "0201"})
                 add(QLatin1String(code));
-            if (entry & MM_MODEM_CAPABILITY_LTE)
-            {
+            if (entry & MM_MODEM_CAPABILITY_LTE) {
                 add(QStringLiteral("03"));
                 add(QStringLiteral("030201"));
             }
@@ -437,8 +427,7 @@ bool parseOrderCode(const QString& code, OrderRequest* request)
 {
     if (code.isEmpty() || code.size() % 2 != 0)
         return false;
-    if (code == QLatin1String("00"))
-    {
+    if (code == QLatin1String("00")) {
         *request = OrderRequest();
         request->family = OrderRequest::Global;
         request->any = true;
@@ -448,8 +437,7 @@ bool parseOrderCode(const QString& code, OrderRequest* request)
     bool cdma = false;
     bool threeGpp = false;
     bool tds = false;
-    for (int i = 0; i < code.size(); i += 2)
-    {
+    for (int i = 0; i < code.size(); i += 2) {
         const QStringRef pair = code.midRef(i, 2);
         unsigned int mode = 0;
         if (pair == QLatin1String("01"))
@@ -486,8 +474,7 @@ bool nearestModeSet(const QList<ModeSet>& supported, const ModeSet& wanted, Mode
 {
     const unsigned int want = wanted.allowed & kOrderModes;
     int bestScore = -1;
-    for (const ModeSet& set : supported)
-    {
+    for (const ModeSet& set : supported) {
         const unsigned int allowed = set.allowed & kOrderModes;
         if (!(allowed & want))
             continue;
@@ -500,8 +487,7 @@ bool nearestModeSet(const QList<ModeSet>& supported, const ModeSet& wanted, Mode
         else
             score = 1000 + 10 * bitCount(allowed & want) - bitCount(allowed ^ want);
         score += samePreference ? 5 : 0;
-        if (score > bestScore)
-        {
+        if (score > bestScore) {
             bestScore = score;
             *chosen = set;
         }
@@ -511,12 +497,15 @@ bool nearestModeSet(const QList<ModeSet>& supported, const ModeSet& wanted, Mode
 
 bool familyMatches(OrderRequest::Family family, unsigned int capabilities)
 {
-    switch (family)
-    {
-    case OrderRequest::Global: return hasCdma(capabilities) && has3gpp(capabilities);
-    case OrderRequest::Cdma: return hasCdma(capabilities) && !has3gpp(capabilities);
-    case OrderRequest::TdScdma: return capabilities & MM_MODEM_CAPABILITY_TDS;
-    case OrderRequest::ThreeGpp: return has3gpp(capabilities) && !hasCdma(capabilities);
+    switch (family) {
+    case OrderRequest::Global:
+        return hasCdma(capabilities) && has3gpp(capabilities);
+    case OrderRequest::Cdma:
+        return hasCdma(capabilities) && !has3gpp(capabilities);
+    case OrderRequest::TdScdma:
+        return capabilities & MM_MODEM_CAPABILITY_TDS;
+    case OrderRequest::ThreeGpp:
+        return has3gpp(capabilities) && !hasCdma(capabilities);
     }
     return false;
 }
@@ -525,8 +514,7 @@ bool capabilitiesFor(OrderRequest::Family family, const QList<unsigned int>& sup
                      unsigned int* capabilities)
 {
     bool found = false;
-    for (unsigned int entry : supported)
-    {
+    for (unsigned int entry : supported) {
         if (!familyMatches(family, entry))
             continue;
         // Prefer the set with LTE when LTE is asked for, without it otherwise.
@@ -557,12 +545,18 @@ bool cdmaPrefModeOf(const ModemProperties& modem, _KORV_EN_CDMAPREFMODE* mode)
 
 bool cdmaModeSetFor(_KORV_EN_CDMAPREFMODE mode, ModeSet* modes)
 {
-    switch (mode)
-    {
-    case KORV_CDMAPREFMODE_CDMA_ONLY: *modes = {MM_MODEM_MODE_2G, MM_MODEM_MODE_NONE}; return true;
-    case KORV_CDMAPREFMODE_EVDO_ONLY: *modes = {MM_MODEM_MODE_3G, MM_MODEM_MODE_NONE}; return true;
-    case KORV_CDMAPREFMODE_HYBRID: *modes = {MM_MODEM_MODE_2G | MM_MODEM_MODE_3G, MM_MODEM_MODE_NONE}; return true;
-    default: return false;
+    switch (mode) {
+    case KORV_CDMAPREFMODE_CDMA_ONLY:
+        *modes = {MM_MODEM_MODE_2G, MM_MODEM_MODE_NONE};
+        return true;
+    case KORV_CDMAPREFMODE_EVDO_ONLY:
+        *modes = {MM_MODEM_MODE_3G, MM_MODEM_MODE_NONE};
+        return true;
+    case KORV_CDMAPREFMODE_HYBRID:
+        *modes = {MM_MODEM_MODE_2G | MM_MODEM_MODE_3G, MM_MODEM_MODE_NONE};
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -590,8 +584,7 @@ BandTable bandTableOf(const QList<unsigned int>& supportedBands)
     BandTable table;
     QList<unsigned int> sorted = supportedBands;
     std::sort(sorted.begin(), sorted.end());
-    for (unsigned int band : sorted)
-    {
+    for (unsigned int band : sorted) {
         // Only bands the enumeration names: "any", "unknown" and new values
         // have no place in a list a person picks from.
         const BandInfo* info = bandInfo(band);
@@ -610,8 +603,7 @@ bool isAny(const BandTable& table, const QList<unsigned int>& current)
 {
     if (current.contains(MM_MODEM_BAND_ANY))
         return true;
-    for (unsigned int band : table.bands + table.lteBands)
-    {
+    for (unsigned int band : table.bands + table.lteBands) {
         if (!current.contains(band))
             return false;
     }
@@ -622,8 +614,7 @@ unsigned long long maskOf(const QList<unsigned int>& list, const QList<unsigned 
 {
     unsigned long long mask = 0;
     bool every = !list.isEmpty();
-    for (int i = 0; i < list.size(); ++i)
-    {
+    for (int i = 0; i < list.size(); ++i) {
         if (current.contains(list[i]))
             mask |= bitOf(i);
         else
@@ -636,25 +627,20 @@ unsigned long long maskOf(const QList<unsigned int>& list, const QList<unsigned 
 bool bandsOfMask(const QList<unsigned int>& list, const QList<unsigned int>& current, unsigned long long mask,
                  unsigned long long all, QList<unsigned int>* bands)
 {
-    if (mask == kBandUnchanged || mask == 0)
-    {
-        for (unsigned int band : list)
-        {
+    if (mask == kBandUnchanged || mask == 0) {
+        for (unsigned int band : list) {
             if (current.contains(band) || current.contains(MM_MODEM_BAND_ANY))
                 *bands << band;
         }
         return true;
     }
-    if (mask == all)
-    {
+    if (mask == all) {
         *bands << list;
         return !list.isEmpty();
     }
     unsigned long long named = 0;
-    for (int i = 0; i < list.size(); ++i)
-    {
-        if (mask & bitOf(i))
-        {
+    for (int i = 0; i < list.size(); ++i) {
+        if (mask & bitOf(i)) {
             *bands << list[i];
             named |= bitOf(i);
         }
@@ -666,8 +652,7 @@ bool bandsOfMask(const QList<unsigned int>& list, const QList<unsigned int>& cur
 void bandMasksOf(const BandTable& table, const QList<unsigned int>& current, unsigned long long* band,
                  unsigned long long* lteBand)
 {
-    if (isAny(table, current))
-    {
+    if (isAny(table, current)) {
         *band = table.bands.isEmpty() ? 0 : kAllBands;
         *lteBand = table.lteBands.isEmpty() ? 0 : kAllLteBands;
         return;
@@ -727,10 +712,8 @@ unsigned char accessTechOf(unsigned int technologies)
 bool srvStatusOf(const ModemProperties& modem, int* status)
 {
     unsigned int state = 0;
-    if (modem.has(kModem3gppInterface) && readUint(modem.modem3gpp(), "RegistrationState", &state))
-    {
-        switch (state)
-        {
+    if (modem.has(kModem3gppInterface) && readUint(modem.modem3gpp(), "RegistrationState", &state)) {
+        switch (state) {
         case MM_MODEM_3GPP_REGISTRATION_STATE_HOME:
         case MM_MODEM_3GPP_REGISTRATION_STATE_ROAMING:
         case MM_MODEM_3GPP_REGISTRATION_STATE_HOME_SMS_ONLY:
@@ -748,10 +731,9 @@ bool srvStatusOf(const ModemProperties& modem, int* status)
     unsigned int evdo = 0;
     const QVariantMap cdma = modem.modemCdma();
     if (modem.has(kModemCdmaInterface) && readUint(cdma, "Cdma1xRegistrationState", &oneX)
-        && readUint(cdma, "EvdoRegistrationState", &evdo))
-    {
-        const bool registered = oneX >= MM_MODEM_CDMA_REGISTRATION_STATE_REGISTERED
-                                || evdo >= MM_MODEM_CDMA_REGISTRATION_STATE_REGISTERED;
+        && readUint(cdma, "EvdoRegistrationState", &evdo)) {
+        const bool registered =
+            oneX >= MM_MODEM_CDMA_REGISTRATION_STATE_REGISTERED || evdo >= MM_MODEM_CDMA_REGISTRATION_STATE_REGISTERED;
         *status = registered ? KORV_SRV_STATUS_REGISTERED : 0;
         return true;
     }
@@ -791,8 +773,7 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
     memset(&list, 0, sizeof list);
     int count = 0;
     *usable = 0;
-    for (const QVariant& entry : networks)
-    {
+    for (const QVariant& entry : networks) {
         if (int(entry.type()) != int(QMetaType::QVariantMap))
             continue;
         const QVariantMap network = entry.toMap();
@@ -814,12 +795,18 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
         _KORV_ST_PLMNLIST_ITEM& item = list.astItems[count++];
         copyText(item.szNumeric, sizeof item.szNumeric, code);
         item.ucAccessTech = accessTechOf(technologies);
-        switch (status)
-        {
-        case MM_MODEM_3GPP_NETWORK_AVAILABILITY_AVAILABLE: item.ucStatus = KORV_PLMN_STATUS_AVAILABLE; break;
-        case MM_MODEM_3GPP_NETWORK_AVAILABILITY_CURRENT: item.ucStatus = KORV_PLMN_STATUS_CURRENT; break;
-        case MM_MODEM_3GPP_NETWORK_AVAILABILITY_FORBIDDEN: item.ucStatus = KORV_PLMN_STATUS_FORBIDDEN; break;
-        default: item.ucStatus = KORV_PLMN_STATUS_UNKNOWN;
+        switch (status) {
+        case MM_MODEM_3GPP_NETWORK_AVAILABILITY_AVAILABLE:
+            item.ucStatus = KORV_PLMN_STATUS_AVAILABLE;
+            break;
+        case MM_MODEM_3GPP_NETWORK_AVAILABILITY_CURRENT:
+            item.ucStatus = KORV_PLMN_STATUS_CURRENT;
+            break;
+        case MM_MODEM_3GPP_NETWORK_AVAILABILITY_FORBIDDEN:
+            item.ucStatus = KORV_PLMN_STATUS_FORBIDDEN;
+            break;
+        default:
+            item.ucStatus = KORV_PLMN_STATUS_UNKNOWN;
         }
         copyText(item.szShortName, sizeof item.szShortName, shortName);
         copyText(item.szLongName, sizeof item.szLongName, longName);

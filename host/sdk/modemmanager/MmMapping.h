@@ -89,10 +89,16 @@ QStringList offeredOrderCodes(const ModemProperties& modem);
 // What an order code asks for: the capability family and the mode set.
 struct OrderRequest
 {
-    enum Family { ThreeGpp, Cdma, Global, TdScdma };
+    enum Family
+    {
+        ThreeGpp,
+        Cdma,
+        Global,
+        TdScdma
+    };
     Family family = ThreeGpp;
-    ModeSet modes;     // wanted; allowed 0 = whatever the modem allows
-    bool any = false;  // "00": no restriction
+    ModeSet modes;    // wanted; allowed 0 = whatever the modem allows
+    bool any = false; // "00": no restriction
 };
 bool parseOrderCode(const QString& code, OrderRequest* request);
 // The supported mode set nearest to `wanted`: the same set, else the same

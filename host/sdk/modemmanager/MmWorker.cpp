@@ -53,10 +53,7 @@ MmModes toModes(const ModeSet& set)
 }
 }
 
-Worker::Worker(Backend* backend)
-    : m_backend(backend), m_bus(QStringLiteral("unconnected"))
-{
-}
+Worker::Worker(Backend* backend) : m_backend(backend), m_bus(QStringLiteral("unconnected")) {}
 
 void Worker::runJobs()
 {
@@ -67,8 +64,7 @@ void Worker::connectToBus(int timeoutMs)
 {
     registerModemManagerDBusTypes();
     m_bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, QLatin1String(kConnectionName));
-    if (!m_bus.isConnected())
-    {
+    if (!m_bus.isConnected()) {
         qWarning("device library: no system bus (%s); no modem", qPrintable(m_bus.lastError().message()));
         return;
     }
@@ -76,8 +72,8 @@ void Worker::connectToBus(int timeoutMs)
     m_watcher = new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &Worker::onServiceRegistered);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, &Worker::onServiceUnregistered);
-    m_bus.connect(service, QLatin1String(kManagerPath), QLatin1String(kObjectManager), QStringLiteral("InterfacesAdded"),
-                  this, SLOT(onInterfacesAdded(QDBusMessage)));
+    m_bus.connect(service, QLatin1String(kManagerPath), QLatin1String(kObjectManager),
+                  QStringLiteral("InterfacesAdded"), this, SLOT(onInterfacesAdded(QDBusMessage)));
     m_bus.connect(service, QLatin1String(kManagerPath), QLatin1String(kObjectManager),
                   QStringLiteral("InterfacesRemoved"), this, SLOT(onInterfacesRemoved(QDBusMessage)));
     m_bus.connect(service, QString(), QLatin1String(kProperties), QStringLiteral("PropertiesChanged"), this,
@@ -99,8 +95,7 @@ QVariantMap Worker::readProperties(const QString& path, const char* interface, i
                                                        QStringLiteral("GetAll"));
     call << QLatin1String(interface);
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-    {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qWarning("device library: properties of %s at %s not read (%s)", interface, qPrintable(path),
                  qPrintable(reply.errorMessage()));
         return {};
@@ -119,8 +114,7 @@ void Worker::readSimAndBearers(ModemProperties& modem, int timeoutMs)
     if (!sim.isEmpty() && sim != QLatin1String("/"))
         modem.sim = readProperties(sim, kSimInterface, timeoutMs);
     modem.bearersConnected.clear();
-    for (const QVariant& bearer : modem.modem().value(QStringLiteral("Bearers")).toList())
-    {
+    for (const QVariant& bearer : modem.modem().value(QStringLiteral("Bearers")).toList()) {
         bool connected = false;
         const QString path = bearer.toString();
         if (path.isEmpty())
@@ -133,17 +127,16 @@ void Worker::readSimAndBearers(ModemProperties& modem, int timeoutMs)
 QMap<QString, ModemProperties> Worker::readAllModems(int timeoutMs)
 {
     QMap<QString, ModemProperties> modems;
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kManagerPath),
-                                                       QLatin1String(kObjectManager), QStringLiteral("GetManagedObjects"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kManagerPath),
+                                       QLatin1String(kObjectManager), QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-    {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qInfo("device library: ModemManager not reachable (%s)", qPrintable(reply.errorMessage()));
         return modems;
     }
     const QVariantMap objects = plainValue(reply.arguments().first()).toMap();
-    for (auto it = objects.begin(); it != objects.end(); ++it)
-    {
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
         const QVariantMap interfaces = it.value().toMap();
         if (!interfaces.contains(QLatin1String(kModemInterface)))
             continue;
@@ -169,8 +162,7 @@ void Worker::addModem(const QString& path, const QVariantMap& interfaces)
     m_backend->updateModem(path, [&](ModemProperties& modem) {
         for (auto i = added.interfaces.begin(); i != added.interfaces.end(); ++i)
             modem.interfaces.insert(i.key(), i.value());
-        if (isModem)
-        {
+        if (isModem) {
             modem.sim = added.sim;
             modem.bearersConnected = added.bearersConnected;
         }
@@ -180,15 +172,13 @@ void Worker::addModem(const QString& path, const QVariantMap& interfaces)
 void Worker::onInterfacesAdded(const QDBusMessage& message)
 {
     const QList<QVariant> arguments = message.arguments();
-    if (arguments.size() != 2)
-    {
+    if (arguments.size() != 2) {
         qWarning("device library: InterfacesAdded with %d arguments ignored", int(arguments.size()));
         return;
     }
     const QString path = plainValue(arguments[0]).toString();
     const QVariant interfaces = plainValue(arguments[1]);
-    if (path.isEmpty() || int(interfaces.type()) != int(QMetaType::QVariantMap))
-    {
+    if (path.isEmpty() || int(interfaces.type()) != int(QMetaType::QVariantMap)) {
         qWarning("device library: InterfacesAdded of an unexpected form ignored");
         return;
     }
@@ -205,8 +195,7 @@ void Worker::onInterfacesRemoved(const QDBusMessage& message)
         return;
     const QString path = plainValue(arguments[0]).toString();
     const QStringList interfaces = plainValue(arguments[1]).toStringList();
-    if (interfaces.contains(QLatin1String(kModemInterface)))
-    {
+    if (interfaces.contains(QLatin1String(kModemInterface))) {
         m_backend->removeModem(path);
         return;
     }
@@ -223,8 +212,7 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
         return;
     const QString interface = arguments[0].toString();
     const QVariant changedValue = plainValue(arguments[1]);
-    if (int(changedValue.type()) != int(QMetaType::QVariantMap))
-    {
+    if (int(changedValue.type()) != int(QMetaType::QVariantMap)) {
         qWarning("device library: PropertiesChanged of an unexpected form from %s ignored", qPrintable(message.path()));
         return;
     }
@@ -234,8 +222,7 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
     const ModemView view = m_backend->view();
     const QVariant simPath = view.properties.modem().value(QStringLiteral("Sim"));
 
-    if (interface == QLatin1String(kSimInterface) && view.present && simPath.toString() == path)
-    {
+    if (interface == QLatin1String(kSimInterface) && view.present && simPath.toString() == path) {
         m_backend->updateModem(view.properties.path, [&](ModemProperties& modem) {
             for (auto it = changed.begin(); it != changed.end(); ++it)
                 modem.sim.insert(it.key(), it.value());
@@ -244,13 +231,11 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
         });
         return;
     }
-    if (interface == QLatin1String(kBearerInterface) && view.properties.bearersConnected.contains(path))
-    {
+    if (interface == QLatin1String(kBearerInterface) && view.properties.bearersConnected.contains(path)) {
         bool connected = false;
         if (readBool(changed, "Connected", &connected))
-            m_backend->updateModem(view.properties.path, [&](ModemProperties& modem) {
-                modem.bearersConnected.insert(path, connected);
-            });
+            m_backend->updateModem(view.properties.path,
+                                   [&](ModemProperties& modem) { modem.bearersConnected.insert(path, connected); });
         return;
     }
     if (!interface.startsWith(QLatin1String(kModemInterface)))
@@ -261,8 +246,7 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
         return;
     ModemProperties refreshed;
     const bool simOrBearers = changed.contains(QStringLiteral("Sim")) || changed.contains(QStringLiteral("Bearers"));
-    if (simOrBearers)
-    {
+    if (simOrBearers) {
         refreshed.interfaces.insert(QLatin1String(kModemInterface), view.properties.modem());
         for (auto it = changed.begin(); it != changed.end(); ++it)
             refreshed.interfaces[QLatin1String(kModemInterface)].insert(it.key(), it.value());
@@ -274,8 +258,7 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
             properties.insert(it.key(), it.value());
         for (const QString& key : invalidated)
             properties.remove(key);
-        if (simOrBearers)
-        {
+        if (simOrBearers) {
             modem.sim = refreshed.sim;
             modem.bearersConnected = refreshed.bearersConnected;
         }
@@ -297,8 +280,7 @@ void Worker::onServiceUnregistered()
 bool Worker::finish(const char* what, QDBusPendingCall call, QDeadlineTimer deadline)
 {
     call.waitForFinished();
-    if (call.isError())
-    {
+    if (call.isError()) {
         qWarning("device library: %s failed: %s", what, qPrintable(errorText(call.error())));
         return false;
     }
@@ -321,9 +303,8 @@ void Worker::refreshModem(const QString& path)
     const QVariantMap properties = readProperties(path, kModemInterface, kMinimumUndoMs);
     if (properties.isEmpty())
         return;
-    m_backend->updateModem(path, [&](ModemProperties& modem) {
-        modem.interfaces.insert(QLatin1String(kModemInterface), properties);
-    });
+    m_backend->updateModem(
+        path, [&](ModemProperties& modem) { modem.interfaces.insert(QLatin1String(kModemInterface), properties); });
 }
 
 bool Worker::writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline)
@@ -351,8 +332,7 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
     ModeSet currentModes;
     QList<unsigned int> supportedBands;
     QList<unsigned int> currentBands;
-    if (!parseOrderCode(code, &request))
-    {
+    if (!parseOrderCode(code, &request)) {
         qWarning("device library: order code \"%s\" cannot be expressed as ModemManager modes", qPrintable(code));
         return false;
     }
@@ -360,8 +340,8 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
         || !readUintList(modem, "SupportedCapabilities", &supportedCapabilities)
         || !readModeSets(modem, "SupportedModes", &supportedModes)
         || !readModeSet(modem.value(QStringLiteral("CurrentModes")), &currentModes)
-        || !readUintList(modem, "SupportedBands", &supportedBands) || !readUintList(modem, "CurrentBands", &currentBands))
-    {
+        || !readUintList(modem, "SupportedBands", &supportedBands)
+        || !readUintList(modem, "CurrentBands", &currentBands)) {
         qWarning("device library: the modem's capabilities, modes or bands are missing or of a wrong type");
         return false;
     }
@@ -370,16 +350,14 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
     // A mode of another capability (multi-mode modems): the modem restarts
     // with the new capabilities and the modes and bands it starts with.
     const OrderRequest::Family family = request.any && !multiMode ? OrderRequest::ThreeGpp : request.family;
-    if (!request.any || multiMode)
-    {
+    if (!request.any || multiMode) {
         const bool matches = familyMatches(family, capabilities) || (request.any && !multiMode);
-        if (!matches)
-        {
+        if (!matches) {
             unsigned int wanted = 0;
             if (!multiMode
-                || !capabilitiesFor(family, supportedCapabilities, request.modes.allowed & MM_MODEM_MODE_4G, &wanted))
-            {
-                qWarning("device library: order code \"%s\" needs capabilities the modem does not have", qPrintable(code));
+                || !capabilitiesFor(family, supportedCapabilities, request.modes.allowed & MM_MODEM_MODE_4G, &wanted)) {
+                qWarning("device library: order code \"%s\" needs capabilities the modem does not have",
+                         qPrintable(code));
                 return false;
             }
             MmModemProxy proxy(QLatin1String(kService), p.path, m_bus);
@@ -393,22 +371,19 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
     }
 
     ModeSet wanted = request.modes;
-    if (request.any || wanted.allowed == 0)
-    {
+    if (request.any || wanted.allowed == 0) {
         wanted = ModeSet();
         for (const ModeSet& set : supportedModes)
             wanted.allowed |= set.allowed;
     }
     ModeSet chosen;
-    if (!nearestModeSet(supportedModes, wanted, &chosen))
-    {
+    if (!nearestModeSet(supportedModes, wanted, &chosen)) {
         qWarning("device library: the modem offers no modes near order code \"%s\"", qPrintable(code));
         return false;
     }
     QList<unsigned int> bands;
     const BandTable table = bandTableOf(supportedBands);
-    if (!bandsForMasks(table, currentBands, config.band, config.lteBand, &bands))
-    {
+    if (!bandsForMasks(table, currentBands, config.band, config.lteBand, &bands)) {
         qWarning("device library: band masks %llx / %llx name no band of the modem", config.band, config.lteBand);
         return false;
     }
@@ -423,8 +398,7 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
         return true;
     // Not atomic on the bus: a failed band write puts the modes back, so a
     // failed write changes nothing.
-    if (changeModes)
-    {
+    if (changeModes) {
         QDeadlineTimer undo(qMax(kMinimumUndoMs, remainingMs(deadline)));
         if (!setModes(p.path, currentModes, undo))
             qWarning("device library: the modes could not be put back after the failed band write");
@@ -441,14 +415,13 @@ bool Worker::writeCdmaMode(_KORV_EN_CDMAPREFMODE mode, QDeadlineTimer deadline)
     if (!view.present || !cdmaModeSetFor(mode, &wanted))
         return false;
     if (!readUint(view.properties.modem(), "CurrentCapabilities", &capabilities)
-        || !(capabilities & MM_MODEM_CAPABILITY_CDMA_EVDO))
-    {
+        || !(capabilities & MM_MODEM_CAPABILITY_CDMA_EVDO)) {
         qWarning("device library: the modem runs no CDMA capability; no CDMA preferred mode");
         return false;
     }
     ModeSet chosen;
-    if (!readModeSets(view.properties.modem(), "SupportedModes", &supported) || !nearestModeSet(supported, wanted, &chosen))
-    {
+    if (!readModeSets(view.properties.modem(), "SupportedModes", &supported)
+        || !nearestModeSet(supported, wanted, &chosen)) {
         qWarning("device library: the modem offers no modes for CDMA preferred mode %d", int(mode));
         return false;
     }
@@ -465,13 +438,10 @@ void Worker::scan(const QString& path)
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, proxy, watcher] {
         QByteArray payload;
         int usable = 0;
-        if (watcher->isError())
-        {
+        if (watcher->isError()) {
             qWarning("device library: network search failed: %s", qPrintable(errorText(watcher->error())));
             payload = searchPayload({}, &usable);
-        }
-        else
-        {
+        } else {
             const QVariantList networks = plainValue(watcher->reply().arguments().value(0)).toList();
             payload = searchPayload(networks, &usable);
             qInfo("device library: network search found %d networks, %d handed over", usable,
