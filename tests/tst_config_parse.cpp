@@ -216,7 +216,7 @@ void TestConfigParse::singletonLifetime()
     QCOMPARE(NetSettingConfigParse::GetInstance(), first);
     QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"1"}))))));
     NetSettingConfigParse::Destroy();
-    NetSettingConfigParse::Destroy();  // a second Destroy has nothing to delete
+    NetSettingConfigParse::Destroy(); // a second Destroy has nothing to delete
     // A new object starts empty and must load again.
     QVERIFY(NetSettingConfigParse::GetInstance()->GetNetworkAccOrder()->isEmpty());
     QVERIFY(NetSettingConfigParse::GetInstance()->GetLoadFileName().isEmpty());
@@ -259,8 +259,9 @@ void TestConfigParse::identityBuffersHoldFullNames()
     const QString deviceName(device, QLatin1Char('D'));
     const QString customizeName(customize, QLatin1Char('C'));
     setCard(QString(reportedDevice, QLatin1Char('D')), QString(reportedCustomize, QLatin1Char('C')), 0, false);
-    const QString xml = document(group("device", moduleWith("name=\"" + deviceName + "\" type=\"WCDMA\"", items("order", {"dev"})))
-                                 + group("customize", moduleWith("name=\"" + customizeName + "\"", items("band", {"cust"}))));
+    const QString xml =
+        document(group("device", moduleWith("name=\"" + deviceName + "\" type=\"WCDMA\"", items("order", {"dev"})))
+                 + group("customize", moduleWith("name=\"" + customizeName + "\"", items("band", {"cust"}))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetDeviceName(), deviceName);
     QCOMPARE(config()->GetCustomizeName(), customizeName);
@@ -284,10 +285,18 @@ void TestConfigParse::identityCallsFailing_data()
     QTest::addColumn<int>("productType");
     QTest::addColumn<bool>("multiMode");
 
-    QTest::newRow("device name") << "KORV_DevSrv_GetDeviceName" << "" << "KV_BRIGHTNET" << 1 << true;
-    QTest::newRow("customize name") << "KORV_DevSrv_GetCustomizeName" << "KV-M800" << "" << 1 << true;
-    QTest::newRow("product type") << "KORV_DevSrv_GetProductType" << "KV-M800" << "KV_BRIGHTNET" << 3 << true;
-    QTest::newRow("multi-mode") << "KORV_DevSrv_GetMultiModeCardStatus" << "KV-M800" << "KV_BRIGHTNET" << 1 << false;
+    QTest::newRow("device name") << "KORV_DevSrv_GetDeviceName"
+                                 << ""
+                                 << "KV_BRIGHTNET" << 1 << true;
+    QTest::newRow("customize name") << "KORV_DevSrv_GetCustomizeName"
+                                    << "KV-M800"
+                                    << "" << 1 << true;
+    QTest::newRow("product type") << "KORV_DevSrv_GetProductType"
+                                  << "KV-M800"
+                                  << "KV_BRIGHTNET" << 3 << true;
+    QTest::newRow("multi-mode") << "KORV_DevSrv_GetMultiModeCardStatus"
+                                << "KV-M800"
+                                << "KV_BRIGHTNET" << 1 << false;
 }
 
 void TestConfigParse::identityCallsFailing()
@@ -323,9 +332,10 @@ void TestConfigParse::failedProductTypeKeepsEarlierValue()
 void TestConfigParse::failedDeviceNameMatchesNamelessModule()
 {
     SimCard::failNext("KORV_DevSrv_GetDeviceName");
-    const QString xml = document(group("device", moduleWith("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"named"}))
-                                                     + moduleWith("type=\"WCDMA\"", items("order", {"nameless"})))
-                                 + group("device", moduleWith("name=\"\" type=\"WCDMA\"", items("band", {"empty"}))));
+    const QString xml =
+        document(group("device", moduleWith("name=\"KV-W210\" type=\"CDMA\"", items("netselect", {"named"}))
+                                     + moduleWith("type=\"WCDMA\"", items("order", {"nameless"})))
+                 + group("device", moduleWith("name=\"\" type=\"WCDMA\"", items("band", {"empty"}))));
     QVERIFY(load(xml));
     QVERIFY(keysOf("netselect").isEmpty());
     QCOMPARE(keysOf("order"), QStringList{"nameless"});
@@ -354,11 +364,12 @@ void TestConfigParse::commonModuleByProductType()
     QFETCH(QStringList, netselect);
 
     setSingleModeCard(productType);
-    const QString xml = document(group(
-        "common", moduleWith("name=\"CDMA\"", visible("Kind", 1) + items("netselect", {"C"}) + items("order", {"ignored"}))
-                      + moduleWith("name=\"WCDMA\"", visible("Kind", 2) + items("order", {"W"}))
-                      + moduleWith("name=\"TD-SCDMA\"", visible("Kind", 3) + items("order", {"T"}))
-                      + moduleWith("name=\"WCDMA\"", visible("Kind", 4) + items("order", {"second"}))));
+    const QString xml =
+        document(group("common", moduleWith("name=\"CDMA\"", visible("Kind", 1) + items("netselect", {"C"})
+                                                                 + items("order", {"ignored"}))
+                                     + moduleWith("name=\"WCDMA\"", visible("Kind", 2) + items("order", {"W"}))
+                                     + moduleWith("name=\"TD-SCDMA\"", visible("Kind", 3) + items("order", {"T"}))
+                                     + moduleWith("name=\"WCDMA\"", visible("Kind", 4) + items("order", {"second"}))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetPageList(), hashOf("Kind", kind));
     QCOMPARE(keysOf("order"), orders);
@@ -388,10 +399,12 @@ void TestConfigParse::customizeModuleByProductType()
     QFETCH(QStringList, netselect);
 
     setSingleModeCard(productType);
-    const QString xml = document(group(
-        "customize", moduleWith("name=\"KV_OTHER\"", items("order", {"other"}))
-                         + moduleWith("name=\"KV_STANDARD\" describe=\"first\"", items("order", {"Z"}) + items("netselect", {"N"}))
-                         + moduleWith("name=\"KV_STANDARD\" describe=\"second\"", items("order", {"Z2"}) + items("netselect", {"N2"}))));
+    const QString xml =
+        document(group("customize", moduleWith("name=\"KV_OTHER\"", items("order", {"other"}))
+                                        + moduleWith("name=\"KV_STANDARD\" describe=\"first\"",
+                                                     items("order", {"Z"}) + items("netselect", {"N"}))
+                                        + moduleWith("name=\"KV_STANDARD\" describe=\"second\"",
+                                                     items("order", {"Z2"}) + items("netselect", {"N2"}))));
     QVERIFY(load(xml));
     QCOMPARE(keysOf("order"), orders);
     QCOMPARE(keysOf("netselect"), netselect);
@@ -407,9 +420,9 @@ void TestConfigParse::multiModeCommonModules()
     const QString xml = document(group(
         "common",
         moduleWith("name=\"TD-SCDMA\"", visible("TD", 1) + items("order", {"td"}))
-            + moduleWith("name=\"WCDMA\"",
-                     switches("visible", {{"ShowDualModeNetType", "1"}, {"BandVisible", "1"}})
-                         + switches("function", {{"PNN", "1"}}) + items("netselect", {"W"}) + items("order", {"w"}))
+            + moduleWith("name=\"WCDMA\"", switches("visible", {{"ShowDualModeNetType", "1"}, {"BandVisible", "1"}})
+                                               + switches("function", {{"PNN", "1"}}) + items("netselect", {"W"})
+                                               + items("order", {"w"}))
             + moduleWith("name=\"CDMA\"", visible("ShowDualModeNetSelect", 1) + items("netselect", {"C"}))));
     QVERIFY(load(xml));
 
@@ -430,10 +443,10 @@ void TestConfigParse::multiModeCommonModules()
 void TestConfigParse::multiModeDeviceModule()
 {
     setMultiModeCard();
-    const QString xml = document(
-        group("common", moduleWith("name=\"CDMA\"", visible("FromCommon", 1)))
-        + group("device", moduleWith("name=\"KV-M800\" type=\"WCDMA\"",
-                                 visible("A", 1) + switches("function", {{"COPS4", "1"}}) + items("netselect", {"X"}))));
+    const QString xml = document(group("common", moduleWith("name=\"CDMA\"", visible("FromCommon", 1)))
+                                 + group("device", moduleWith("name=\"KV-M800\" type=\"WCDMA\"",
+                                                              visible("A", 1) + switches("function", {{"COPS4", "1"}})
+                                                                  + items("netselect", {"X"}))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetWCDMAVisiblePage(), hashOf("A", 1));
     QCOMPARE(config()->GetTDCDMAVisiblePage(), hashOf("A", 1));
@@ -449,7 +462,7 @@ void TestConfigParse::multiModeCustomizeModule()
     const QString xml = document(
         group("common", moduleWith("name=\"CDMA\"", items("netselect", {"C"})))
         + group("customize", moduleWith("name=\"KV_BRIGHTNET\" describe=\"restricted orders\"",
-                                    visible("V", 2) + items("netselect", {"N2", "N1"}) + items("lteorder", {"L"}))
+                                        visible("V", 2) + items("netselect", {"N2", "N1"}) + items("lteorder", {"L"}))
                                  + moduleWith("name=\"KV_BRIGHTNET\"", visible("Second", 1))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetDescribe(), QStringLiteral("restricted orders"));
@@ -497,12 +510,12 @@ void TestConfigParse::deviceModulesInBothOrders()
 void TestConfigParse::deviceModuleNeedsMatchingNameAndKnownType()
 {
     setSingleModeCard(0);
-    const QString xml = document(group(
-        "device", moduleWith("name=\"KV-OTHER\" type=\"WCDMA\"", items("order", {"other"}))
-                      + moduleWith("name=\"kv-w210\" type=\"WCDMA\"", items("order", {"lower"}))
-                      + moduleWith("name=\"KV-W210\" type=\"GSM\"", items("order", {"gsm"}))
-                      + moduleWith("name=\"KV-W210\"", items("order", {"untyped"}))
-                      + moduleWith("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"W"}))));
+    const QString xml =
+        document(group("device", moduleWith("name=\"KV-OTHER\" type=\"WCDMA\"", items("order", {"other"}))
+                                     + moduleWith("name=\"kv-w210\" type=\"WCDMA\"", items("order", {"lower"}))
+                                     + moduleWith("name=\"KV-W210\" type=\"GSM\"", items("order", {"gsm"}))
+                                     + moduleWith("name=\"KV-W210\"", items("order", {"untyped"}))
+                                     + moduleWith("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"W"}))));
     QVERIFY(load(xml));
     QCOMPARE(keysOf("order"), QStringList{"W"});
     QCOMPARE(config()->GetOrderType(), EN_CONFIGTYPE_DEVICE);
@@ -537,7 +550,8 @@ void TestConfigParse::overrideOrder()
     const QHash<QString, QString> sections{
         {"common", group("common", moduleWith("name=\"WCDMA\"", items("order", {"C"}) + items("band", {"Cb"})))},
         {"device", group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", items("order", {"D"})))},
-        {"customize", group("customize", moduleWith("name=\"KV_STANDARD\"", items("order", {"U"}) + items("band", {"Ub"})))},
+        {"customize",
+         group("customize", moduleWith("name=\"KV_STANDARD\"", items("order", {"U"}) + items("band", {"Ub"})))},
         {"other", group("other", moduleWith("name=\"WCDMA\"", items("order", {"O"}) + items("band", {"Ob"})))}};
     QString body;
     for (const QString& name : groups)
@@ -559,13 +573,20 @@ void TestConfigParse::netselectPlacement_data()
     QTest::addColumn<QStringList>("netselect");
 
     const QString list = items("netselect", {"N"});
-    QTest::newRow("single-mode common WCDMA module") << false << 0 << group("common", moduleWith("name=\"WCDMA\"", list)) << QStringList{};
-    QTest::newRow("single-mode customize module") << false << 0 << group("customize", moduleWith("name=\"KV_STANDARD\"", list)) << QStringList{};
-    QTest::newRow("single-mode common CDMA module") << false << 1 << group("common", moduleWith("name=\"CDMA\"", list)) << QStringList{"N"};
-    QTest::newRow("single-mode device CDMA module") << false << 0 << group("device", moduleWith("name=\"KV-W210\" type=\"CDMA\"", list)) << QStringList{"N"};
-    QTest::newRow("multi-mode common WCDMA module") << true << 0 << group("common", moduleWith("name=\"WCDMA\"", list)) << QStringList{};
-    QTest::newRow("multi-mode device WCDMA module") << true << 0 << group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", list)) << QStringList{};
-    QTest::newRow("multi-mode customize module") << true << 0 << group("customize", moduleWith("name=\"KV_STANDARD\"", list)) << QStringList{"N"};
+    QTest::newRow("single-mode common WCDMA module")
+        << false << 0 << group("common", moduleWith("name=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("single-mode customize module")
+        << false << 0 << group("customize", moduleWith("name=\"KV_STANDARD\"", list)) << QStringList{};
+    QTest::newRow("single-mode common CDMA module")
+        << false << 1 << group("common", moduleWith("name=\"CDMA\"", list)) << QStringList{"N"};
+    QTest::newRow("single-mode device CDMA module")
+        << false << 0 << group("device", moduleWith("name=\"KV-W210\" type=\"CDMA\"", list)) << QStringList{"N"};
+    QTest::newRow("multi-mode common WCDMA module")
+        << true << 0 << group("common", moduleWith("name=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("multi-mode device WCDMA module")
+        << true << 0 << group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", list)) << QStringList{};
+    QTest::newRow("multi-mode customize module")
+        << true << 0 << group("customize", moduleWith("name=\"KV_STANDARD\"", list)) << QStringList{"N"};
 }
 
 void TestConfigParse::netselectPlacement()
@@ -585,9 +606,9 @@ void TestConfigParse::cdmaModuleIgnoresOtherLists()
     setSingleModeCard(1);
     const QString xml = document(group(
         "common", moduleWith("name=\"CDMA\"", items("band", {"b"}) + items("lteband", {"lb"}) + items("order", {"o"})
-                                              + items("lteorder", {"lo"}) + switches("function", {{"PNN", "1"}})
-                                              + switches("netsearch", {{"processRegfailure", "2"}})
-                                              + visible("NetSelect", 1))));
+                                                  + items("lteorder", {"lo"}) + switches("function", {{"PNN", "1"}})
+                                                  + switches("netsearch", {{"processRegfailure", "2"}})
+                                                  + visible("NetSelect", 1))));
     QVERIFY(load(xml));
     for (const QString tag : {"band", "lteband", "order", "lteorder"})
         QVERIFY2(keysOf(tag).isEmpty(), qPrintable(tag));
@@ -609,11 +630,10 @@ void TestConfigParse::itemsWalkedInKeyOrder()
 void TestConfigParse::laterDuplicateItemWins()
 {
     setSingleModeCard(0);
-    const QString xml = document(group(
-        "common", moduleWith("name=\"WCDMA\"",
-                         "<band><item name=\"all\" value=\"1\" langid=\"IDS_A\"/>"
-                         "<item name=\"all\" value=\"3FFFFFFF\" langid=\"IDS_B\"/></band>"
-                             + switches("visible", {{"NetType", "1"}, {"NetType", "0"}}))));
+    const QString xml = document(
+        group("common", moduleWith("name=\"WCDMA\"", "<band><item name=\"all\" value=\"1\" langid=\"IDS_A\"/>"
+                                                     "<item name=\"all\" value=\"3FFFFFFF\" langid=\"IDS_B\"/></band>"
+                                                         + switches("visible", {{"NetType", "1"}, {"NetType", "0"}}))));
     QVERIFY(load(xml));
     QCOMPARE(keysOf("band"), QStringList{"all"});
     QCOMPARE(config()->GetBandList(nullptr)->value("all").strValue, QStringLiteral("3FFFFFFF"));
@@ -644,9 +664,10 @@ void TestConfigParse::integerValues()
     QFETCH(int, value);
 
     setSingleModeCard(0);
-    const QString xml = document(group(
-        "common", moduleWith("name=\"WCDMA\"", switches("visible", {{"NetType", text}}) + switches("function", {{"PNN", text}})
-                                               + switches("netsearch", {{"processRegfailure", text}}))));
+    const QString xml = document(
+        group("common", moduleWith("name=\"WCDMA\"", switches("visible", {{"NetType", text}})
+                                                         + switches("function", {{"PNN", text}})
+                                                         + switches("netsearch", {{"processRegfailure", text}}))));
     QVERIFY(load(xml));
     QCOMPARE(config()->GetPageList(), hashOf("NetType", value));
     QCOMPARE(config()->GetFunctionsList(), hashOf("PNN", value));
@@ -658,7 +679,7 @@ void TestConfigParse::missingAttributesReadAsEmpty()
     setSingleModeCard(0);
     const QString xml = document(group(
         "common", moduleWith("name=\"WCDMA\"", "<order><item/><item name=\"only\"/></order>"
-                                           "<visible><item name=\"NetType\"/><item value=\"1\"/></visible>")));
+                                               "<visible><item name=\"NetType\"/><item value=\"1\"/></visible>")));
     QVERIFY(load(xml));
     QCOMPARE(keysOf("order"), (QStringList{"", "only"}));
     for (const ST_ITEM& item : *config()->GetNetworkAccOrder()) {
@@ -675,7 +696,8 @@ void TestConfigParse::longNamesKeptAsText()
 {
     setSingleModeCard(0);
     const QString longName(300, QLatin1Char('B'));
-    QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("band", {longName}) + items("order", {longName}))))));
+    QVERIFY(load(document(
+        group("common", moduleWith("name=\"WCDMA\"", items("band", {longName}) + items("order", {longName}))))));
     QCOMPARE(keysOf("band"), QStringList{longName});
     QCOMPARE(keysOf("order"), QStringList{longName});
 }
@@ -708,9 +730,10 @@ void TestConfigParse::emptyListsAndSectionLevel()
 void TestConfigParse::vocabularyIsCaseSensitive()
 {
     setSingleModeCard(0);
-    const QString xml = document(group("Common", moduleWith("name=\"WCDMA\"", items("order", {"a"})))
-                                 + group("common", moduleWith("name=\"wcdma\"", items("order", {"b"}))
-                                                       + moduleWith("name=\"WCDMA\"", items("Order", {"c"}) + items("band", {"d"}))));
+    const QString xml =
+        document(group("Common", moduleWith("name=\"WCDMA\"", items("order", {"a"})))
+                 + group("common", moduleWith("name=\"wcdma\"", items("order", {"b"}))
+                                       + moduleWith("name=\"WCDMA\"", items("Order", {"c"}) + items("band", {"d"}))));
     QVERIFY(load(xml));
     QVERIFY(keysOf("order").isEmpty());
     QCOMPARE(keysOf("band"), QStringList{"d"});
@@ -721,7 +744,8 @@ void TestConfigParse::groupsAnywhereAreDispatched()
     setSingleModeCard(0);
     const QString xml = QStringLiteral(
         "<?xml version=\"1.0\"?>\n<!-- comment --><anyRoot version=\"2\">text<notes><item name=\"stray\"/></notes>"
-        "<section><group name=\"common\"><module name=\"WCDMA\"><order><item name=\"c\"/></order></module></group></section>"
+        "<section><group name=\"common\"><module name=\"WCDMA\"><order><item "
+        "name=\"c\"/></order></module></group></section>"
         "<group name=\"unknown\"><module name=\"WCDMA\"><band><item name=\"u\"/></band></module></group>"
         "<wrapper><group name=\"device\"><module name=\"KV-W210\" type=\"WCDMA\"><band><item name=\"d\"/></band>"
         "</module></group></wrapper></anyRoot>\n");
@@ -781,7 +805,8 @@ void TestConfigParse::warningsReadUnderRulesThatSilenceThem()
 void TestConfigParse::unreadableFile()
 {
     setSingleModeCard(0);
-    const QString path = TestSupport::usePluginConfig(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"1"})))));
+    const QString path =
+        TestSupport::usePluginConfig(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"1"})))));
     QVERIFY(config()->LoadFile(kFileName));
     // A folder where the file should be exists but cannot be read as one.
     QVERIFY(QFile::remove(path));
@@ -801,11 +826,13 @@ void TestConfigParse::malformedFiles_data()
     QTest::newRow("cut off inside an element")
         << "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n<order><item name=\"1\" val" << 4 << 25;
     QTest::newRow("cut off between elements") << "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n" << 4 << 0;
-    QTest::newRow("mismatched end tag") << "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n<order></band>" << 4 << 14;
+    QTest::newRow("mismatched end tag") << "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n<order></band>"
+                                        << 4 << 14;
     QTest::newRow("error before any group") << "<root>\n<a></b>\n<group name=\"common\"/></root>" << 2 << 7;
     QTest::newRow("empty file") << "" << 1 << 0;
     QTest::newRow("not XML") << "just text\n" << 1 << 1;
-    QTest::newRow("undeclared entity") << "<root><group name=\"common\"><module name=\"&nope;\"/></group></root>" << 1 << 47;
+    QTest::newRow("undeclared entity") << "<root><group name=\"common\"><module name=\"&nope;\"/></group></root>" << 1
+                                       << 47;
 }
 
 // A broken file ends the walk with one warning naming where reading stopped.
@@ -828,11 +855,10 @@ void TestConfigParse::malformedFiles()
 void TestConfigParse::cutOffKeepsEarlierTablesButFunctions()
 {
     setSingleModeCard(0);
-    const QString xml = QStringLiteral(
-        "<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n"
-        "<function><item name=\"PNN\" value=\"1\"/></function>\n"
-        "<visible><item name=\"NetType\" value=\"1\"/></visible>\n"
-        "<order><item name=\"1\" value=\"2\"/>\n<item name=\"2\" value=\"1\"");
+    const QString xml = QStringLiteral("<root>\n<group name=\"common\">\n<module name=\"WCDMA\">\n"
+                                       "<function><item name=\"PNN\" value=\"1\"/></function>\n"
+                                       "<visible><item name=\"NetType\" value=\"1\"/></visible>\n"
+                                       "<order><item name=\"1\" value=\"2\"/>\n<item name=\"2\" value=\"1\"");
     QVERIFY(!load(xml));
     QCOMPARE(parseErrorPosition().first, 7);
     QCOMPARE(keysOf("order"), QStringList{"1"});
@@ -874,9 +900,9 @@ void TestConfigParse::expandingDeclarationsRefused_data()
         << prolog + QStringLiteral("<!ENTITY a \"aaaaaaaaaaaaaaaa\">\n<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">\n")
                + body.arg(QStringLiteral("&b;"))
         << entities << 5 << 2;
-    QTest::newRow("external entity")
-        << prolog + QStringLiteral("<!ENTITY ext SYSTEM \"file:///etc/passwd\">\n") + body.arg(QStringLiteral("&ext;"))
-        << entities << 4 << 2;
+    QTest::newRow("external entity") << prolog + QStringLiteral("<!ENTITY ext SYSTEM \"file:///etc/passwd\">\n")
+                                            + body.arg(QStringLiteral("&ext;"))
+                                     << entities << 4 << 2;
     QTest::newRow("parameter entity") << prolog + QStringLiteral("<!ENTITY % p \"x\">\n") + body.arg(QString())
                                       << entities << 4 << 2;
     // Defaults declared for an attribute are copied into every element.
@@ -919,7 +945,8 @@ void TestConfigParse::plainDoctypeIsRead()
 {
     setSingleModeCard(0);
     QVERIFY(load(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE NetSettingConfig>\n<NetSettingConfig>")
-                 + group("common", moduleWith("name=\"WCDMA\"", items("order", {"1"}))) + QStringLiteral("</NetSettingConfig>")));
+                 + group("common", moduleWith("name=\"WCDMA\"", items("order", {"1"})))
+                 + QStringLiteral("</NetSettingConfig>")));
     QCOMPARE(keysOf("order"), QStringList{"1"});
     QVERIFY(ConfigTestWarnings::containing(QStringLiteral("Error: ")).isEmpty());
 }
@@ -927,8 +954,9 @@ void TestConfigParse::plainDoctypeIsRead()
 void TestConfigParse::secondLoadKeepsTablesItDoesNotSupply()
 {
     setSingleModeCard(0);
-    QVERIFY(load(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"first"}) + items("band", {"first"})
-                                                                    + visible("NetType", 1))))));
+    QVERIFY(
+        load(document(group("common", moduleWith("name=\"WCDMA\"", items("order", {"first"}) + items("band", {"first"})
+                                                                       + visible("NetType", 1))))));
     QVERIFY(load(document(group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"", items("band", {"second"}))))));
     QCOMPARE(keysOf("order"), QStringList{"first"});
     QCOMPARE(config()->GetOrderType(), EN_CONFIGTYPE_COMMON);
@@ -957,41 +985,38 @@ void TestConfigParse::reloadLeavesExactlyTheLatestLists_data()
         << document(wcdma(list("order", {{"1", "D", "IDS_C"}, {"2", "E", ""}})
                           + switches("visible", {{"NetType", "0"}, {"NetSearch", "1"}})))
         << QStringList{"1=D:IDS_C", "2=E:"} << QStringList{"NetSearch=1", "NetType=0"};
-    QTest::newRow("fewer names")
-        << false << start
-        << document(wcdma(list("order", {{"2", "E", "IDS_B"}}) + switches("visible", {{"NetSearch", "1"}})))
-        << QStringList{"2=E:IDS_B"} << QStringList{"NetSearch=1"};
-    QTest::newRow("other names")
-        << false << start
-        << document(wcdma(list("order", {{"3", "D", "IDS_D"}, {"1", "2", "IDS_A"}})
-                          + switches("visible", {{"BandVisible", "1"}})))
-        << QStringList{"1=2:IDS_A", "3=D:IDS_D"} << QStringList{"BandVisible=1"};
+    QTest::newRow("fewer names") << false << start
+                                 << document(wcdma(list("order", {{"2", "E", "IDS_B"}})
+                                                   + switches("visible", {{"NetSearch", "1"}})))
+                                 << QStringList{"2=E:IDS_B"} << QStringList{"NetSearch=1"};
+    QTest::newRow("other names") << false << start
+                                 << document(wcdma(list("order", {{"3", "D", "IDS_D"}, {"1", "2", "IDS_A"}})
+                                                   + switches("visible", {{"BandVisible", "1"}})))
+                                 << QStringList{"1=2:IDS_A", "3=D:IDS_D"} << QStringList{"BandVisible=1"};
     const QString twice = document(
         wcdma(list("order", {{"1", "2", "IDS_A"}, {"2", "E", "IDS_B"}}) + switches("visible", {{"NetType", "1"}}))
-        + group("device", moduleWith("name=\"KV-W210\" type=\"WCDMA\"",
-                                     list("order", {{"2", "D", "IDS_C"}, {"3", "1", ""}})
-                                         + switches("visible", {{"NetSearch", "0"}}))));
+        + group("device",
+                moduleWith("name=\"KV-W210\" type=\"WCDMA\"", list("order", {{"2", "D", "IDS_C"}, {"3", "1", ""}})
+                                                                  + switches("visible", {{"NetSearch", "0"}}))));
     QTest::newRow("filled twice in each load")
         << false << twice << twice << QStringList{"2=D:IDS_C", "3=1:"} << QStringList{"NetSearch=0"};
-    QTest::newRow("repeated name")
-        << false << start
-        << document(wcdma(list("order", {{"1", "2", "IDS_A"}, {"1", "D", "IDS_D"}})
-                          + switches("visible", {{"NetType", "1"}, {"NetType", "0"}})))
-        << QStringList{"1=D:IDS_D"} << QStringList{"NetType=0"};
-    const QString whole = document(wcdma(switches("visible", {{"NetSelect", "1"}})
-                                         + list("order", {{"1", "D", "IDS_D"}, {"2", "2", "IDS_A"}})));
-    QTest::newRow("cut off in a list")
-        << false << start << whole.left(whole.indexOf(QLatin1String("<item name=\"2\"")))
-        << QStringList{"1=D:IDS_D"} << QStringList{"NetSelect=1"};
+    QTest::newRow("repeated name") << false << start
+                                   << document(wcdma(list("order", {{"1", "2", "IDS_A"}, {"1", "D", "IDS_D"}})
+                                                     + switches("visible", {{"NetType", "1"}, {"NetType", "0"}})))
+                                   << QStringList{"1=D:IDS_D"} << QStringList{"NetType=0"};
+    const QString whole = document(
+        wcdma(switches("visible", {{"NetSelect", "1"}}) + list("order", {{"1", "D", "IDS_D"}, {"2", "2", "IDS_A"}})));
+    QTest::newRow("cut off in a list") << false << start << whole.left(whole.indexOf(QLatin1String("<item name=\"2\"")))
+                                       << QStringList{"1=D:IDS_D"} << QStringList{"NetSelect=1"};
     QList<Item> many;
     for (int i = 0; i < 300; ++i)
         many.append({QString::number(i), QStringLiteral("2"), QString()});
     QTest::newRow("a long list, then a short one")
         << false << document(wcdma(list("order", many))) << document(wcdma(list("order", {{"7", "D", "IDS_D"}})))
         << QStringList{"7=D:IDS_D"} << QStringList{};
-    const QString modes = document(group(
-        "common", module("WCDMA", switches("visible", {{"NetType", "1"}, {"BandVisible", "1"}}))
-                      + module("CDMA", switches("visible", {{"NetSelect", "1"}}))));
+    const QString modes =
+        document(group("common", module("WCDMA", switches("visible", {{"NetType", "1"}, {"BandVisible", "1"}}))
+                                     + module("CDMA", switches("visible", {{"NetSelect", "1"}}))));
     QTest::newRow("multi-mode card, a module per mode")
         << true << modes << modes << QStringList{} << QStringList{"NetSelect=1"};
 }
@@ -1096,8 +1121,9 @@ void TestConfigParse::summaryLine_data()
     QTest::newRow("multi-mode card, both device modules")
         << group("device", moduleWith("name=\"KV-M800\" type=\"CDMA\"", QString())
                                + moduleWith("name=\"KV-M800\" type=\"WCDMA\"", QString()))
-        << true << "debug: Configuration %1: device module \"KV-M800\" (CDMA, WCDMA), customize module none, "
-                   "0 unknown names skipped";
+        << true
+        << "debug: Configuration %1: device module \"KV-M800\" (CDMA, WCDMA), customize module none, "
+           "0 unknown names skipped";
 }
 
 // Every load says once which modules the card got and how many names were

@@ -73,11 +73,21 @@ void TestEndToEnd::networkTypeReachesTheCard_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("byOk");
 
-    QTest::newRow("wcdma: 2G preferred with Apply") << "wcdma" << "IDS_ORDER_2G_PREFERRED" << "0102" << false;
-    QTest::newRow("wcdma: 3G only with OK") << "wcdma" << "IDS_ORDER_3G_ONLY" << "02" << true;
-    QTest::newRow("lte: LTE only with Apply") << "lte" << "IDS_ORDER_LTE_ONLY" << "03" << false;
-    QTest::newRow("lte: 3G preferred with OK") << "lte" << "IDS_ORDER_3G_PREFERRED" << "0201" << true;
-    QTest::newRow("tdscdma: GSM only with Apply") << "tdscdma" << "IDS_ORDER_GSM_ONLY" << "01" << false;
+    QTest::newRow("wcdma: 2G preferred with Apply") << "wcdma"
+                                                    << "IDS_ORDER_2G_PREFERRED"
+                                                    << "0102" << false;
+    QTest::newRow("wcdma: 3G only with OK") << "wcdma"
+                                            << "IDS_ORDER_3G_ONLY"
+                                            << "02" << true;
+    QTest::newRow("lte: LTE only with Apply") << "lte"
+                                              << "IDS_ORDER_LTE_ONLY"
+                                              << "03" << false;
+    QTest::newRow("lte: 3G preferred with OK") << "lte"
+                                               << "IDS_ORDER_3G_PREFERRED"
+                                               << "0201" << true;
+    QTest::newRow("tdscdma: GSM only with Apply") << "tdscdma"
+                                                  << "IDS_ORDER_GSM_ONLY"
+                                                  << "01" << false;
 }
 
 void TestEndToEnd::networkTypeReachesTheCard()
@@ -197,7 +207,8 @@ void TestEndToEnd::multiModeSwitchAndAdvancedDialog()
     clock.start();
     QTest::mouseClick(apply, Qt::LeftButton);
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
-    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SETTING_QUERY_USER_TO_CHANGEMODE"));
+    QCOMPARE(HostTestHooks::askedMessageBoxes().first().text,
+             TestSupport::text("IDS_SETTING_QUERY_USER_TO_CHANGEMODE"));
 
     QVERIFY(TestSupport::waitFor([] { return SimCard::get("currentMode").toInt() == 2; }));
     QCOMPARE(cardText("acqOrderCode"), QStringLiteral("0407"));

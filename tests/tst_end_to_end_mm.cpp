@@ -40,7 +40,8 @@ class TestEndToEndModemManager : public QObject
 
     QVariantList lastArguments(const QString& member) const
     {
-        return qdbus_cast<QVariantList>(m_fake->control(QStringLiteral("LastArguments"), {member}).arguments().value(0));
+        return qdbus_cast<QVariantList>(
+            m_fake->control(QStringLiteral("LastArguments"), {member}).arguments().value(0));
     }
 
     // The fake runs `profile`, as a modem that has just come up.
@@ -58,7 +59,8 @@ class TestEndToEndModemManager : public QObject
         m_fake->control(QStringLiteral("RecreateModem"));
         const QString model = card("deviceName").remove(QLatin1Char('"'));
         return TestSupport::waitFor([&] {
-            return DeviceBackend::arrivals() > arrivals && DeviceBackend::modemState().value("device").startsWith(model);
+            return DeviceBackend::arrivals() > arrivals
+                   && DeviceBackend::modemState().value("device").startsWith(model);
         });
     }
 
@@ -90,10 +92,7 @@ private slots:
         QVERIFY(m_fake->waitForService(true));
     }
 
-    void cleanup()
-    {
-        QCOMPARE(CommonUtils::ThreadCount(), 0);
-    }
+    void cleanup() { QCOMPARE(CommonUtils::ThreadCount(), 0); }
 
     // The panel names the backend and leaves out what only a simulated
     // card can do.
@@ -105,7 +104,8 @@ private slots:
         host.panel()->poll();
         auto* backend = host.find<QLabel>("HostPanelBackend");
         QVERIFY(backend);
-        QVERIFY2(backend->text().startsWith(QStringLiteral("Device library: ModemManager: /org/freedesktop/ModemManager1/Modem/")),
+        QVERIFY2(backend->text().startsWith(
+                     QStringLiteral("Device library: ModemManager: /org/freedesktop/ModemManager1/Modem/")),
                  qPrintable(backend->text()));
         QVERIFY(!host.find<QPushButton>("HostPanelPlug")->isVisibleTo(host.panel()));
         QVERIFY(!host.find<QComboBox>("HostPanelProfile")->isVisibleTo(host.panel()));
@@ -124,12 +124,17 @@ private slots:
         QTest::addColumn<uint>("allowed");
         QTest::addColumn<uint>("preferred");
 
-        QTest::newRow("lte: LTE only") << "lte" << "IDS_ORDER_LTE_ONLY" << "03" << uint(MM_MODEM_MODE_4G)
-                                       << uint(MM_MODEM_MODE_NONE);
-        QTest::newRow("lte: 3G preferred") << "lte" << "IDS_ORDER_3G_PREFERRED" << "0201"
-                                           << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_3G);
-        QTest::newRow("wcdma: 2G preferred") << "wcdma" << "IDS_ORDER_2G_PREFERRED" << "0102"
-                                             << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_2G);
+        QTest::newRow("lte: LTE only") << "lte"
+                                       << "IDS_ORDER_LTE_ONLY"
+                                       << "03" << uint(MM_MODEM_MODE_4G) << uint(MM_MODEM_MODE_NONE);
+        QTest::newRow("lte: 3G preferred")
+            << "lte"
+            << "IDS_ORDER_3G_PREFERRED"
+            << "0201" << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_3G);
+        QTest::newRow("wcdma: 2G preferred")
+            << "wcdma"
+            << "IDS_ORDER_2G_PREFERRED"
+            << "0102" << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_2G);
     }
 
     void networkTypeReachesTheModem()
@@ -166,8 +171,10 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("not authorised") << "Unauthorized" << "not authorised to change the modem";
-        QTest::newRow("service vanishes") << "vanish" << "SetCurrentModes failed";
+        QTest::newRow("not authorised") << "Unauthorized"
+                                        << "not authorised to change the modem";
+        QTest::newRow("service vanishes") << "vanish"
+                                          << "SetCurrentModes failed";
     }
 
     void refusedChangeShowsTheFailure()
@@ -253,24 +260,26 @@ private slots:
             if (table->item(row, 0)->text().contains(QLatin1String("Brightnet")))
                 brightnet = row;
         QVERIFY2(brightnet >= 0, "the service's networks are listed");
-        QVERIFY(m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("Scan")}).arguments().value(0).toUInt() > 0);
+        QVERIFY(
+            m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("Scan")}).arguments().value(0).toUInt()
+            > 0);
 
-        if (refused)
-        {
-            m_fake->control(QStringLiteral("FailMethod"), {QStringLiteral("Register"),
-                                                           QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed"),
-                                                           QStringLiteral("network refused"), 1});
-            QTest::ignoreMessage(QtWarningMsg, "device library: registration on \"00102\" failed: "
-                                               MM_CORE_ERROR_DBUS_PREFIX ".Failed: network refused");
+        if (refused) {
+            m_fake->control(QStringLiteral("FailMethod"),
+                            {QStringLiteral("Register"), QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed"),
+                             QStringLiteral("network refused"), 1});
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "device library: registration on \"00102\" failed: " MM_CORE_ERROR_DBUS_PREFIX
+                                 ".Failed: network refused");
         }
         clickCell(table, brightnet);
         auto* registerButton = host.find<QPushButton>("NetSettingUI_ButtonRegiste");
         QVERIFY(registerButton->isEnabled());
         click(registerButton);
-        QVERIFY(TestSupport::waitFor([&] { return lastArguments(QStringLiteral("Register")) == QVariantList{"00102"}; }));
+        QVERIFY(
+            TestSupport::waitFor([&] { return lastArguments(QStringLiteral("Register")) == QVariantList{"00102"}; }));
         auto* label = host.find<QLabel>("NetSettingUI_InfoLabel");
-        if (refused)
-        {
+        if (refused) {
             // The modem stays where it was; the page goes on waiting for the
             // network it asked for (until its own time limit), never
             // reporting a success.
@@ -360,7 +369,10 @@ private slots:
         QVERIFY(evdo);
         click(evdo);
         const uint capabilityChanges =
-            m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("SetCurrentCapabilities")}).arguments().value(0).toUInt();
+            m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("SetCurrentCapabilities")})
+                .arguments()
+                .value(0)
+                .toUInt();
         QTest::mouseClick(dialog->findChild<QPushButton*>("NetSettingUI_ButtonAdvancedOk"), Qt::LeftButton);
         HostRun::settle();
         // The fake keeps a CDMA modem's modes as the card's CDMA mode.

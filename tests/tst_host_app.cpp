@@ -106,25 +106,80 @@ void TestHostApp::commandLine_data()
 
     const int run = int(HostOptions::Parse::Run);
     const int error = int(HostOptions::Parse::Error);
-    QTest::newRow("defaults") << QStringList{} << run << "lte" << "" << "" << "" << "" << "" << "";
-    QTest::newRow("every option") << QStringList{"--profile", "cdma", "--lang", "zh_CN", "--config", "/tmp/c.xml",
-                                                 "--screenshot", "/tmp/s.png", "--panel-screenshot", "/tmp/p.png"}
-                                  << run << "cdma" << "zh_CN" << "/tmp/c.xml" << "/tmp/s.png" << "/tmp/p.png" << ""
+    QTest::newRow("defaults") << QStringList{} << run << "lte"
+                              << ""
+                              << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "";
+    QTest::newRow("every option") << QStringList{"--profile",          "cdma",       "--lang",       "zh_CN",
+                                                 "--config",           "/tmp/c.xml", "--screenshot", "/tmp/s.png",
+                                                 "--panel-screenshot", "/tmp/p.png"}
+                                  << run << "cdma"
+                                  << "zh_CN"
+                                  << "/tmp/c.xml"
+                                  << "/tmp/s.png"
+                                  << "/tmp/p.png"
+                                  << ""
                                   << "";
-    QTest::newRow("option=value") << QStringList{"--profile=multimode", "--lang=en"} << run << "multimode" << "en" << ""
-                                  << "" << "" << "" << "";
+    QTest::newRow("option=value") << QStringList{"--profile=multimode", "--lang=en"} << run << "multimode"
+                                  << "en"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "";
     QTest::newRow("a modem through ModemManager")
-        << QStringList{"--device", "modemmanager", "--modem", "004900349281417"} << run << "lte" << "" << "" << ""
-        << "" << "modemmanager" << "004900349281417";
-    QTest::newRow("help") << QStringList{"--help"} << int(HostOptions::Parse::Help) << "lte" << "" << "" << "" << ""
-                          << "" << "";
-    QTest::newRow("unknown language") << QStringList{"--lang", "fr"} << error << "lte" << "" << "" << "" << "" << ""
+        << QStringList{"--device", "modemmanager", "--modem", "004900349281417"} << run << "lte"
+        << ""
+        << ""
+        << ""
+        << ""
+        << "modemmanager"
+        << "004900349281417";
+    QTest::newRow("help") << QStringList{"--help"} << int(HostOptions::Parse::Help) << "lte"
+                          << ""
+                          << ""
+                          << ""
+                          << ""
+                          << ""
+                          << "";
+    QTest::newRow("unknown language") << QStringList{"--lang", "fr"} << error << "lte"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ""
                                       << "";
-    QTest::newRow("unknown device") << QStringList{"--device", "usb"} << error << "lte" << "" << "" << "" << "" << ""
+    QTest::newRow("unknown device") << QStringList{"--device", "usb"} << error << "lte"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
                                     << "";
-    QTest::newRow("unknown option") << QStringList{"--colour"} << error << "lte" << "" << "" << "" << "" << "" << "";
-    QTest::newRow("missing value") << QStringList{"--profile"} << error << "lte" << "" << "" << "" << "" << "" << "";
-    QTest::newRow("stray argument") << QStringList{"lte"} << error << "lte" << "" << "" << "" << "" << "" << "";
+    QTest::newRow("unknown option") << QStringList{"--colour"} << error << "lte"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("missing value") << QStringList{"--profile"} << error << "lte"
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("stray argument") << QStringList{"lte"} << error << "lte"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "";
 }
 
 void TestHostApp::commandLine()
@@ -166,7 +221,8 @@ void TestHostApp::withoutDisplayTheHostSaysSo()
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
     host.setProcessEnvironment(environment);
-    host.start(QStringLiteral(NETSETTING_BUILD_DIR "/connmgr-host"), {QStringLiteral("--profile"), QStringLiteral("wcdma")});
+    host.start(QStringLiteral(NETSETTING_BUILD_DIR "/connmgr-host"),
+               {QStringLiteral("--profile"), QStringLiteral("wcdma")});
     QVERIFY(host.waitForFinished(10000));
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 1);
@@ -196,17 +252,17 @@ void TestHostApp::viewOptionsShowTheView_data()
                                           << plugin << "NetSettingUI_WidgetNetworkTab" << false;
     QTest::newRow("cdma") << QStringList{"--profile", "cdma", "--tab", "cdma"} << run << true << plugin
                           << "NetSettingUI_WidgetCdmaTab" << false;
-    QTest::newRow("multimode modes") << QStringList{"--profile", "multimode", "--tab", "mode"} << run << true
-                                     << plugin << "NetSettingUI_WidgetMultiNetTab" << false;
-    QTest::newRow("multimode advanced") << QStringList{"--profile", "multimode", "--advanced"} << run << true
-                                        << plugin << "" << true;
+    QTest::newRow("multimode modes") << QStringList{"--profile", "multimode", "--tab", "mode"} << run << true << plugin
+                                     << "NetSettingUI_WidgetMultiNetTab" << false;
+    QTest::newRow("multimode advanced") << QStringList{"--profile", "multimode", "--advanced"} << run << true << plugin
+                                        << "" << true;
     QTest::newRow("multimode advanced registration")
         << QStringList{"--profile", "multimode", "--advanced", "--tab", "registration"} << run << true << plugin
         << "NetSettingUI_WidgetRegistrationTab" << true;
-    QTest::newRow("about page") << QStringList{"--page", "about"} << run << true << int(SettingsDialog::AboutPage)
-                                << "" << false;
-    QTest::newRow("cdma has no registration") << QStringList{"--profile", "cdma", "--tab", "registration"} << run
-                                              << false << plugin << "" << false;
+    QTest::newRow("about page") << QStringList{"--page", "about"} << run << true << int(SettingsDialog::AboutPage) << ""
+                                << false;
+    QTest::newRow("cdma has no registration")
+        << QStringList{"--profile", "cdma", "--tab", "registration"} << run << false << plugin << "" << false;
     QTest::newRow("lte has no advanced dialog") << QStringList{"--advanced"} << run << false << plugin << "" << false;
     QTest::newRow("unknown tab") << QStringList{"--tab", "radio"} << error << false << plugin << "" << false;
     QTest::newRow("unknown page") << QStringList{"--page", "modem"} << error << false << plugin << "" << false;
@@ -404,8 +460,8 @@ void TestHostApp::customisationFileShapesThePage()
 {
     QTemporaryDir dir;
     // The LTE card without the registration page.
-    const QString config = shippedConfigWith(dir, "<item name=\"NetSearch\" value=\"1\"/>",
-                                             "<item name=\"NetSearch\" value=\"0\"/>");
+    const QString config =
+        shippedConfigWith(dir, "<item name=\"NetSearch\" value=\"1\"/>", "<item name=\"NetSearch\" value=\"0\"/>");
     QVERIFY(!config.isEmpty());
     HostRun host(QStringLiteral("lte"), config);
     QVERIFY(host.started());
@@ -419,8 +475,8 @@ void TestHostApp::customisationFileShapesThePage()
 void TestHostApp::pageWithoutContentIsNotListed()
 {
     QTemporaryDir dir;
-    const QString config = shippedConfigWith(dir, "<item name=\"NetSelect\" value=\"1\"/>",
-                                             "<item name=\"NetSelect\" value=\"0\"/>");
+    const QString config =
+        shippedConfigWith(dir, "<item name=\"NetSelect\" value=\"1\"/>", "<item name=\"NetSelect\" value=\"0\"/>");
     HostRun host(QStringLiteral("cdma"), config);
     QVERIFY(host.started());
     QVERIFY(!host.dialog()->isPluginEntryVisible());

@@ -49,7 +49,8 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 class EnvGuard
 {
 public:
-    explicit EnvGuard(const char* name) : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
+    explicit EnvGuard(const char* name) : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {}
     ~EnvGuard()
     {
         if (m_set)
@@ -189,11 +190,20 @@ void TestHostCore::settingsRoundTrip_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("flag") << "IMSIROAM" << "enable" << "true";
-    QTest::newRow("comma") << "PLMNDISPLAY" << "COPS" << "a,b";
-    QTest::newRow("non-latin") << "LANGUAGE" << "name" << QString::fromUtf8("网络 设置");
-    QTest::newRow("equals and quotes") << "AUTODIALONSTART" << "checkbox" << "x = \"1\"";
-    QTest::newRow("empty") << "ROAMINGCHECK" << "enable" << "";
+    QTest::newRow("flag") << "IMSIROAM"
+                          << "enable"
+                          << "true";
+    QTest::newRow("comma") << "PLMNDISPLAY"
+                           << "COPS"
+                           << "a,b";
+    QTest::newRow("non-latin") << "LANGUAGE"
+                               << "name" << QString::fromUtf8("网络 设置");
+    QTest::newRow("equals and quotes") << "AUTODIALONSTART"
+                                       << "checkbox"
+                                       << "x = \"1\"";
+    QTest::newRow("empty") << "ROAMINGCHECK"
+                           << "enable"
+                           << "";
 }
 
 void TestHostCore::settingsRoundTrip()
@@ -245,7 +255,8 @@ void TestHostCore::settingsWrittenFromSeveralThreads()
     for (int t = 0; t < threads; ++t) {
         writers.emplace_back(QThread::create([t, keys] {
             for (int k = 0; k < keys; ++k)
-                CommonUtils::SetSettings(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k), QString::number(t * 100 + k));
+                CommonUtils::SetSettings(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k),
+                                         QString::number(t * 100 + k));
         }));
         writers.back()->start();
     }
@@ -253,7 +264,8 @@ void TestHostCore::settingsWrittenFromSeveralThreads()
         QVERIFY(writer->wait(30000));
     for (int t = 0; t < threads; ++t) {
         for (int k = 0; k < keys; ++k)
-            QCOMPARE(CommonUtils::GetSettings(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k)), QString::number(t * 100 + k));
+            QCOMPARE(CommonUtils::GetSettings(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k)),
+                     QString::number(t * 100 + k));
     }
 }
 
@@ -264,10 +276,14 @@ void TestHostCore::translatesInBothLanguages_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("chinese");
-    QTest::newRow("page title") << "IDS_SETTING_NAME" << "Network" << QString::fromUtf8("网络");
-    QTest::newRow("type tab") << "IDS_NET_SELECT" << "Network Type" << QString::fromUtf8("网络类型");
-    QTest::newRow("automatic") << "IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO" << "Register automatically" << QString::fromUtf8("自动注册");
-    QTest::newRow("button") << "IDS_OK" << "OK" << QString::fromUtf8("确定");
+    QTest::newRow("page title") << "IDS_SETTING_NAME"
+                                << "Network" << QString::fromUtf8("网络");
+    QTest::newRow("type tab") << "IDS_NET_SELECT"
+                              << "Network Type" << QString::fromUtf8("网络类型");
+    QTest::newRow("automatic") << "IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO"
+                               << "Register automatically" << QString::fromUtf8("自动注册");
+    QTest::newRow("button") << "IDS_OK"
+                            << "OK" << QString::fromUtf8("确定");
 }
 
 void TestHostCore::translatesInBothLanguages()
@@ -322,11 +338,26 @@ void TestHostCore::operatorLookup_data()
     QTest::addColumn<QString>("mnc");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("country");
-    QTest::newRow("first provider wins among non-primary") << "001" << "01" << "Opal Telecom" << "xa";
-    QTest::newRow("primary provider wins") << "001" << "02" << "Brightnet" << "xa";
-    QTest::newRow("first name of a provider") << "999" << "01" << "Northwind Mobile" << "xb";
-    QTest::newRow("unknown network") << "999" << "99" << "" << "";
-    QTest::newRow("codes are not mixed up") << "0010" << "1" << "" << "";
+    QTest::newRow("first provider wins among non-primary") << "001"
+                                                           << "01"
+                                                           << "Opal Telecom"
+                                                           << "xa";
+    QTest::newRow("primary provider wins") << "001"
+                                           << "02"
+                                           << "Brightnet"
+                                           << "xa";
+    QTest::newRow("first name of a provider") << "999"
+                                              << "01"
+                                              << "Northwind Mobile"
+                                              << "xb";
+    QTest::newRow("unknown network") << "999"
+                                     << "99"
+                                     << ""
+                                     << "";
+    QTest::newRow("codes are not mixed up") << "0010"
+                                            << "1"
+                                            << ""
+                                            << "";
 }
 
 void TestHostCore::operatorLookup()
@@ -379,12 +410,15 @@ void TestHostCore::externalEntitiesAreNotResolved()
     QTemporaryDir dir;
     const QString secret = writeFile(dir, QStringLiteral("secret.txt"), "SECRET-MARKER");
     const QByteArray xml = "<?xml version=\"1.0\"?>\n"
-                           "<!DOCTYPE serviceproviders [<!ENTITY ext SYSTEM \"file://" + secret.toUtf8() + "\">]>\n"
-                           "<serviceproviders><country code=\"xa\"><provider><name>Opal &ext;</name>"
-                           "<gsm><network-id mcc=\"001\" mnc=\"01\"/></gsm></provider></country></serviceproviders>";
+                           "<!DOCTYPE serviceproviders [<!ENTITY ext SYSTEM \"file://"
+                           + secret.toUtf8()
+                           + "\">]>\n"
+                             "<serviceproviders><country code=\"xa\"><provider><name>Opal &ext;</name>"
+                             "<gsm><network-id mcc=\"001\" mnc=\"01\"/></gsm></provider></country></serviceproviders>";
     StatusBarOpListParse* table = StatusBarOpListParse::GetInstance();
     table->Load(writeFile(dir, QStringLiteral("entity.xml"), xml));
-    QVERIFY(!table->GetOperatorData(QStringLiteral("001"), QStringLiteral("01")).strOperatorName.contains(QLatin1String("SECRET")));
+    QVERIFY(!table->GetOperatorData(QStringLiteral("001"), QStringLiteral("01"))
+                 .strOperatorName.contains(QLatin1String("SECRET")));
 }
 
 // ---- message box ---------------------------------------------------------------
@@ -396,16 +430,15 @@ void TestHostCore::queuedAnswersAreReturnedAndRecorded()
     QCOMPARE(HostTestHooks::pendingMessageBoxAnswers(), 2);
 
     QDialog* running = reinterpret_cast<QDialog*>(&parent);
-    const int first = CommonUtils::ShowMessage(QMessageBox::Question, &parent, QStringLiteral("Prompt"),
-                                               QStringLiteral("Save?"), QStringLiteral("IDS_YES"),
-                                               QStringLiteral("IDS_NO"), QString(), true,
-                                               Qt::WindowCloseButtonHint, &running, QString(), false);
+    const int first = CommonUtils::ShowMessage(
+        QMessageBox::Question, &parent, QStringLiteral("Prompt"), QStringLiteral("Save?"), QStringLiteral("IDS_YES"),
+        QStringLiteral("IDS_NO"), QString(), true, Qt::WindowCloseButtonHint, &running, QString(), false);
     QCOMPARE(first, int(HOST_MSGBOX_SECOND));
     QCOMPARE(running, nullptr);
     QCOMPARE(HostTestHooks::pendingMessageBoxAnswers(), 1);
     const int second = CommonUtils::ShowMessage(QMessageBox::NoIcon, nullptr, QStringLiteral("T"), QStringLiteral("X"),
-                                                QStringLiteral("IDS_OK"), QString(), QString(), true,
-                                                Qt::WindowFlags(), nullptr, QString(), true);
+                                                QStringLiteral("IDS_OK"), QString(), QString(), true, Qt::WindowFlags(),
+                                                nullptr, QString(), true);
     QCOMPARE(second, int(HOST_MSGBOX_CLOSED));
     QCOMPARE(HostTestHooks::pendingMessageBoxAnswers(), 0);
 
@@ -468,10 +501,10 @@ void TestHostCore::shownBoxAnswersByButton()
             running->done(0);
     });
     QVERIFY(Change::SetLanguage(QStringLiteral("en")));
-    const int result = CommonUtils::ShowMessage(QMessageBox::Warning, nullptr, QStringLiteral("Prompt"),
-                                                QStringLiteral("Really?"), QStringLiteral("IDS_YES"),
-                                                QStringLiteral("IDS_NO"), QStringLiteral("IDS_CANCEL"), true,
-                                                Qt::WindowCloseButtonHint, &running, QString(), true);
+    const int result =
+        CommonUtils::ShowMessage(QMessageBox::Warning, nullptr, QStringLiteral("Prompt"), QStringLiteral("Really?"),
+                                 QStringLiteral("IDS_YES"), QStringLiteral("IDS_NO"), QStringLiteral("IDS_CANCEL"),
+                                 true, Qt::WindowCloseButtonHint, &running, QString(), true);
     QCOMPARE(result, answer);
     QCOMPARE(running, nullptr);
     QCOMPARE(shownButtons, QStringList({"Cancel", "No", "Yes"}));
@@ -493,9 +526,9 @@ void TestHostCore::emptyKeyMeansNoButton()
         }
     });
     Change::SetLanguage(QStringLiteral("zh_CN"));
-    const int result = CommonUtils::ShowMessage(QMessageBox::NoIcon, nullptr, QString(), QString(),
-                                                QStringLiteral("IDS_OK"), QString(), QString(), true,
-                                                Qt::WindowCloseButtonHint, &running, QString(), true);
+    const int result =
+        CommonUtils::ShowMessage(QMessageBox::NoIcon, nullptr, QString(), QString(), QStringLiteral("IDS_OK"),
+                                 QString(), QString(), true, Qt::WindowCloseButtonHint, &running, QString(), true);
     QCOMPARE(result, int(HOST_MSGBOX_FIRST));
     QCOMPARE(shownButtons, QStringList({QString::fromUtf8("确定")}));
 }
@@ -515,10 +548,9 @@ void TestHostCore::boxGoneWithItsParentCountsAsClosed()
         if (running)
             running->done(0);
     });
-    const int result = CommonUtils::ShowMessage(QMessageBox::Question, parent, QStringLiteral("Prompt"),
-                                                QStringLiteral("Save?"), QStringLiteral("IDS_YES"),
-                                                QStringLiteral("IDS_NO"), QString(), true, Qt::WindowCloseButtonHint,
-                                                &running, QString(), false);
+    const int result = CommonUtils::ShowMessage(
+        QMessageBox::Question, parent, QStringLiteral("Prompt"), QStringLiteral("Save?"), QStringLiteral("IDS_YES"),
+        QStringLiteral("IDS_NO"), QString(), true, Qt::WindowCloseButtonHint, &running, QString(), false);
     QCOMPARE(result, int(HOST_MSGBOX_CLOSED));
     QCOMPARE(running, nullptr);
     QCOMPARE(HostTestHooks::askedMessageBoxes().size(), 1);
@@ -529,8 +561,8 @@ void TestHostCore::boxOffTheGuiThreadIsNotShown()
 {
     auto ask = [] {
         return CommonUtils::ShowMessage(QMessageBox::Warning, nullptr, QStringLiteral("T"), QStringLiteral("X"),
-                                        QStringLiteral("IDS_OK"), QString(), QString(), true,
-                                        Qt::WindowFlags(), nullptr, QString(), true);
+                                        QStringLiteral("IDS_OK"), QString(), QString(), true, Qt::WindowFlags(),
+                                        nullptr, QString(), true);
     };
     int unanswered = -1;
     int answered = -1;
@@ -671,7 +703,8 @@ void TestHostCore::deviceManagerFromContainer()
 
     // An object that is no device manager is not handed out as one.
     QObject stranger;
-    Startup::GetPluginContainer()->RegisterPlugin(QStringLiteral(CLSID_DEVICE_MGR), HOST_INTERFACE_DEVICE_MGR, &stranger);
+    Startup::GetPluginContainer()->RegisterPlugin(QStringLiteral(CLSID_DEVICE_MGR), HOST_INTERFACE_DEVICE_MGR,
+                                                  &stranger);
     QCOMPARE(CommonUtils::GetDeviceMgrPlugin(), nullptr);
     StandInSiblings::registerAll();
 }
@@ -686,12 +719,18 @@ void TestHostCore::parenthesisCorrection_data()
     QTest::addColumn<bool>("rightToLeft");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("left to right unchanged") << false << "Opal Telecom (3G)" << "Opal Telecom (3G)";
-    QTest::newRow("suffix kept after the name") << true << "Opal Telecom (3G)" << "Opal Telecom" + rlm + " " + lre + "(3G)" + pdf;
-    QTest::newRow("suffix without space") << true << "Brightnet(LTE)" << "Brightnet" + rlm + lre + "(LTE)" + pdf;
-    QTest::newRow("no suffix") << true << "Northwind Mobile" << "Northwind Mobile";
-    QTest::newRow("only a suffix") << true << "(2G)" << "(2G)";
-    QTest::newRow("empty") << true << "" << "";
+    QTest::newRow("left to right unchanged") << false << "Opal Telecom (3G)"
+                                             << "Opal Telecom (3G)";
+    QTest::newRow("suffix kept after the name") << true << "Opal Telecom (3G)"
+                                                << "Opal Telecom" + rlm + " " + lre + "(3G)" + pdf;
+    QTest::newRow("suffix without space") << true << "Brightnet(LTE)"
+                                          << "Brightnet" + rlm + lre + "(LTE)" + pdf;
+    QTest::newRow("no suffix") << true << "Northwind Mobile"
+                               << "Northwind Mobile";
+    QTest::newRow("only a suffix") << true << "(2G)"
+                                   << "(2G)";
+    QTest::newRow("empty") << true << ""
+                           << "";
 }
 
 void TestHostCore::parenthesisCorrection()
@@ -740,7 +779,8 @@ void TestHostCore::moveCentreOnScreen()
     QDialog dialog;
     dialog.resize(200, 100);
     CommonUtils::MoveCentre(&dialog);
-    const QPoint offset = dialog.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QPoint offset =
+        dialog.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY(offset.manhattanLength() <= 2);
     CommonUtils::MoveCentre(nullptr);
 }

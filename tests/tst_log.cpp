@@ -59,7 +59,8 @@ private slots:
         QCOMPARE(g_lines.size(), 1);
         QCOMPARE(g_lines.at(0).type, QtDebugMsg);
         QCOMPARE(g_lines.at(0).category, QByteArray("connmgr.netsetting"));
-        const QRegularExpression line("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d : .*tst_log\\.cpp : contextFields : item not found$");
+        const QRegularExpression line(
+            "^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d : .*tst_log\\.cpp : contextFields : item not found$");
         QVERIFY2(line.match(g_lines.at(0).text).hasMatch(), qPrintable(g_lines.at(0).text));
     }
 
@@ -67,10 +68,9 @@ private slots:
     {
         NS_LOG_FILE_FUNCTION("%s: %s called");
         QCOMPARE(g_lines.size(), 1);
-        QVERIFY2(QRegularExpression("^.*tst_log\\.cpp: fileAndFunctionOnly called$")
-                     .match(g_lines.at(0).text)
-                     .hasMatch(),
-                 qPrintable(g_lines.at(0).text));
+        QVERIFY2(
+            QRegularExpression("^.*tst_log\\.cpp: fileAndFunctionOnly called$").match(g_lines.at(0).text).hasMatch(),
+            qPrintable(g_lines.at(0).text));
     }
 
     void argumentsFollowTheContext()
@@ -78,8 +78,9 @@ private slots:
         NS_WARN("%s : %s : %s : File %s does not exist, value is %d", "/tmp/x%s.xml", 7);
         QCOMPARE(g_lines.size(), 1);
         QCOMPARE(g_lines.at(0).type, QtWarningMsg);
-        QVERIFY2(g_lines.at(0).text.endsWith(" : argumentsFollowTheContext : File /tmp/x%s.xml does not exist, value is 7"),
-                 qPrintable(g_lines.at(0).text));
+        QVERIFY2(
+            g_lines.at(0).text.endsWith(" : argumentsFollowTheContext : File /tmp/x%s.xml does not exist, value is 7"),
+            qPrintable(g_lines.at(0).text));
     }
 
     void deviceCallLines_data()

@@ -15,9 +15,8 @@ namespace
 using NetConfigWrites::writtenRecord;
 
 const QString kCdmaConfig = ConfigXml::commonModule(
-    QStringLiteral("CDMA"),
-    ConfigXml::list(QStringLiteral("netselect"),
-                    {{"c", "8", "IDS_HYBRID"}, {"a", "2", "IDS_CDMA_ONLY"}, {"b", "4", ""}}));
+    QStringLiteral("CDMA"), ConfigXml::list(QStringLiteral("netselect"),
+                                            {{"c", "8", "IDS_HYBRID"}, {"a", "2", "IDS_CDMA_ONLY"}, {"b", "4", ""}}));
 
 // Every byte of the record after the order code field is zero.
 bool restIsZero(const _KORV_ST_NETCONFIGURATIONEX& record)

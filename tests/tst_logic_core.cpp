@@ -24,19 +24,20 @@ using Access = NetSettingLogicTestAccess;
 // the mode tables of a multi-mode card (WCDMA and CDMA modules).
 const QString kVisibilityConfig = ConfigXml::document(ConfigXml::group(
     QStringLiteral("common"),
-    ConfigXml::module(QStringLiteral("WCDMA"),
-                      ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "1"},
-                                                                      {"NetSearch", "0"},
-                                                                      {"ShowDualModeNetType", "2"},
-                                                                      {"ShowDualModeNetSearch", "0"}})
-                          + ConfigXml::switches(QStringLiteral("function"), {{"2G3GSEPARATE", "1"}, {"PNN", "2"}}))
+    ConfigXml::module(
+        QStringLiteral("WCDMA"),
+        ConfigXml::switches(
+            QStringLiteral("visible"),
+            {{"NetType", "1"}, {"NetSearch", "0"}, {"ShowDualModeNetType", "2"}, {"ShowDualModeNetSearch", "0"}})
+            + ConfigXml::switches(QStringLiteral("function"), {{"2G3GSEPARATE", "1"}, {"PNN", "2"}}))
         + ConfigXml::module(QStringLiteral("CDMA"),
                             ConfigXml::switches(QStringLiteral("visible"), {{"ShowDualModeNetSelect", "1"}}))));
 
 QString bandVisibleConfig(const QString& value)
 {
-    return ConfigXml::commonModule(QStringLiteral("WCDMA"), ConfigXml::switches(QStringLiteral("visible"),
-                                                                                {{"NetType", "1"}, {"BandVisible", value}}));
+    return ConfigXml::commonModule(
+        QStringLiteral("WCDMA"),
+        ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "1"}, {"BandVisible", value}}));
 }
 
 // A search result payload as the library delivers it with event 0.
@@ -61,11 +62,26 @@ class PageProbe : public QObject
 public:
     explicit PageProbe(NetSettingUILogic* logic)
     {
-        connect(logic, &NetSettingUILogic::enableUI, this, [this] { ++enabled; sequence += 'E'; });
-        connect(logic, &NetSettingUILogic::disableUI, this, [this] { ++disabled; sequence += 'D'; });
-        connect(logic, &NetSettingUILogic::onNetworkServiceAvailable, this, [this] { ++available; sequence += 'A'; });
-        connect(logic, &NetSettingUILogic::onNetworkServiceDisable, this, [this] { ++unavailable; sequence += 'U'; });
-        connect(logic, &NetSettingUILogic::OperatorListChanged, this, [this] { ++operatorLists; sequence += 'L'; });
+        connect(logic, &NetSettingUILogic::enableUI, this, [this] {
+            ++enabled;
+            sequence += 'E';
+        });
+        connect(logic, &NetSettingUILogic::disableUI, this, [this] {
+            ++disabled;
+            sequence += 'D';
+        });
+        connect(logic, &NetSettingUILogic::onNetworkServiceAvailable, this, [this] {
+            ++available;
+            sequence += 'A';
+        });
+        connect(logic, &NetSettingUILogic::onNetworkServiceDisable, this, [this] {
+            ++unavailable;
+            sequence += 'U';
+        });
+        connect(logic, &NetSettingUILogic::OperatorListChanged, this, [this] {
+            ++operatorLists;
+            sequence += 'L';
+        });
     }
     int total() const { return enabled + disabled + available + unavailable + operatorLists; }
     // The signals in the order they arrived, one letter each.
@@ -180,8 +196,8 @@ void TestLogicCore::initLoadsConfigurationAndNames()
     QCOMPARE(Access::config(logic), NetSettingConfigParse::GetInstance());
     QCOMPARE(Access::config(logic)->GetLoadFileName(), QStringLiteral("NetSettingConfig.xml"));
     QCOMPARE(Access::opList(logic), StatusBarOpListParse::GetInstance());
-    const QStringList expected = {"IMSIROAM", "ROAMINGCHECK", "enable", "true", "false", "AUTODIALONSTART",
-                                  "checkbox", "1"};
+    const QStringList expected = {"IMSIROAM", "ROAMINGCHECK",    "enable",   "true",
+                                  "false",    "AUTODIALONSTART", "checkbox", "1"};
     QCOMPARE(Access::settingNames(logic), expected);
 }
 
@@ -746,10 +762,13 @@ void TestLogicCore::hostFeatureSwitches_data()
     QTest::addColumn<QString>("autoDialCheckbox");
     QTest::addColumn<bool>("roamOffered");
     QTest::addColumn<bool>("autoDialOffered");
-    QTest::newRow("both offered") << "1" << "1" << true << true;
+    QTest::newRow("both offered") << "1"
+                                  << "1" << true << true;
     QTest::newRow("none stored") << QString() << QString() << false << false;
-    QTest::newRow("other values") << "true" << "2" << false << false;
-    QTest::newRow("roaming only") << "1" << "0" << true << false;
+    QTest::newRow("other values") << "true"
+                                  << "2" << false << false;
+    QTest::newRow("roaming only") << "1"
+                                  << "0" << true << false;
 }
 
 void TestLogicCore::hostFeatureSwitches()

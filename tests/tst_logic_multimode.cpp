@@ -37,9 +37,9 @@ public:
     QList<bool> results;
 };
 
-const QString kMultiModeConfig =
-    ConfigXml::commonModule(QStringLiteral("WCDMA"), ConfigXml::list(QStringLiteral("band"), {{"Band A", "80", ""}})
-                                                         + ConfigXml::list(QStringLiteral("lteband"), {{"LTE X", "1", ""}}));
+const QString kMultiModeConfig = ConfigXml::commonModule(
+    QStringLiteral("WCDMA"), ConfigXml::list(QStringLiteral("band"), {{"Band A", "80", ""}})
+                                 + ConfigXml::list(QStringLiteral("lteband"), {{"LTE X", "1", ""}}));
 }
 
 class TestLogicMultiMode : public QObject

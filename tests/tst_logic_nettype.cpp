@@ -29,19 +29,20 @@ QString configXml(const QString& common, const QString& device = QString(), cons
     QString groups = ConfigXml::group(QStringLiteral("common"), ConfigXml::module(QStringLiteral("WCDMA"), common));
     if (!device.isNull()) {
         const QString name = SimCard::get(QStringLiteral("deviceName")).toString();
-        groups += ConfigXml::group(QStringLiteral("device"),
-                                   ConfigXml::moduleWith(QStringLiteral("name=\"%1\" type=\"WCDMA\"").arg(name), device));
+        groups +=
+            ConfigXml::group(QStringLiteral("device"),
+                             ConfigXml::moduleWith(QStringLiteral("name=\"%1\" type=\"WCDMA\"").arg(name), device));
     }
     if (!customize.isNull()) {
         const QString name = SimCard::get(QStringLiteral("customizeName")).toString();
-        groups += ConfigXml::group(QStringLiteral("customize"),
-                                   ConfigXml::moduleWith(QStringLiteral("name=\"%1\" describe=\"test\"").arg(name), customize));
+        groups += ConfigXml::group(
+            QStringLiteral("customize"),
+            ConfigXml::moduleWith(QStringLiteral("name=\"%1\" describe=\"test\"").arg(name), customize));
     }
     return ConfigXml::document(groups);
 }
 
-const QList<Item> kConfigBands = {
-    {"Band B", "80", ""}, {"Band A", "300", "IDS_BAND_A"}, {"Band C", "0x400000", ""}};
+const QList<Item> kConfigBands = {{"Band B", "80", ""}, {"Band A", "300", "IDS_BAND_A"}, {"Band C", "0x400000", ""}};
 const QList<Item> kConfigLteBands = {{"LTE X", "1", "IDS_LTE_X"}, {"LTE Y", "40", ""}};
 // Orders of the syscfg form, hexadecimal syscfg codes.
 const QList<Item> kSyscfgOrders = {{"1 auto 3G first", "2", "IDS_AUTO"},
@@ -57,8 +58,8 @@ const QList<Item> kLteOrders = {{"1 LTE first", "030201", "IDS_LTE_FIRST"},
 
 QString standardCommon()
 {
-    return ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteband", kConfigLteBands) + ConfigXml::list("order", kSyscfgOrders)
-           + ConfigXml::list("lteorder", kLteOrders);
+    return ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteband", kConfigLteBands)
+           + ConfigXml::list("order", kSyscfgOrders) + ConfigXml::list("lteorder", kLteOrders);
 }
 
 std::vector<_KORV_ST_BANDITEM> bandItems(const QStringList& names)
@@ -318,8 +319,8 @@ void TestLogicNetType::sortBandList_data()
     QTest::newRow("already sorted") << QStringList{"A", "B"} << QStringList{"A", "B"} << QList<int>{0, 1};
     QTest::newRow("equal names") << QStringList{"X", "A", "X"} << QStringList{"A", "X", "X"} << QList<int>{1, 0, 2};
     // An entry that moves jumps over the entries of its own name.
-    QTest::newRow("equal names passed over") << QStringList{"B", "B", "A"} << QStringList{"A", "B", "B"}
-                                             << QList<int>{2, 1, 0};
+    QTest::newRow("equal names passed over")
+        << QStringList{"B", "B", "A"} << QStringList{"A", "B", "B"} << QList<int>{2, 1, 0};
     QTest::newRow("equal names between lower ones")
         << QStringList{"C", "A", "C", "C", "B", "A", "C"} << QStringList{"A", "A", "B", "C", "C", "C", "C"}
         << QList<int>{1, 5, 4, 3, 0, 2, 6};
@@ -396,8 +397,8 @@ void TestLogicNetType::insertBandListShowsSortedNames()
     DisplayMap map{{"GSM 900", "stale"}};
     NetSettingUILogic::GetInstance()->insertBandList(list, &map);
     QCOMPARE(namesOf(list), (QStringList{"All Bands", "GSM 900", "WCDMA 2100", "Z: All Bands"}));
-    const DisplayMap expected{{"All Bands", "IDS_SETTING_ALL_BAND"}, {"GSM 900", ""}, {"WCDMA 2100", ""},
-                              {"Z: All Bands", ""}};
+    const DisplayMap expected{
+        {"All Bands", "IDS_SETTING_ALL_BAND"}, {"GSM 900", ""}, {"WCDMA 2100", ""}, {"Z: All Bands", ""}};
     QCOMPARE(map, expected);
 }
 
@@ -457,8 +458,8 @@ void TestLogicNetType::customSetBandListCutsLongNames_data()
     for (int i = 0; i < 100; ++i)
         antennas += QString::fromUcs4(U"\U0001F4F6", 1);
     QTest::newRow("two units each") << antennas << antennas.left(126);
-    QTest::newRow("two units each, one byte before") << QLatin1Char('a') + antennas
-                                                     << QLatin1Char('a') + antennas.left(126);
+    QTest::newRow("two units each, one byte before")
+        << QLatin1Char('a') + antennas << QLatin1Char('a') + antennas.left(126);
     QTest::newRow("fits") << QStringLiteral("Band \u00e9") << QStringLiteral("Band \u00e9");
 }
 
@@ -580,8 +581,11 @@ void TestLogicNetType::syscfgBandList_data()
     QTest::addColumn<bool>("deviceBands");
     QTest::addColumn<DisplayMap>("expected");
     QTest::addColumn<int>("libraryCalls");
-    const DisplayMap device{{"All Bands", "IDS_SETTING_ALL_BAND"}, {"GSM 1800", ""}, {"GSM 900", ""},
-                            {"WCDMA 2100", ""}, {"WCDMA 850", ""}};
+    const DisplayMap device{{"All Bands", "IDS_SETTING_ALL_BAND"},
+                            {"GSM 1800", ""},
+                            {"GSM 900", ""},
+                            {"WCDMA 2100", ""},
+                            {"WCDMA 850", ""}};
     const DisplayMap configured{{"Band A", "IDS_BAND_A"}, {"Band B", ""}, {"Band C", ""}};
     QTest::newRow("common: device list") << "common" << true << device << 1;
     QTest::newRow("common: device reports none") << "common" << false << configured << 1;
@@ -600,8 +604,8 @@ void TestLogicNetType::syscfgBandList()
         SimCard::set(QStringLiteral("bands"), QVariantList());
     const QString bands = ConfigXml::list("band", kConfigBands);
     const QString common = ConfigXml::list("order", kSyscfgOrders) + (level == "common" ? bands : QString());
-    TestSupport::usePluginConfig(configXml(common, level == "device" ? bands : QString(),
-                                           level == "customize" ? bands : QString()));
+    TestSupport::usePluginConfig(
+        configXml(common, level == "device" ? bands : QString(), level == "customize" ? bands : QString()));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     DisplayMap map;
@@ -660,12 +664,16 @@ void TestLogicNetType::syscfgexBandLists_data()
     const QStringList lteDevice{"All Bands", "LTE Band 1", "LTE Band 20", "LTE Band 3", "LTE Band 7"};
     const QStringList configured{"Band A", "Band B", "Band C"};
     const QStringList lteConfigured{"LTE X", "LTE Y"};
-    QTest::newRow("both from the device") << "common" << "common" << true << true << device << lteDevice;
-    QTest::newRow("device reports no bands") << "common" << "common" << false << false << configured << lteConfigured;
-    QTest::newRow("bands from the device section") << "device" << "common" << true << true << configured << lteDevice;
-    QTest::newRow("LTE bands from the customize section")
-        << "common" << "customize" << true << true << device << lteConfigured;
-    QTest::newRow("both overridden") << "customize" << "device" << true << true << configured << lteConfigured;
+    QTest::newRow("both from the device") << "common"
+                                          << "common" << true << true << device << lteDevice;
+    QTest::newRow("device reports no bands") << "common"
+                                             << "common" << false << false << configured << lteConfigured;
+    QTest::newRow("bands from the device section") << "device"
+                                                   << "common" << true << true << configured << lteDevice;
+    QTest::newRow("LTE bands from the customize section") << "common"
+                                                          << "customize" << true << true << device << lteConfigured;
+    QTest::newRow("both overridden") << "customize"
+                                     << "device" << true << true << configured << lteConfigured;
 }
 
 void TestLogicNetType::syscfgexBandLists()
@@ -705,14 +713,15 @@ void TestLogicNetType::syscfgexBandLists()
     QCOMPARE(Access::lteOrderCodes(logic), codes);
     // Only the order list and the device lists still in use stay with the
     // library.
-    QCOMPARE(SimCard::liveStorageCount(), 1 + (bandLevel == "common" && deviceBands ? 1 : 0)
-                                              + (lteBandLevel == "common" && deviceLteBands ? 1 : 0));
+    QCOMPARE(SimCard::liveStorageCount(),
+             1 + (bandLevel == "common" && deviceBands ? 1 : 0) + (lteBandLevel == "common" && deviceLteBands ? 1 : 0));
 }
 
 void TestLogicNetType::syscfgexWithoutLteBandsAnywhere()
 {
     SimCard::set(QStringLiteral("lteBands"), QVariantList());
-    TestSupport::usePluginConfig(configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteorder", kLteOrders)));
+    TestSupport::usePluginConfig(
+        configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteorder", kLteOrders)));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     DisplayMap bandMap, lteBandMap, orderMap;
@@ -736,7 +745,8 @@ void TestLogicNetType::syscfgexMultiModeOrderCodes()
     QFETCH(bool, statusFails);
     QFETCH(QStringList, kept);
     TestSupport::resetEnvironment(QStringLiteral("multimode"));
-    SimCard::set(QStringLiteral("lteOrders"), QStringList{"00", "01", "02", "03", "0201", "030201", "04", "07", "0407"});
+    SimCard::set(QStringLiteral("lteOrders"),
+                 QStringList{"00", "01", "02", "03", "0201", "030201", "04", "07", "0407"});
     TestSupport::usePluginConfig(configXml(standardCommon()));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
@@ -942,11 +952,16 @@ void TestLogicNetType::syscfgCurrentPositions_data()
     // Orders: 0 "2" (mode 2 order 2), 1 "d" (13), 2 "e" (14), 3 "1" (mode 2
     // order 1). Bands sorted: All Bands, GSM 1800, GSM 900, WCDMA 2100,
     // WCDMA 850.
-    QTest::newRow("0201") << "0201" << "80" << 0 << 1;
-    QTest::newRow("01") << "01" << "3fffffff" << 1 << 0;
-    QTest::newRow("02") << "02" << "4000000" << 2 << 4;
-    QTest::newRow("0102") << "0102" << "300" << 3 << 2;
-    QTest::newRow("unknown code and band") << "00" << "12345" << -1 << -1;
+    QTest::newRow("0201") << "0201"
+                          << "80" << 0 << 1;
+    QTest::newRow("01") << "01"
+                        << "3fffffff" << 1 << 0;
+    QTest::newRow("02") << "02"
+                        << "4000000" << 2 << 4;
+    QTest::newRow("0102") << "0102"
+                          << "300" << 3 << 2;
+    QTest::newRow("unknown code and band") << "00"
+                                           << "12345" << -1 << -1;
 }
 
 void TestLogicNetType::syscfgCurrentPositions()
@@ -998,9 +1013,15 @@ void TestLogicNetType::syscfgexCurrentPositions_data()
     QTest::addColumn<int>("lteBandIndex");
     // Orders after filtering: 0 "030201", 1 "0201", 2 "03". LTE bands sorted:
     // All Bands, LTE Band 1, LTE Band 20, LTE Band 3, LTE Band 7.
-    QTest::newRow("LTE first") << "030201" << "80" << "40" << 0 << 1 << 4;
-    QTest::newRow("3G first") << "0201" << "3fffffff" << "80000" << 1 << 0 << 2;
-    QTest::newRow("not in the table") << "01" << "5" << "5" << -1 << -1 << -1;
+    QTest::newRow("LTE first") << "030201"
+                               << "80"
+                               << "40" << 0 << 1 << 4;
+    QTest::newRow("3G first") << "0201"
+                              << "3fffffff"
+                              << "80000" << 1 << 0 << 2;
+    QTest::newRow("not in the table") << "01"
+                                      << "5"
+                                      << "5" << -1 << -1 << -1;
 }
 
 void TestLogicNetType::syscfgexCurrentPositions()
@@ -1054,8 +1075,7 @@ void TestLogicNetType::saveSyscfgex_data()
     QTest::newRow("nothing chosen") << 0 << -1 << -1 << "030201" << 0x40000000ULL << 0x40000000ULL;
     QTest::newRow("negative order is the first") << -1 << 1 << 4 << "030201" << 0x80ULL << 0x40ULL;
     QTest::newRow("3G first, All Bands") << 1 << 0 << 0 << "0201" << 0x3fffffffULL << 0x7fffffffffffffffULL;
-    QTest::newRow("LTE only, band positions past the end") << 2 << 5 << 5 << "03" << 0x40000000ULL
-                                                           << 0x40000000ULL;
+    QTest::newRow("LTE only, band positions past the end") << 2 << 5 << 5 << "03" << 0x40000000ULL << 0x40000000ULL;
 }
 
 void TestLogicNetType::saveSyscfgex()
@@ -1111,7 +1131,8 @@ void TestLogicNetType::saveSyscfgexUnknownOrder()
 void TestLogicNetType::saveSyscfgexWithoutLteBands()
 {
     SimCard::set(QStringLiteral("lteBands"), QVariantList());
-    TestSupport::usePluginConfig(configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteorder", kLteOrders)));
+    TestSupport::usePluginConfig(
+        configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("lteorder", kLteOrders)));
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     buildSyscfgex(logic);
@@ -1243,7 +1264,8 @@ void TestLogicNetType::saveWithoutConfiguration()
 // The syscfg form writes without any LTE order in the configuration.
 void TestLogicNetType::saveWithoutOrderTable()
 {
-    NetSettingUILogic* logic = readSyscfg(configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("order", kSyscfgOrders)));
+    NetSettingUILogic* logic =
+        readSyscfg(configXml(ConfigXml::list("band", kConfigBands) + ConfigXml::list("order", kSyscfgOrders)));
     // The syscfg form needs no LTE order table.
     QCOMPARE(logic->SaveSettings(1, 0, -1), 0);
     QCOMPARE(QByteArray(writtenRecord().acqOrderCode), QByteArray("01"));

@@ -114,38 +114,102 @@ private slots:
         QTest::addColumn<QString>("longName");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("PNN 1: SIM name first")
-            << 1 << true << "Opal Telecom SIM" << "short" << "00101" << "Opal" << "Opal Telecom" << "Opal Telecom SIM";
-        QTest::newRow("PNN 2: SIM names loaded, not used")
-            << 2 << true << "Opal Telecom SIM" << "short" << "00101" << "Opal" << "Opal Telecom" << "Opal";
-        QTest::newRow("PNN 0: off") << 0 << true << "Opal Telecom SIM" << "long" << "00101" << "Opal"
-                                    << "Opal Telecom" << "Opal Telecom";
-        QTest::newRow("PNN 1: empty SIM name counts as none")
-            << 1 << true << "" << "long" << "00101" << "Opal" << "Opal Telecom" << "Opal Telecom";
-        QTest::newRow("PNN 1: no SIM record for the code")
-            << 1 << false << "" << "short" << "00101" << "Opal" << "Opal Telecom" << "Opal";
-        QTest::newRow("short broadcast name beats the host table")
-            << -1 << false << "" << "short" << "00101" << "Opal" << "Opal Telecom" << "Opal";
-        QTest::newRow("long broadcast name") << -1 << false << "" << "long" << "00101" << "Opal" << "Opal Telecom"
+        QTest::newRow("PNN 1: SIM name first") << 1 << true << "Opal Telecom SIM"
+                                               << "short"
+                                               << "00101"
+                                               << "Opal"
+                                               << "Opal Telecom"
+                                               << "Opal Telecom SIM";
+        QTest::newRow("PNN 2: SIM names loaded, not used") << 2 << true << "Opal Telecom SIM"
+                                                           << "short"
+                                                           << "00101"
+                                                           << "Opal"
+                                                           << "Opal Telecom"
+                                                           << "Opal";
+        QTest::newRow("PNN 0: off") << 0 << true << "Opal Telecom SIM"
+                                    << "long"
+                                    << "00101"
+                                    << "Opal"
+                                    << "Opal Telecom"
+                                    << "Opal Telecom";
+        QTest::newRow("PNN 1: empty SIM name counts as none") << 1 << true << ""
+                                                              << "long"
+                                                              << "00101"
+                                                              << "Opal"
+                                                              << "Opal Telecom"
+                                                              << "Opal Telecom";
+        QTest::newRow("PNN 1: no SIM record for the code") << 1 << false << ""
+                                                           << "short"
+                                                           << "00101"
+                                                           << "Opal"
+                                                           << "Opal Telecom"
+                                                           << "Opal";
+        QTest::newRow("short broadcast name beats the host table") << -1 << false << ""
+                                                                   << "short"
+                                                                   << "00101"
+                                                                   << "Opal"
+                                                                   << "Opal Telecom"
+                                                                   << "Opal";
+        QTest::newRow("long broadcast name") << -1 << false << ""
+                                             << "long"
+                                             << "00101"
+                                             << "Opal"
+                                             << "Opal Telecom"
                                              << "Opal Telecom";
-        QTest::newRow("short preferred, none broadcast: host table")
-            << -1 << false << "" << "short" << "00101" << "" << "Opal Telecom" << "Northwind Mobile";
-        QTest::newRow("long preferred, none broadcast: host table")
-            << -1 << false << "" << "long" << "00101" << "Opal" << "" << "Northwind Mobile";
-        QTest::newRow("other preference: host table")
-            << -1 << false << "" << "Short" << "00101" << "Opal" << "Opal Telecom" << "Northwind Mobile";
-        QTest::newRow("no preference: host table")
-            << -1 << false << "" << "" << "00101" << "Opal" << "Opal Telecom" << "Northwind Mobile";
-        QTest::newRow("six-digit code: host table")
-            << -1 << false << "" << "" << "001234" << "Opal" << "Opal Telecom" << "Brightnet";
-        QTest::newRow("valid code unknown to the host: the code")
-            << -1 << false << "" << "" << "99901" << "Opal" << "Opal Telecom" << "99901";
-        QTest::newRow("four-digit code: host table not asked")
-            << -1 << false << "" << "" << "0011" << "Opal" << "Opal Telecom" << "0011";
-        QTest::newRow("letter in the code: host table not asked")
-            << -1 << false << "" << "long" << "0010A" << "Opal" << "" << "0010A";
-        QTest::newRow("four-digit code, short name broadcast")
-            << -1 << false << "" << "short" << "0011" << "Tiny" << "" << "Tiny";
+        QTest::newRow("short preferred, none broadcast: host table") << -1 << false << ""
+                                                                     << "short"
+                                                                     << "00101"
+                                                                     << ""
+                                                                     << "Opal Telecom"
+                                                                     << "Northwind Mobile";
+        QTest::newRow("long preferred, none broadcast: host table") << -1 << false << ""
+                                                                    << "long"
+                                                                    << "00101"
+                                                                    << "Opal"
+                                                                    << ""
+                                                                    << "Northwind Mobile";
+        QTest::newRow("other preference: host table") << -1 << false << ""
+                                                      << "Short"
+                                                      << "00101"
+                                                      << "Opal"
+                                                      << "Opal Telecom"
+                                                      << "Northwind Mobile";
+        QTest::newRow("no preference: host table") << -1 << false << ""
+                                                   << ""
+                                                   << "00101"
+                                                   << "Opal"
+                                                   << "Opal Telecom"
+                                                   << "Northwind Mobile";
+        QTest::newRow("six-digit code: host table") << -1 << false << ""
+                                                    << ""
+                                                    << "001234"
+                                                    << "Opal"
+                                                    << "Opal Telecom"
+                                                    << "Brightnet";
+        QTest::newRow("valid code unknown to the host: the code") << -1 << false << ""
+                                                                  << ""
+                                                                  << "99901"
+                                                                  << "Opal"
+                                                                  << "Opal Telecom"
+                                                                  << "99901";
+        QTest::newRow("four-digit code: host table not asked") << -1 << false << ""
+                                                               << ""
+                                                               << "0011"
+                                                               << "Opal"
+                                                               << "Opal Telecom"
+                                                               << "0011";
+        QTest::newRow("letter in the code: host table not asked") << -1 << false << ""
+                                                                  << "long"
+                                                                  << "0010A"
+                                                                  << "Opal"
+                                                                  << ""
+                                                                  << "0010A";
+        QTest::newRow("four-digit code, short name broadcast") << -1 << false << ""
+                                                               << "short"
+                                                               << "0011"
+                                                               << "Tiny"
+                                                               << ""
+                                                               << "Tiny";
     }
 
     void naming()
@@ -193,24 +257,22 @@ private slots:
         const QVariantMap gsm = network("00101", "Opal", "", KORV_ACT_GSM);
         const QVariantMap utran = network("00101", "Opal", "", KORV_ACT_UTRAN);
         const QVariantMap eutran = network("00101", "Opal", "", KORV_ACT_EUTRAN);
-        QTest::newRow("2G and 3G merged") << -1 << QVariantList{gsm, utran} << QStringList{"Opal (2G) (3G)"}
-                                          << QStringList{"00101"};
-        QTest::newRow("2G and 3G separated") << 1 << QVariantList{gsm, utran}
-                                             << QStringList{"Opal (2G)", "Opal (3G)"}
-                                             << QStringList{"00101", "00101"};
+        QTest::newRow("2G and 3G merged")
+            << -1 << QVariantList{gsm, utran} << QStringList{"Opal (2G) (3G)"} << QStringList{"00101"};
+        QTest::newRow("2G and 3G separated")
+            << 1 << QVariantList{gsm, utran} << QStringList{"Opal (2G)", "Opal (3G)"} << QStringList{"00101", "00101"};
         QTest::newRow("suffixes 2G, 3G, LTE whatever the arrival")
             << 0 << QVariantList{eutran, utran, gsm} << QStringList{"Opal (2G) (3G) (LTE)"} << QStringList{"00101"};
         QTest::newRow("separated rows keep the card's order")
             << 1 << QVariantList{eutran, utran, gsm} << QStringList{"Opal (LTE)", "Opal (3G)", "Opal (2G)"}
             << QStringList{"00101", "00101", "00101"};
         QTest::newRow("separation value 2 separates")
-            << 2 << QVariantList{gsm, utran} << QStringList{"Opal (2G)", "Opal (3G)"}
-            << QStringList{"00101", "00101"};
+            << 2 << QVariantList{gsm, utran} << QStringList{"Opal (2G)", "Opal (3G)"} << QStringList{"00101", "00101"};
         QTest::newRow("other technology gets no suffix")
             << -1 << QVariantList{network("00101", "Opal", "", 3)} << QStringList{"Opal"} << QStringList{"00101"};
         QTest::newRow("two codes with one name merge, first code kept")
-            << -1 << QVariantList{gsm, network("99901", "Opal", "", KORV_ACT_UTRAN)}
-            << QStringList{"Opal (2G) (3G)"} << QStringList{"00101"};
+            << -1 << QVariantList{gsm, network("99901", "Opal", "", KORV_ACT_UTRAN)} << QStringList{"Opal (2G) (3G)"}
+            << QStringList{"00101"};
         QTest::newRow("names differing in case stay apart")
             << -1 << QVariantList{gsm, network("99901", "OPAL", "", KORV_ACT_GSM)}
             << QStringList{"Opal (2G)", "OPAL (2G)"} << QStringList{"00101", "99901"};
@@ -315,9 +377,8 @@ private slots:
         QFETCH(QStringList, names);
         setDisplayPreference(QStringLiteral("short"));
         NetSettingUILogic* logic = startLogic(pluginConfig({}));
-        const QByteArray whole = searchPayload({Entry{"00101", "Opal", "", KORV_ACT_GSM},
-                                                Entry{"00102", "Beryl", "", KORV_ACT_UTRAN}},
-                                               KORV_PLMNLIST_MAX);
+        const QByteArray whole = searchPayload(
+            {Entry{"00101", "Opal", "", KORV_ACT_GSM}, Entry{"00102", "Beryl", "", KORV_ACT_UTRAN}}, KORV_PLMNLIST_MAX);
         QVERIFY(deliver(logic, whole.left(size)));
         QCOMPARE(displayedNames(logic), names);
         QCOMPARE(NetSettingLogicTestAccess::rows(logic).size(), names.size());
@@ -330,7 +391,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("short") << "short" << QString(64, QLatin1Char('S'));
         QTest::newRow("long") << "long" << QString(71, QLatin1Char('L'));
-        QTest::newRow("code") << "" << "00101999";
+        QTest::newRow("code") << ""
+                              << "00101999";
     }
 
     void unterminatedFields()

@@ -122,11 +122,14 @@ private slots:
         QTest::addColumn<QString>("wayBack");
         QTest::addColumn<int>("wayBackWrites");
 
-        QTest::newRow("GSM before, 3G forced") << int(KORV_ACT_GSM) << int(KORV_ACT_UTRAN) << "02" << "01" << 2;
-        QTest::newRow("UTRAN before, 2G forced") << int(KORV_ACT_UTRAN) << int(KORV_ACT_GSM) << "01" << "02" << 2;
-        QTest::newRow("LTE before, LTE forced") << int(KORV_ACT_EUTRAN) << int(KORV_ACT_EUTRAN) << "03" << kCardOrder
-                                                << 2;
-        QTest::newRow("GSM before, 2G forced") << int(KORV_ACT_GSM) << int(KORV_ACT_GSM) << "01" << "01" << 1;
+        QTest::newRow("GSM before, 3G forced") << int(KORV_ACT_GSM) << int(KORV_ACT_UTRAN) << "02"
+                                               << "01" << 2;
+        QTest::newRow("UTRAN before, 2G forced") << int(KORV_ACT_UTRAN) << int(KORV_ACT_GSM) << "01"
+                                                 << "02" << 2;
+        QTest::newRow("LTE before, LTE forced")
+            << int(KORV_ACT_EUTRAN) << int(KORV_ACT_EUTRAN) << "03" << kCardOrder << 2;
+        QTest::newRow("GSM before, 2G forced") << int(KORV_ACT_GSM) << int(KORV_ACT_GSM) << "01"
+                                               << "01" << 1;
     }
 
     void backToPreviousNetwork()

@@ -114,11 +114,12 @@ private slots:
         QTest::addColumn<QString>("failing");
         QTest::addColumn<bool>("fullWait");
         QTest::addColumn<QString>("cardOn");
-        QTest::newRow("stays on another network") << "Northwind (3G)" << "" << true << "00101";
-        QTest::newRow("service status unreadable")
-            << "Brightnet (2G) (3G) (LTE)" << "KORV_NetSrv_GetSrvStatus" << true << "00102";
-        QTest::newRow("selection refused")
-            << "Brightnet (2G) (3G) (LTE)" << "KORV_NetSrv_SelectCurPlmn" << false << "00101";
+        QTest::newRow("stays on another network") << "Northwind (3G)"
+                                                  << "" << true << "00101";
+        QTest::newRow("service status unreadable") << "Brightnet (2G) (3G) (LTE)"
+                                                   << "KORV_NetSrv_GetSrvStatus" << true << "00102";
+        QTest::newRow("selection refused") << "Brightnet (2G) (3G) (LTE)"
+                                           << "KORV_NetSrv_SelectCurPlmn" << false << "00101";
     }
 
     void failedAttempt()
@@ -204,16 +205,24 @@ private slots:
         QTest::addColumn<int>("order");
         QTest::addColumn<bool>("registered");
 
-        QTest::newRow("3G forced") << "Brightnet (3G)" << -1 << "030201" << "02" << 1 << 14 << 2 << true;
-        QTest::newRow("3G already in place") << "Brightnet (3G)" << -1 << "02" << "" << 1 << 14 << 2 << true;
-        QTest::newRow("3G with COPS4") << "Brightnet (3G)" << 1 << "030201" << "" << 2 << 0 << 0 << true;
-        QTest::newRow("3G with COPS4 = 2") << "Brightnet (3G)" << 2 << "030201" << "02" << 1 << 14 << 2 << true;
-        QTest::newRow("2G forced") << "Brightnet (2G)" << -1 << "030201" << "01" << 1 << 13 << 1 << true;
-        QTest::newRow("2G with COPS4") << "Brightnet (2G)" << 1 << "030201" << "" << 0 << 0 << 0 << true;
-        QTest::newRow("LTE forced") << "Brightnet (LTE)" << -1 << "0201" << "03" << 1 << 2 << 2 << true;
+        QTest::newRow("3G forced") << "Brightnet (3G)" << -1 << "030201"
+                                   << "02" << 1 << 14 << 2 << true;
+        QTest::newRow("3G already in place") << "Brightnet (3G)" << -1 << "02"
+                                             << "" << 1 << 14 << 2 << true;
+        QTest::newRow("3G with COPS4") << "Brightnet (3G)" << 1 << "030201"
+                                       << "" << 2 << 0 << 0 << true;
+        QTest::newRow("3G with COPS4 = 2") << "Brightnet (3G)" << 2 << "030201"
+                                           << "02" << 1 << 14 << 2 << true;
+        QTest::newRow("2G forced") << "Brightnet (2G)" << -1 << "030201"
+                                   << "01" << 1 << 13 << 1 << true;
+        QTest::newRow("2G with COPS4") << "Brightnet (2G)" << 1 << "030201"
+                                       << "" << 0 << 0 << 0 << true;
+        QTest::newRow("LTE forced") << "Brightnet (LTE)" << -1 << "0201"
+                                    << "03" << 1 << 2 << 2 << true;
         // The technology travels with the request; the card's order, which
         // leaves LTE out, stays as it is.
-        QTest::newRow("LTE with COPS4") << "Brightnet (LTE)" << 1 << "0201" << "" << 7 << 2 << 2 << false;
+        QTest::newRow("LTE with COPS4") << "Brightnet (LTE)" << 1 << "0201"
+                                        << "" << 7 << 2 << 2 << false;
     }
 
     void separation()
@@ -257,7 +266,8 @@ private slots:
         QCOMPARE(int(lastSelected().ucAccessTech), accessTech);
         QCOMPARE(int(NetSettingLogicTestAccess::regNetConfig(logic).mode), mode);
         QCOMPARE(int(NetSettingLogicTestAccess::regNetConfig(logic).acqOrder), order);
-        QCOMPARE(NetSettingLogicTestAccess::regNetConfig(logic).band, NetSettingLogicTestAccess::savedNetConfigEx(logic).band);
+        QCOMPARE(NetSettingLogicTestAccess::regNetConfig(logic).band,
+                 NetSettingLogicTestAccess::savedNetConfigEx(logic).band);
         QCOMPARE(NetSettingLogicTestAccess::regNetConfig(logic).ulParam1, 11u);
         QCOMPARE(NetSettingLogicTestAccess::regNetConfig(logic).ulParam2, 12u);
     }

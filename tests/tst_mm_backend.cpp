@@ -2,8 +2,8 @@
 // fake modem service on a private bus: what a caller reads, which events
 // its callbacks get (and on which thread), what the service received, and
 // how a failing or vanishing service and odd answers end.
-#include "FakeModemService.h"
 #include "CommonUtils.h"
+#include "FakeModemService.h"
 #include "KorvDeviceBackend.h"
 #include "ModemManagerDBusTypes.h"
 #include "korv_sdk.h"
@@ -25,7 +25,7 @@ namespace
 {
 struct Event
 {
-    int kind;  // 0 device init, 1 device manager, 2 network
+    int kind; // 0 device init, 1 device manager, 2 network
     int event;
     QByteArray payload;
     bool onCallerThread;
@@ -45,9 +45,21 @@ void record(int kind, int event, void* data)
     g_events << Event{kind, event, payload, QThread::currentThreadId() == g_testThread};
 }
 
-int onDevInit(int event, void* data) { record(0, event, data); return 1; }
-int onDevMgr(int event, void* data) { record(1, event, data); return 1; }
-int onNetSrv(int event, void* data) { record(2, event, data); return 1; }
+int onDevInit(int event, void* data)
+{
+    record(0, event, data);
+    return 1;
+}
+int onDevMgr(int event, void* data)
+{
+    record(1, event, data);
+    return 1;
+}
+int onNetSrv(int event, void* data)
+{
+    record(2, event, data);
+    return 1;
+}
 
 QList<Event> events()
 {
@@ -72,8 +84,7 @@ int countOf(int kind, int event)
 const Event* lastOf(int kind, int event)
 {
     static Event found;
-    for (const Event& e : events())
-    {
+    for (const Event& e : events()) {
         if (e.kind == kind && e.event == event)
             found = e;
     }
@@ -86,8 +97,7 @@ QStringList bandNames(const _KORV_ST_BANDLIST& list, unsigned long long mask)
 {
     QStringList names;
     const auto* items = static_cast<const _KORV_ST_BANDITEM*>(list.pItems);
-    for (int i = 1; i < list.usCount; ++i)
-    {
+    for (int i = 1; i < list.usCount; ++i) {
         if (items[i].band & mask)
             names << QString::fromUtf8(items[i].name);
     }
@@ -101,8 +111,7 @@ QtMessageHandler g_previousHandler = nullptr;
 
 void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtWarningMsg)
-    {
+    if (type == QtWarningMsg) {
         std::lock_guard<std::mutex> lock(g_warningsMutex);
         g_warnings << text;
     }
@@ -123,8 +132,7 @@ void clearWarnings()
 
 bool warned(const QString& part)
 {
-    for (const QString& line : warnings())
-    {
+    for (const QString& line : warnings()) {
         if (line.contains(part))
             return true;
     }
@@ -141,7 +149,7 @@ QString orderCode()
 {
     _KORV_ST_NETCONFIGURATIONEX config{};
     return KORV_NetSrv_GetNetConfigurationEx(&config) == 0 ? QString::fromLatin1(config.acqOrderCode)
-                                                             : QStringLiteral("<failed>");
+                                                           : QStringLiteral("<failed>");
 }
 
 _KORV_ST_NETCONFIGURATIONEX configWith(const char* code, unsigned long long band, unsigned long long lteBand)
@@ -165,7 +173,8 @@ class TestMmBackend : public QObject
 
     QVariantList lastArguments(const QString& member) const
     {
-        return qdbus_cast<QVariantList>(m_fake->control(QStringLiteral("LastArguments"), {member}).arguments().value(0));
+        return qdbus_cast<QVariantList>(
+            m_fake->control(QStringLiteral("LastArguments"), {member}).arguments().value(0));
     }
 
     uint methodCalls(const QString& member) const
@@ -189,8 +198,7 @@ class TestMmBackend : public QObject
         m_fake->control(QStringLiteral("RecreateModem"));
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 5000)
-        {
+        while (clock.elapsed() < 5000) {
             DeviceBackend::settle();
             if (DeviceBackend::arrivals() > arrivals && deviceName() == expectedName)
                 return true;
@@ -249,10 +257,18 @@ private slots:
         QTest::addColumn<bool>("multiMode");
         QTest::addColumn<QString>("order");
 
-        QTest::newRow("lte") << "lte" << "KV-L520" << "KV_OPALTEL" << 0 << false << "00";
-        QTest::newRow("wcdma") << "wcdma" << "KV-W210" << "KV_STANDARD" << 0 << false << "0201";
-        QTest::newRow("cdma") << "cdma" << "KV-C150" << "KV_STANDARD" << 1 << false << "0407";
-        QTest::newRow("multimode") << "multimode" << "KV-M800" << "KV_BRIGHTNET" << 0 << true << "030201";
+        QTest::newRow("lte") << "lte"
+                             << "KV-L520"
+                             << "KV_OPALTEL" << 0 << false << "00";
+        QTest::newRow("wcdma") << "wcdma"
+                               << "KV-W210"
+                               << "KV_STANDARD" << 0 << false << "0201";
+        QTest::newRow("cdma") << "cdma"
+                              << "KV-C150"
+                              << "KV_STANDARD" << 1 << false << "0407";
+        QTest::newRow("multimode") << "multimode"
+                                   << "KV-M800"
+                                   << "KV_BRIGHTNET" << 0 << true << "030201";
     }
 
     void readsTheModem()
@@ -285,8 +301,9 @@ private slots:
     void longModelNameIsCutWhole()
     {
         const QString model = QStringLiteral("KV-") + QString(20, QChar(0x00E9));
-        m_fake->control(QStringLiteral("OverrideProperty"), {QStringLiteral(MM_DBUS_INTERFACE_MODEM), QStringLiteral("Model"),
-                                                             QVariant::fromValue(QDBusVariant(model))});
+        m_fake->control(QStringLiteral("OverrideProperty"),
+                        {QStringLiteral(MM_DBUS_INTERFACE_MODEM), QStringLiteral("Model"),
+                         QVariant::fromValue(QDBusVariant(model))});
         QTRY_COMPARE(deviceName(), model.left(13));
         char name[25] = {};
         QCOMPARE(KORV_DevSrv_GetDeviceName(name), 0);
@@ -341,10 +358,10 @@ private slots:
         QTest::addColumn<QString>("readBack");
 
         const uint all = MM_MODEM_MODE_2G | MM_MODEM_MODE_3G | MM_MODEM_MODE_4G;
-        QTest::newRow("030201") << "030201" << qulonglong(kKeep) << qulonglong(kKeep) << all
-                                << uint(MM_MODEM_MODE_4G) << "030201";
-        QTest::newRow("030102 is written as 030201") << "030102" << qulonglong(kKeep) << qulonglong(kKeep) << all
-                                                     << uint(MM_MODEM_MODE_4G) << "030201";
+        QTest::newRow("030201") << "030201" << qulonglong(kKeep) << qulonglong(kKeep) << all << uint(MM_MODEM_MODE_4G)
+                                << "030201";
+        QTest::newRow("030102 is written as 030201")
+            << "030102" << qulonglong(kKeep) << qulonglong(kKeep) << all << uint(MM_MODEM_MODE_4G) << "030201";
         QTest::newRow("0201") << "0201" << qulonglong(kKeep) << qulonglong(kKeep)
                               << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_3G) << "0201";
         QTest::newRow("03") << "03" << qulonglong(kKeep) << qulonglong(kKeep) << uint(MM_MODEM_MODE_4G)
@@ -406,9 +423,9 @@ private slots:
     void failedBandWriteChangesNothing()
     {
         const QString before = orderCode();
-        m_fake->control(QStringLiteral("FailMethod"), {QStringLiteral("SetCurrentBands"),
-                                                       QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed"),
-                                                       QStringLiteral("band write refused"), 1});
+        m_fake->control(QStringLiteral("FailMethod"),
+                        {QStringLiteral("SetCurrentBands"), QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed"),
+                         QStringLiteral("band write refused"), 1});
         const uint modeCalls = methodCalls(QStringLiteral("SetCurrentModes"));
         QVERIFY(KORV_NetSrv_SetNetConfigurationEx(configWith("03", kKeep, 0x1)) != 0);
         QCOMPARE(methodCalls(QStringLiteral("SetCurrentModes")), modeCalls + 2);
@@ -422,8 +439,10 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("not authorised") << "Unauthorized" << "not authorised to change the modem";
-        QTest::newRow("service vanishes") << "vanish" << "SetCurrentModes failed";
+        QTest::newRow("not authorised") << "Unauthorized"
+                                        << "not authorised to change the modem";
+        QTest::newRow("service vanishes") << "vanish"
+                                          << "SetCurrentModes failed";
     }
 
     void refusedWrites()
@@ -478,8 +497,7 @@ private slots:
     void search()
     {
         QFETCH(int, entries);
-        if (entries >= 0)
-        {
+        if (entries >= 0) {
             MmVariantMapList results;
             for (int i = 0; i < entries; ++i)
                 results << QVariantMap{{"operator-code", QString::number(20000 + i)},
@@ -497,8 +515,7 @@ private slots:
         QVERIFY(!result->onCallerThread);
         const auto* list = reinterpret_cast<const _KORV_ST_PLMNLIST*>(result->payload.constData());
         QTEST(int(list->ucCount), "handedOver");
-        if (entries > 0)
-        {
+        if (entries > 0) {
             QCOMPARE(int(list->astItems[0].ucAccessTech), int(KORV_ACT_GSM)); // EDGE is 2G
             QCOMPARE(strlen(list->astItems[0].szLongName), sizeof list->astItems[0].szLongName - 1);
         }
@@ -532,8 +549,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("registered");
-        QTest::newRow("manual") << int(KORV_REGMODE_MANUAL) << "00102" << "00102";
-        QTest::newRow("automatic") << int(KORV_REGMODE_AUTO) << "" << "00101";
+        QTest::newRow("manual") << int(KORV_REGMODE_MANUAL) << "00102"
+                                << "00102";
+        QTest::newRow("automatic") << int(KORV_REGMODE_AUTO) << ""
+                                   << "00101";
     }
 
     void registration()
@@ -569,7 +588,8 @@ private slots:
     {
         QVERIFY(useProfile(QStringLiteral("multimode"), QStringLiteral("KV-M800")));
         clearEvents();
-        const QString before = m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
+        const QString before =
+            m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
         const int finished = DeviceBackend::modeChangesFinished();
         QCOMPARE(KORV_NetSrv_SetNetConfigurationEx(configWith("0407", kKeep, kKeep)), 0);
         QCOMPARE(lastArguments(QStringLiteral("SetCurrentCapabilities")).value(0).toUInt(),
@@ -577,7 +597,8 @@ private slots:
         QTRY_COMPARE(DeviceBackend::modeChangesFinished(), finished + 1);
         QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_INIT_FINISH), 1);
         QCOMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_REMOVED), 0);
-        const QString after = m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
+        const QString after =
+            m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
         QVERIFY(after != before);
         QVERIFY(DeviceBackend::description().contains(after));
         int current = -1;
@@ -598,13 +619,18 @@ private slots:
         QTest::addColumn<QString>("read");
 
         QTest::newRow("allowed 2g|3g, preferred 3g")
-            << "lte" << "KV-L520" << QStringList{"--set-allowed-modes=2g|3g", "--set-preferred-mode=3g"} << "order 0201";
-        QTest::newRow("allowed 4g") << "lte" << "KV-L520" << QStringList{"--set-allowed-modes=4g"} << "order 03";
-        QTest::newRow("current bands") << "lte" << "KV-L520" << QStringList{"--set-current-bands=dcs|eutran-3"}
+            << "lte"
+            << "KV-L520" << QStringList{"--set-allowed-modes=2g|3g", "--set-preferred-mode=3g"} << "order 0201";
+        QTest::newRow("allowed 4g") << "lte"
+                                    << "KV-L520" << QStringList{"--set-allowed-modes=4g"} << "order 03";
+        QTest::newRow("current bands") << "lte"
+                                       << "KV-L520" << QStringList{"--set-current-bands=dcs|eutran-3"}
                                        << "bands GSM/GPRS/EDGE 1800 MHz; E-UTRAN band 3";
-        QTest::newRow("register in operator") << "lte" << "KV-L520"
-                                              << QStringList{"--3gpp-register-in-operator=00102"} << "network 00102";
-        QTest::newRow("cdma EVDO only") << "cdma" << "KV-C150" << QStringList{"--set-allowed-modes=3g"} << "cdma 4";
+        QTest::newRow("register in operator")
+            << "lte"
+            << "KV-L520" << QStringList{"--3gpp-register-in-operator=00102"} << "network 00102";
+        QTest::newRow("cdma EVDO only") << "cdma"
+                                        << "KV-C150" << QStringList{"--set-allowed-modes=3g"} << "cdma 4";
     }
 
     void mmcliChangesAreRead()
@@ -631,13 +657,13 @@ private slots:
             _KORV_ST_PLMNTYPE network{};
             int mode = 0;
             _KORV_EN_CDMAPREFMODE cdma{};
-            return QStringList{QStringLiteral("order ") + QString::fromLatin1(config.acqOrderCode),
-                               QStringLiteral("bands ") + names.join(QStringLiteral("; ")),
-                               QStringLiteral("network ")
-                                   + (KORV_NetSrv_GetCurPlmn(&mode, &network) == 0 ? QString::fromLatin1(network.szNumeric)
-                                                                                   : QString()),
-                               QStringLiteral("cdma ")
-                                   + (KORV_NetSrv_GetCDMAPrefMod(&cdma) == 0 ? QString::number(cdma) : QString())};
+            return QStringList{
+                QStringLiteral("order ") + QString::fromLatin1(config.acqOrderCode),
+                QStringLiteral("bands ") + names.join(QStringLiteral("; ")),
+                QStringLiteral("network ")
+                    + (KORV_NetSrv_GetCurPlmn(&mode, &network) == 0 ? QString::fromLatin1(network.szNumeric)
+                                                                    : QString()),
+                QStringLiteral("cdma ") + (KORV_NetSrv_GetCDMAPrefMod(&cdma) == 0 ? QString::number(cdma) : QString())};
         };
         QFETCH(QString, read);
         QTRY_VERIFY2(library().contains(read), qPrintable(library().join(QLatin1Char('\n'))));
@@ -660,11 +686,11 @@ private slots:
     {
         QFETCH(QString, wanted);
         QFETCH(bool, found);
-        if (wanted == QLatin1String("equipment"))
-        {
-            const QString path = m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
-            QDBusInterface modem(QLatin1String(FakeModemService::serviceName), path, QStringLiteral(MM_DBUS_INTERFACE_MODEM),
-                                 m_bus.connection());
+        if (wanted == QLatin1String("equipment")) {
+            const QString path =
+                m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
+            QDBusInterface modem(QLatin1String(FakeModemService::serviceName), path,
+                                 QStringLiteral(MM_DBUS_INTERFACE_MODEM), m_bus.connection());
             wanted = modem.property("EquipmentIdentifier").toString();
             QVERIFY(!wanted.isEmpty());
         }
@@ -675,8 +701,7 @@ private slots:
         qputenv("CONNMGR_MODEM", wanted.toUtf8());
         const int arrivals = DeviceBackend::arrivals();
         m_fake->control(QStringLiteral("RecreateModem"));
-        if (found)
-        {
+        if (found) {
             QTRY_VERIFY(DeviceBackend::arrivals() > arrivals);
             QCOMPARE(deviceName(), QStringLiteral("KV-L520"));
             return;
@@ -742,8 +767,8 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QVariant, value);
         if (value.isValid())
-            m_fake->control(QStringLiteral("OverrideProperty"),
-                            {QStringLiteral(MM_DBUS_INTERFACE_MODEM), property, QVariant::fromValue(QDBusVariant(value))});
+            m_fake->control(QStringLiteral("OverrideProperty"), {QStringLiteral(MM_DBUS_INTERFACE_MODEM), property,
+                                                                 QVariant::fromValue(QDBusVariant(value))});
         else
             m_fake->control(QStringLiteral("RemoveProperty"), {QStringLiteral(MM_DBUS_INTERFACE_MODEM), property});
         // The change reaches the library as it would from the service: the

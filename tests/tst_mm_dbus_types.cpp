@@ -74,10 +74,7 @@ class TestMmDBusTypes : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerModemManagerDBusTypes();
-    }
+    void initTestCase() { registerModemManagerDBusTypes(); }
 
     void proxiesMatchInstalledFiles_data()
     {

@@ -62,8 +62,8 @@ class TestMmFakeService : public QObject
     QDBusMessage call(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments = {}, int timeoutMs = 10000) const
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(FakeModemService::serviceName), path,
-                                                              interface, method);
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(QLatin1String(FakeModemService::serviceName), path, interface, method);
         message.setArguments(arguments);
         return bus().call(message, QDBus::Block, timeoutMs);
     }
@@ -123,16 +123,24 @@ private slots:
     void matchesInstalledInterfaceFiles_data()
     {
         QTest::addColumn<QString>("profile");
-        QTest::addColumn<QString>("object");  // "root", "modem", "sim", "bearer"
+        QTest::addColumn<QString>("object"); // "root", "modem", "sim", "bearer"
         QTest::addColumn<QString>("interface");
-        QTest::newRow("manager") << "lte" << "root" << MM_DBUS_INTERFACE;
-        QTest::newRow("modem") << "lte" << "modem" << MM_DBUS_INTERFACE_MODEM;
-        QTest::newRow("3gpp") << "lte" << "modem" << MM_DBUS_INTERFACE_MODEM_MODEM3GPP;
-        QTest::newRow("cdma") << "cdma" << "modem" << MM_DBUS_INTERFACE_MODEM_MODEMCDMA;
-        QTest::newRow("cdma modem") << "cdma" << "modem" << MM_DBUS_INTERFACE_MODEM;
-        QTest::newRow("multimode modem") << "multimode" << "modem" << MM_DBUS_INTERFACE_MODEM;
-        QTest::newRow("sim") << "lte" << "sim" << MM_DBUS_INTERFACE_SIM;
-        QTest::newRow("bearer") << "lte" << "bearer" << MM_DBUS_INTERFACE_BEARER;
+        QTest::newRow("manager") << "lte"
+                                 << "root" << MM_DBUS_INTERFACE;
+        QTest::newRow("modem") << "lte"
+                               << "modem" << MM_DBUS_INTERFACE_MODEM;
+        QTest::newRow("3gpp") << "lte"
+                              << "modem" << MM_DBUS_INTERFACE_MODEM_MODEM3GPP;
+        QTest::newRow("cdma") << "cdma"
+                              << "modem" << MM_DBUS_INTERFACE_MODEM_MODEMCDMA;
+        QTest::newRow("cdma modem") << "cdma"
+                                    << "modem" << MM_DBUS_INTERFACE_MODEM;
+        QTest::newRow("multimode modem") << "multimode"
+                                         << "modem" << MM_DBUS_INTERFACE_MODEM;
+        QTest::newRow("sim") << "lte"
+                             << "sim" << MM_DBUS_INTERFACE_SIM;
+        QTest::newRow("bearer") << "lte"
+                                << "bearer" << MM_DBUS_INTERFACE_BEARER;
     }
 
     void matchesInstalledInterfaceFiles()
@@ -148,15 +156,18 @@ private slots:
         else if (object == QLatin1String("sim"))
             path = getAll(modemPath(), kModem).value(QStringLiteral("Sim")).value<QDBusObjectPath>().path();
         else if (object == QLatin1String("bearer"))
-            path = qdbus_cast<QList<QDBusObjectPath>>(getAll(modemPath(), kModem).value(QStringLiteral("Bearers"))).value(0).path();
+            path = qdbus_cast<QList<QDBusObjectPath>>(getAll(modemPath(), kModem).value(QStringLiteral("Bearers")))
+                       .value(0)
+                       .path();
         QVERIFY2(path.startsWith(kRoot), qPrintable(path));
 
-        const QDBusMessage introspection = call(path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                                QStringLiteral("Introspect"));
+        const QDBusMessage introspection =
+            call(path, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
         QCOMPARE(introspection.type(), QDBusMessage::ReplyMessage);
         QString parseError;
-        const DBusInterfaceDescription fake = parseDBusIntrospection(
-            introspection.arguments().value(0).toString().toUtf8(), &parseError).value(interface);
+        const DBusInterfaceDescription fake =
+            parseDBusIntrospection(introspection.arguments().value(0).toString().toUtf8(), &parseError)
+                .value(interface);
         QVERIFY2(parseError.isEmpty(), qPrintable(parseError));
         QCOMPARE(fake.name, interface);
         const DBusInterfaceDescription installed = installedModemManagerInterface(interface);
@@ -189,16 +200,19 @@ private slots:
         const QString modem = QStringLiteral(MM_DBUS_INTERFACE_MODEM);
         const QString gpp = QStringLiteral(MM_DBUS_INTERFACE_MODEM_MODEM3GPP);
         QTest::newRow("ScanDevices") << "lte" << QStringLiteral(MM_DBUS_INTERFACE) << "ScanDevices" << QVariantList();
-        QTest::newRow("SetLogging") << "lte" << QStringLiteral(MM_DBUS_INTERFACE) << "SetLogging" << QVariantList{"info"};
+        QTest::newRow("SetLogging") << "lte" << QStringLiteral(MM_DBUS_INTERFACE) << "SetLogging"
+                                    << QVariantList{"info"};
         QTest::newRow("Enable") << "lte" << modem << "Enable" << QVariantList{true};
-        QTest::newRow("SetPowerState") << "lte" << modem << "SetPowerState" << QVariantList{uint(MM_MODEM_POWER_STATE_ON)};
+        QTest::newRow("SetPowerState") << "lte" << modem << "SetPowerState"
+                                       << QVariantList{uint(MM_MODEM_POWER_STATE_ON)};
         QTest::newRow("ListBearers") << "lte" << modem << "ListBearers" << QVariantList();
         QTest::newRow("SetCurrentModes") << "lte" << modem << "SetCurrentModes"
-                                         << QVariantList{QVariant::fromValue(MmModes{MM_MODEM_MODE_3G, MM_MODEM_MODE_NONE})};
+                                         << QVariantList{
+                                                QVariant::fromValue(MmModes{MM_MODEM_MODE_3G, MM_MODEM_MODE_NONE})};
         QTest::newRow("SetCurrentBands") << "lte" << modem << "SetCurrentBands"
                                          << QVariantList{QVariant::fromValue(MmUintList{MM_MODEM_BAND_DCS})};
-        QTest::newRow("SetCurrentCapabilities") << "multimode" << modem << "SetCurrentCapabilities"
-                                                << QVariantList{uint(MM_MODEM_CAPABILITY_GSM_UMTS)};
+        QTest::newRow("SetCurrentCapabilities")
+            << "multimode" << modem << "SetCurrentCapabilities" << QVariantList{uint(MM_MODEM_CAPABILITY_GSM_UMTS)};
         QTest::newRow("Register") << "lte" << gpp << "Register" << QVariantList{"00102"};
         QTest::newRow("Scan") << "lte" << gpp << "Scan" << QVariantList();
     }
@@ -229,7 +243,8 @@ private slots:
 
         QCOMPARE(call(modemPath(), kModem, QStringLiteral("Enable"), {false}).type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(states.messages.size(), 1);
-        const DBusMemberDescription stateChanged = installedModemManagerInterface(kModem).signalList.value(QStringLiteral("StateChanged"));
+        const DBusMemberDescription stateChanged =
+            installedModemManagerInterface(kModem).signalList.value(QStringLiteral("StateChanged"));
         QCOMPARE(states.messages.at(0).signature(), stateChanged.outSignature());
         QCOMPARE(states.messages.at(0).arguments().value(0).toInt(), int(MM_MODEM_STATE_REGISTERED));
         QCOMPARE(states.messages.at(0).arguments().value(1).toInt(), int(MM_MODEM_STATE_DISABLED));
@@ -251,28 +266,35 @@ private slots:
         SignalLog added;
         SignalLog removed;
         connectSignals(added, QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("InterfacesAdded"));
-        connectSignals(removed, QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("InterfacesRemoved"));
+        connectSignals(removed, QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                       QStringLiteral("InterfacesRemoved"));
         const QString first = modemPath();
         QCOMPARE(first, QStringLiteral(MM_DBUS_MODEM_PREFIX "/0"));
 
         m_fake->control(QStringLiteral("Plug"), {false});
         QTRY_COMPARE(removed.messages.size(), 1);
         QCOMPARE(removed.messages.at(0).arguments().value(0).value<QDBusObjectPath>().path(), first);
-        QCOMPARE(call(kRoot, QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects")).arguments().value(0).value<QDBusArgument>().currentSignature(), QStringLiteral("a{oa{sa{sv}}}"));
+        QCOMPARE(call(kRoot, QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"))
+                     .arguments()
+                     .value(0)
+                     .value<QDBusArgument>()
+                     .currentSignature(),
+                 QStringLiteral("a{oa{sa{sv}}}"));
         m_fake->control(QStringLiteral("Plug"), {true});
         QTRY_COMPARE(added.messages.size(), 1);
         QCOMPARE(added.messages.at(0).signature(), QStringLiteral("oa{sa{sv}}"));
 
         // LTE only -> CDMA: the modem leaves and comes back under a new path.
         m_fake->control(QStringLiteral("SetRecreateDelay"), {uint(100)});
-        const QDBusMessage change = call(first, kModem, QStringLiteral("SetCurrentCapabilities"),
-                                         {uint(MM_MODEM_CAPABILITY_CDMA_EVDO)});
+        const QDBusMessage change =
+            call(first, kModem, QStringLiteral("SetCurrentCapabilities"), {uint(MM_MODEM_CAPABILITY_CDMA_EVDO)});
         QCOMPARE(change.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(added.messages.size(), 2);
         QCOMPARE(removed.messages.size(), 2);
         const QString second = added.messages.at(1).arguments().value(0).value<QDBusObjectPath>().path();
         QCOMPARE(second, QStringLiteral(MM_DBUS_MODEM_PREFIX "/1"));
-        QCOMPARE(getAll(second, kModem).value(QStringLiteral("CurrentCapabilities")).toUInt(), uint(MM_MODEM_CAPABILITY_CDMA_EVDO));
+        QCOMPARE(getAll(second, kModem).value(QStringLiteral("CurrentCapabilities")).toUInt(),
+                 uint(MM_MODEM_CAPABILITY_CDMA_EVDO));
         QCOMPARE(m_fake->state(QStringLiteral("currentMode")), QStringLiteral("2"));
         QCOMPARE(call(first, kModem, QStringLiteral("Enable"), {true}).errorName(),
                  QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
@@ -295,7 +317,8 @@ private slots:
             << "FailNext" << QVariantList{"SetNetConfigurationEx", 1} << MM_CORE_ERROR_DBUS_PREFIX ".Failed";
         QTest::newRow("authorisation refused")
             << "FailMethod"
-            << QVariantList{"SetCurrentModes", MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized", "Not authorized to control the modem", 1}
+            << QVariantList{"SetCurrentModes", MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized",
+                            "Not authorized to control the modem", 1}
             << MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized";
         QTest::newRow("service vanishes mid-call")
             << "VanishOnCall" << QVariantList{"SetCurrentModes", uint(200)} << "org.freedesktop.DBus.Error.NoReply";
@@ -323,7 +346,8 @@ private slots:
         QCOMPARE(m_fake->state(QStringLiteral("acqOrderCode")), before);
         // The fault was for one call only.
         QTRY_COMPARE(call(modemPath(), kModem, QStringLiteral("SetCurrentModes"),
-                          {QVariant::fromValue(MmModes{MM_MODEM_MODE_4G, MM_MODEM_MODE_NONE})}).type(),
+                          {QVariant::fromValue(MmModes{MM_MODEM_MODE_4G, MM_MODEM_MODE_NONE})})
+                         .type(),
                      QDBusMessage::ReplyMessage);
         QCOMPARE(m_fake->state(QStringLiteral("acqOrderCode")), QStringLiteral("\"03\""));
     }
@@ -336,11 +360,14 @@ private slots:
         const QString modem = modemPath();
         SignalLog changes;
         connectSignals(changes, kProperties, QStringLiteral("PropertiesChanged"));
-        m_fake->control(QStringLiteral("OverrideProperty"), {kModem, QStringLiteral("Model"), QVariant::fromValue(QDBusVariant(uint(7)))});
+        m_fake->control(QStringLiteral("OverrideProperty"),
+                        {kModem, QStringLiteral("Model"), QVariant::fromValue(QDBusVariant(uint(7)))});
         // Clients that follow PropertiesChanged meet the wrong type too.
         QTRY_COMPARE(changes.messages.size(), 1);
-        QCOMPARE(signatureOf(qdbus_cast<QVariantMap>(changes.messages.at(0).arguments().value(1)).value(QStringLiteral("Model"))),
-                 QStringLiteral("u"));
+        QCOMPARE(
+            signatureOf(
+                qdbus_cast<QVariantMap>(changes.messages.at(0).arguments().value(1)).value(QStringLiteral("Model"))),
+            QStringLiteral("u"));
         m_fake->control(QStringLiteral("RemoveProperty"), {kModem, QStringLiteral("CurrentBands")});
         const QVariantMap modemProperties = getAll(modem, kModem);
         QCOMPARE(signatureOf(modemProperties.value(QStringLiteral("Model"))), QStringLiteral("u"));
@@ -356,7 +383,8 @@ private slots:
         results[1].insert(QStringLiteral("operator-short"), QByteArray("\xff\xfe bad", 6));
         QCOMPARE(m_fake->control(QStringLiteral("SetScanResults"), {QVariant::fromValue(results)}).type(),
                  QDBusMessage::ReplyMessage);
-        const QDBusMessage scan = call(modem, QStringLiteral(MM_DBUS_INTERFACE_MODEM_MODEM3GPP), QStringLiteral("Scan"));
+        const QDBusMessage scan =
+            call(modem, QStringLiteral(MM_DBUS_INTERFACE_MODEM_MODEM3GPP), QStringLiteral("Scan"));
         QCOMPARE(scan.signature(), QStringLiteral("aa{sv}"));
         const MmVariantMapList answered = qdbus_cast<MmVariantMapList>(scan.arguments().value(0));
         QCOMPARE(answered.size(), 1000);
@@ -371,15 +399,24 @@ private slots:
     void wrongArgumentsAreRefused()
     {
         QVERIFY2(startFake(QStringLiteral("lte")), qPrintable(m_fake->error()));
-        const QDBusMessage reply = call(modemPath(), kModem, QStringLiteral("SetCurrentBands"), {QStringLiteral("dcs")});
+        const QDBusMessage reply =
+            call(modemPath(), kModem, QStringLiteral("SetCurrentBands"), {QStringLiteral("dcs")});
         QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
         QCOMPARE(call(modemPath(), kModem, QStringLiteral("Reset")).errorName(),
                  QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
-        QCOMPARE(m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("SetCurrentBands")}).arguments().value(0).toUInt(), 0u);
-        QCOMPARE(call(modemPath(), QStringLiteral(MM_DBUS_INTERFACE_MODEM_MODEM3GPP), QStringLiteral("Register"), {QStringLiteral("00102")}).type(),
+        QCOMPARE(m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("SetCurrentBands")})
+                     .arguments()
+                     .value(0)
+                     .toUInt(),
+                 0u);
+        QCOMPARE(call(modemPath(), QStringLiteral(MM_DBUS_INTERFACE_MODEM_MODEM3GPP), QStringLiteral("Register"),
+                      {QStringLiteral("00102")})
+                     .type(),
                  QDBusMessage::ReplyMessage);
-        QCOMPARE(qdbus_cast<QVariantList>(m_fake->control(QStringLiteral("LastArguments"), {QStringLiteral("Register")}).arguments().value(0)),
-                 QVariantList{QStringLiteral("00102")});
+        QCOMPARE(
+            qdbus_cast<QVariantList>(
+                m_fake->control(QStringLiteral("LastArguments"), {QStringLiteral("Register")}).arguments().value(0)),
+            QVariantList{QStringLiteral("00102")});
     }
 };
 

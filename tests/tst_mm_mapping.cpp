@@ -35,8 +35,9 @@ const unsigned int kCdma = MM_MODEM_CAPABILITY_CDMA_EVDO;
 // The mode sets of a typical 2G/3G/4G modem.
 QVariantList lteModeSets()
 {
-    return {modeSet(k2G, kNone), modeSet(k3G, kNone), modeSet(k4G, kNone), modeSet(k2G | k3G, kNone),
-            modeSet(k2G | k3G, k3G), modeSet(k2G | k3G | k4G, kNone), modeSet(k2G | k3G | k4G, k4G)};
+    return {modeSet(k2G, kNone),          modeSet(k3G, kNone),     modeSet(k4G, kNone),
+            modeSet(k2G | k3G, kNone),    modeSet(k2G | k3G, k3G), modeSet(k2G | k3G | k4G, kNone),
+            modeSet(k2G | k3G | k4G, k4G)};
 }
 
 // A registered 3GPP modem with LTE; tests change what they look at.
@@ -140,13 +141,18 @@ void TestMmMapping::deviceState_data()
 
     QTest::newRow("registered: all ready") << "State" << QVariant(int(MM_MODEM_STATE_REGISTERED)) << 3 << 1 << 0 << 1;
     QTest::newRow("disabled still answers") << "State" << QVariant(int(MM_MODEM_STATE_DISABLED)) << 3 << 1 << 0 << 1;
-    QTest::newRow("initialising: not ready") << "State" << QVariant(int(MM_MODEM_STATE_INITIALIZING)) << 0 << 1 << 0 << 1;
+    QTest::newRow("initialising: not ready")
+        << "State" << QVariant(int(MM_MODEM_STATE_INITIALIZING)) << 0 << 1 << 0 << 1;
     QTest::newRow("failed: not ready") << "State" << QVariant(int(MM_MODEM_STATE_FAILED)) << 0 << 1 << 0 << 1;
-    QTest::newRow("SIM PIN: SIM not ready") << "UnlockRequired" << QVariant(unsigned(MM_MODEM_LOCK_SIM_PIN)) << 3 << 0 << 0 << 1;
-    QTest::newRow("SIM PUK: SIM not ready") << "UnlockRequired" << QVariant(unsigned(MM_MODEM_LOCK_SIM_PUK)) << 3 << 0 << 0 << 1;
-    QTest::newRow("network lock: card locked") << "UnlockRequired" << QVariant(unsigned(MM_MODEM_LOCK_PH_NET_PIN)) << 3 << 1 << 2 << 1;
+    QTest::newRow("SIM PIN: SIM not ready")
+        << "UnlockRequired" << QVariant(unsigned(MM_MODEM_LOCK_SIM_PIN)) << 3 << 0 << 0 << 1;
+    QTest::newRow("SIM PUK: SIM not ready")
+        << "UnlockRequired" << QVariant(unsigned(MM_MODEM_LOCK_SIM_PUK)) << 3 << 0 << 0 << 1;
+    QTest::newRow("network lock: card locked")
+        << "UnlockRequired" << QVariant(unsigned(MM_MODEM_LOCK_PH_NET_PIN)) << 3 << 1 << 2 << 1;
     QTest::newRow("no SIM object: no SIM") << "Sim" << QVariant(QStringLiteral("/")) << 3 << 255 << 0 << 1;
-    QTest::newRow("low power: radio off") << "PowerState" << QVariant(unsigned(MM_MODEM_POWER_STATE_LOW)) << 3 << 1 << 0 << 0;
+    QTest::newRow("low power: radio off")
+        << "PowerState" << QVariant(unsigned(MM_MODEM_POWER_STATE_LOW)) << 3 << 1 << 0 << 0;
     QTest::newRow("off: radio off") << "PowerState" << QVariant(unsigned(MM_MODEM_POWER_STATE_OFF)) << 3 << 1 << 0 << 0;
 }
 
@@ -197,11 +203,11 @@ void TestMmMapping::productAndModes_data()
                                        << QVariant(modeSet(k2G | k3G | k4G, k4G)) << 0 << true
                                        << QList<int>{0, 1, 3, 6, 2} << 6;
     QTest::newRow("multi-mode in WCDMA") << kGsmLte << uints({global, kGsmLte, kCdma})
-                                         << QVariant(modeSet(k2G | k3G, k3G)) << 0 << true
-                                         << QList<int>{0, 1, 3, 6, 2} << 3;
-    QTest::newRow("multi-mode in CDMA keeps its layout") << kCdma << uints({global, kGsmLte, kCdma})
-                                                         << QVariant(modeSet(k2G | k3G, kNone)) << 0 << true
-                                                         << QList<int>{0, 1, 3, 6, 2} << 2;
+                                         << QVariant(modeSet(k2G | k3G, k3G)) << 0 << true << QList<int>{0, 1, 3, 6, 2}
+                                         << 3;
+    QTest::newRow("multi-mode in CDMA keeps its layout")
+        << kCdma << uints({global, kGsmLte, kCdma}) << QVariant(modeSet(k2G | k3G, kNone)) << 0 << true
+        << QList<int>{0, 1, 3, 6, 2} << 2;
     QTest::newRow("multi-mode global") << global << uints({global, kGsmLte, kCdma})
                                        << QVariant(modeSet(k2G | k3G | k4G, kNone)) << 0 << true
                                        << QList<int>{0, 1, 3, 6, 2} << 0;
@@ -239,10 +245,10 @@ void TestMmMapping::customizeName_data()
     QTest::addColumn<QVariant>("simOperator");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("carrier configuration") << QVariant(QStringLiteral("KV_OPALTEL")) << QVariant(QStringLiteral("00101"))
-                                           << "KV_OPALTEL";
-    QTest::newRow("empty configuration: SIM operator") << QVariant(QString()) << QVariant(QStringLiteral("00101"))
-                                                       << "00101";
+    QTest::newRow("carrier configuration")
+        << QVariant(QStringLiteral("KV_OPALTEL")) << QVariant(QStringLiteral("00101")) << "KV_OPALTEL";
+    QTest::newRow("empty configuration: SIM operator")
+        << QVariant(QString()) << QVariant(QStringLiteral("00101")) << "00101";
     QTest::newRow("neither") << QVariant() << QVariant() << "";
     QTest::newRow("wrong type is none") << QVariant(7) << QVariant(QStringLiteral("00102")) << "00102";
 }
@@ -277,8 +283,8 @@ void TestMmMapping::orderCodeRead_data()
     QTest::newRow("2G and 3G, no preference") << kGsmLte << (k2G | k3G) << kNone << false << "0201";
     QTest::newRow("LTE only") << kGsmLte << k4G << kNone << false << "03";
     QTest::newRow("2G only, CS bit ignored") << kGsmLte << (k2G | unsigned(MM_MODEM_MODE_CS)) << kNone << false << "01";
-    QTest::newRow("multi-mode: no preference is not global") << kGsmLte << (k2G | k3G | k4G) << kNone << true
-                                                             << "030201";
+    QTest::newRow("multi-mode: no preference is not global")
+        << kGsmLte << (k2G | k3G | k4G) << kNone << true << "030201";
     QTest::newRow("global capability") << (kGsmLte | kCdma) << (k2G | k3G | k4G) << kNone << true << "00";
     QTest::newRow("CDMA 1x") << kCdma << k2G << kNone << false << "04";
     QTest::newRow("CDMA EVDO") << kCdma << k3G << kNone << false << "07";
@@ -345,8 +351,7 @@ void TestMmMapping::orderCodeWrite()
 // The order list: one code per supported mode set (the same code once).
 void TestMmMapping::offeredOrders()
 {
-    QCOMPARE(offeredOrderCodes(lteModem()),
-             (QStringList{"01", "02", "03", "0201", "00", "030201"}));
+    QCOMPARE(offeredOrderCodes(lteModem()), (QStringList{"01", "02", "03", "0201", "00", "030201"}));
     ModemProperties multi = lteModem();
     setModem(multi, QStringLiteral("SupportedCapabilities"), uints({kGsmLte | kCdma, kGsmLte, kCdma}));
     const QStringList codes = offeredOrderCodes(multi);
@@ -385,9 +390,9 @@ void TestMmMapping::bandMasksRead_data()
         << qulonglong(kAllBands) << qulonglong(kAllLteBands);
     QTest::newRow("one of each") << list({MM_MODEM_BAND_DCS, MM_MODEM_BAND_EUTRAN_3}) << qulonglong(bitOf(1))
                                  << qulonglong(bitOf(1));
-    QTest::newRow("all 2G/3G, one LTE")
-        << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_DCS, MM_MODEM_BAND_UTRAN_1, MM_MODEM_BAND_EUTRAN_7})
-        << qulonglong(kAllBands) << qulonglong(bitOf(2));
+    QTest::newRow("all 2G/3G, one LTE") << list(
+        {MM_MODEM_BAND_EGSM, MM_MODEM_BAND_DCS, MM_MODEM_BAND_UTRAN_1, MM_MODEM_BAND_EUTRAN_7})
+                                        << qulonglong(kAllBands) << qulonglong(bitOf(2));
     QTest::newRow("LTE only: no 2G/3G band") << list({MM_MODEM_BAND_EUTRAN_1}) << qulonglong(0) << qulonglong(bitOf(0));
 }
 
@@ -422,11 +427,10 @@ void TestMmMapping::bandMasksWrite_data()
     QTest::newRow("LTE band merged with current 2G/3G bands")
         << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1}) << qulonglong(kBandUnchanged) << qulonglong(bitOf(2))
         << true << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_7});
-    QTest::newRow("zero keeps as well")
-        << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1}) << qulonglong(0) << qulonglong(0) << true
-        << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1});
-    QTest::newRow("a bit naming no band") << any << qulonglong(bitOf(5)) << qulonglong(kBandUnchanged) << false
-                                          << QList<unsigned int>();
+    QTest::newRow("zero keeps as well") << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1}) << qulonglong(0)
+                                        << qulonglong(0) << true << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1});
+    QTest::newRow("a bit naming no band")
+        << any << qulonglong(bitOf(5)) << qulonglong(kBandUnchanged) << false << QList<unsigned int>();
 }
 
 void TestMmMapping::bandMasksWrite()
@@ -485,8 +489,8 @@ void TestMmMapping::serviceAndNetwork_data()
                              << "Opal Telecom";
     QTest::newRow("searching") << unsigned(MM_MODEM_3GPP_REGISTRATION_STATE_SEARCHING) << "" << 0 << false << "";
     QTest::newRow("denied") << unsigned(MM_MODEM_3GPP_REGISTRATION_STATE_DENIED) << "" << 0 << false << "";
-    QTest::newRow("no network name: the SIM's") << unsigned(MM_MODEM_3GPP_REGISTRATION_STATE_HOME) << "" << 2 << true
-                                                 << "Opal";
+    QTest::newRow("no network name: the SIM's")
+        << unsigned(MM_MODEM_3GPP_REGISTRATION_STATE_HOME) << "" << 2 << true << "Opal";
     QTest::newRow("10000 characters cut whole")
         << unsigned(MM_MODEM_3GPP_REGISTRATION_STATE_HOME) << QString(10000, QChar(0x00E9)) << 2 << true
         << QString(31, QChar(0x00E9));
@@ -551,15 +555,13 @@ void TestMmMapping::searchResults()
     const auto* result = reinterpret_cast<const _KORV_ST_PLMNLIST*>(payload.constData());
     QTEST(int(result->ucCount), "count");
     QTEST(usable, "usable");
-    for (int i = 0; i < result->ucCount; ++i)
-    {
+    for (int i = 0; i < result->ucCount; ++i) {
         const _KORV_ST_PLMNLIST_ITEM& item = result->astItems[i];
         QVERIFY(memchr(item.szLongName, 0, sizeof item.szLongName));
         QVERIFY(QString::fromUtf8(item.szLongName).toUtf8() == QByteArray(item.szLongName)); // whole characters
         QCOMPARE(int(item.ucAccessTech), 2);
     }
-    if (QByteArray(QTest::currentDataTag()) == "three")
-    {
+    if (QByteArray(QTest::currentDataTag()) == "three") {
         QCOMPARE(int(result->astItems[0].ucStatus), 2);
         QCOMPARE(int(result->astItems[1].ucStatus), 1);
         QCOMPARE(int(result->astItems[2].ucStatus), 3);

@@ -54,7 +54,7 @@ private slots:
     void command_data()
     {
         QTest::addColumn<QString>("profile");
-        QTest::addColumn<QStringList>("setup");      // card state before, "key=json"
+        QTest::addColumn<QStringList>("setup"); // card state before, "key=json"
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("shows");      // patterns of the command's output
         QTest::addColumn<QStringList>("card");       // card state after, "key=json"
@@ -63,54 +63,65 @@ private slots:
         QTest::newRow("list") << "lte" << QStringList() << QStringList{"-L"}
                               << QStringList{"/org/freedesktop/ModemManager1/Modem/0 .*KV-L520"} << QStringList()
                               << QStringList();
-        QTest::newRow("show lte")
-            << "lte" << QStringList() << QStringList{"-m", "0"}
-            << QStringList{"model: KV-L520", "carrier config: KV_OPALTEL", "state: .*registered",
-                           "current: gsm-umts, lte", "current: allowed: 2g, 3g, 4g; preferred: none",
-                           "allowed: 2g, 3g, 4g; preferred: 4g", "current: dcs, egsm, utran-1, utran-8, eutran-1,",
-                           "operator id: 00101", "operator name: Opal Telecom", "registration: home"}
-            << QStringList() << QStringList();
-        QTest::newRow("show cdma")
-            << "cdma" << QStringList() << QStringList{"-m", "0"}
-            << QStringList{"model: KV-C150", "current: cdma-evdo", "current: allowed: 2g, 3g; preferred: none",
-                           "registration cdma1x: home"}
-            << QStringList() << QStringList();
-        QTest::newRow("show sim") << "lte" << QStringList() << QStringList{"-i", "0"}
-                                  << QStringList{"operator id: 00101", "operator name: Opal Telecom"}
+        QTest::newRow("show lte") << "lte" << QStringList() << QStringList{"-m", "0"}
+                                  << QStringList{"model: KV-L520",
+                                                 "carrier config: KV_OPALTEL",
+                                                 "state: .*registered",
+                                                 "current: gsm-umts, lte",
+                                                 "current: allowed: 2g, 3g, 4g; preferred: none",
+                                                 "allowed: 2g, 3g, 4g; preferred: 4g",
+                                                 "current: dcs, egsm, utran-1, utran-8, eutran-1,",
+                                                 "operator id: 00101",
+                                                 "operator name: Opal Telecom",
+                                                 "registration: home"}
                                   << QStringList() << QStringList();
-        QTest::newRow("3gpp scan")
-            << "lte" << QStringList{"searchDelayMs=100"} << QStringList{"-m", "0", "--3gpp-scan", "--timeout=30"}
-            << QStringList{"00101 - Opal Telecom \\(lte, current\\)", "00102 - Brightnet Mobile \\(umts, available\\)",
-                           "99901 - Northwind Mobile \\(gsm, forbidden\\)"}
-            << QStringList() << QStringList();
+        QTest::newRow("show cdma") << "cdma" << QStringList() << QStringList{"-m", "0"}
+                                   << QStringList{"model: KV-C150", "current: cdma-evdo",
+                                                  "current: allowed: 2g, 3g; preferred: none",
+                                                  "registration cdma1x: home"}
+                                   << QStringList() << QStringList();
+        QTest::newRow("show sim") << "lte" << QStringList() << QStringList{"-i", "0"}
+                                  << QStringList{"operator id: 00101", "operator name: Opal Telecom"} << QStringList()
+                                  << QStringList();
+        QTest::newRow("3gpp scan") << "lte" << QStringList{"searchDelayMs=100"}
+                                   << QStringList{"-m", "0", "--3gpp-scan", "--timeout=30"}
+                                   << QStringList{"00101 - Opal Telecom \\(lte, current\\)",
+                                                  "00102 - Brightnet Mobile \\(umts, available\\)",
+                                                  "99901 - Northwind Mobile \\(gsm, forbidden\\)"}
+                                   << QStringList() << QStringList();
         QTest::newRow("register in operator")
-            << "lte" << QStringList{"registerDelayMs=100"} << QStringList{"-m", "0", "--3gpp-register-in-operator=00102"}
-            << QStringList{"successfully registered"} << QStringList{"registeredCode=\"00102\"", "regMode=1"}
+            << "lte" << QStringList{"registerDelayMs=100"}
+            << QStringList{"-m", "0", "--3gpp-register-in-operator=00102"} << QStringList{"successfully registered"}
+            << QStringList{"registeredCode=\"00102\"", "regMode=1"}
             << QStringList{"operator id: 00102", "operator name: Brightnet Mobile", "registration: roaming"};
-        QTest::newRow("register home")
-            << "lte" << QStringList{"registerDelayMs=100", "registeredCode=\"00102\"", "regMode=1"}
-            << QStringList{"-m", "0", "--3gpp-register-home"} << QStringList{"successfully registered"}
-            << QStringList{"registeredCode=\"00101\"", "regMode=0"} << QStringList{"operator id: 00101", "registration: home"};
+        QTest::newRow("register home") << "lte"
+                                       << QStringList{"registerDelayMs=100", "registeredCode=\"00102\"", "regMode=1"}
+                                       << QStringList{"-m", "0", "--3gpp-register-home"}
+                                       << QStringList{"successfully registered"}
+                                       << QStringList{"registeredCode=\"00101\"", "regMode=0"}
+                                       << QStringList{"operator id: 00101", "registration: home"};
         QTest::newRow("allowed 2g|3g, preferred 3g")
             << "lte" << QStringList() << QStringList{"-m", "0", "--set-allowed-modes=2g|3g", "--set-preferred-mode=3g"}
             << QStringList{"successfully set current modes"} << QStringList{"acqOrderCode=\"0201\""}
             << QStringList{"current: allowed: 2g, 3g; preferred: 3g"};
-        QTest::newRow("allowed 4g")
-            << "lte" << QStringList() << QStringList{"-m", "0", "--set-allowed-modes=4g"}
-            << QStringList{"successfully set current modes"} << QStringList{"acqOrderCode=\"03\""}
-            << QStringList{"current: allowed: 4g; preferred: none"};
-        QTest::newRow("allowed any")
-            << "lte" << QStringList{"acqOrderCode=\"03\""} << QStringList{"-m", "0", "--set-allowed-modes=any"}
-            << QStringList{"successfully set current modes"} << QStringList{"acqOrderCode=\"00\""}
-            << QStringList{"current: allowed: 2g, 3g, 4g; preferred: none"};
-        QTest::newRow("cdma EVDO only")
-            << "cdma" << QStringList() << QStringList{"-m", "0", "--set-allowed-modes=3g"}
-            << QStringList{"successfully set current modes"} << QStringList{"cdmaPrefMode=4"}
-            << QStringList{"current: allowed: 3g; preferred: none"};
-        QTest::newRow("current bands")
-            << "lte" << QStringList() << QStringList{"-m", "0", "--set-current-bands=dcs|eutran-3"}
-            << QStringList{"successfully set current bands"} << QStringList{"band=\"80\"", "lteBand=\"4\""}
-            << QStringList{"current: dcs, eutran-3\\n"};
+        QTest::newRow("allowed 4g") << "lte" << QStringList() << QStringList{"-m", "0", "--set-allowed-modes=4g"}
+                                    << QStringList{"successfully set current modes"}
+                                    << QStringList{"acqOrderCode=\"03\""}
+                                    << QStringList{"current: allowed: 4g; preferred: none"};
+        QTest::newRow("allowed any") << "lte" << QStringList{"acqOrderCode=\"03\""}
+                                     << QStringList{"-m", "0", "--set-allowed-modes=any"}
+                                     << QStringList{"successfully set current modes"}
+                                     << QStringList{"acqOrderCode=\"00\""}
+                                     << QStringList{"current: allowed: 2g, 3g, 4g; preferred: none"};
+        QTest::newRow("cdma EVDO only") << "cdma" << QStringList() << QStringList{"-m", "0", "--set-allowed-modes=3g"}
+                                        << QStringList{"successfully set current modes"}
+                                        << QStringList{"cdmaPrefMode=4"}
+                                        << QStringList{"current: allowed: 3g; preferred: none"};
+        QTest::newRow("current bands") << "lte" << QStringList()
+                                       << QStringList{"-m", "0", "--set-current-bands=dcs|eutran-3"}
+                                       << QStringList{"successfully set current bands"}
+                                       << QStringList{"band=\"80\"", "lteBand=\"4\""}
+                                       << QStringList{"current: dcs, eutran-3\\n"};
         QTest::newRow("current bands any")
             << "lte" << QStringList{"band=\"80\"", "lteBand=\"4\""} << QStringList{"-m", "0", "--set-current-bands=any"}
             << QStringList{"successfully set current bands"}

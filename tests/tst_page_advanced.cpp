@@ -134,8 +134,8 @@ void TestPageAdvanced::dialogShowsTheTabsOfTheMode()
     QStringList titles;
     for (const QString& name : tabs)
         titles.append(TestSupport::text(name == kNetworkTab        ? "IDS_NET_SELECT"
-                                               : name == kRegistrationTab ? "IDS_SETTING_STATIC_GROUP_SEARCH"
-                                                                          : "IDS_GROUP_NETSELECT"));
+                                        : name == kRegistrationTab ? "IDS_SETTING_STATIC_GROUP_SEARCH"
+                                                                   : "IDS_GROUP_NETSELECT"));
     QCOMPARE(advancedTabTitles(page), titles);
 
     // The tabs show the card's values and start without pending changes.
@@ -161,9 +161,9 @@ void TestPageAdvanced::shippedConfigurationOffersTheOperatorsChoices()
     QStringList orders;
     for (int i = 0; i < order->count(); ++i)
         orders.append(order->itemText(i));
-    QCOMPARE(orders, (QStringList{"AUTO", TestSupport::text("IDS_ORDER_LTE_ONLY"),
-                                  TestSupport::text("IDS_ORDER_3G_PREFERRED"),
-                                  TestSupport::text("IDS_ORDER_3G_ONLY")}));
+    QCOMPARE(orders,
+             (QStringList{"AUTO", TestSupport::text("IDS_ORDER_LTE_ONLY"), TestSupport::text("IDS_ORDER_3G_PREFERRED"),
+                          TestSupport::text("IDS_ORDER_3G_ONLY")}));
     clickDialogButton(page, "NetSettingUI_ButtonAdvancedCancel");
 
     QVERIFY(finishModeChange(page, chooseMode(page, CARDMODE_CDMA)));
@@ -184,8 +184,7 @@ void TestPageAdvanced::dialogFrame()
     QCOMPARE(dialog->size(), QSize(430, 460));
     QCOMPARE(dialog->parentWidget(), page.mainWindow());
     QCOMPARE(page.find<QPushButton>("NetSettingUI_ButtonAdvancedOk")->text(), TestSupport::text("IDS_OK"));
-    QCOMPARE(page.find<QPushButton>("NetSettingUI_ButtonAdvancedCancel")->text(),
-             TestSupport::text("IDS_CANCEL"));
+    QCOMPARE(page.find<QPushButton>("NetSettingUI_ButtonAdvancedCancel")->text(), TestSupport::text("IDS_CANCEL"));
 }
 
 void TestPageAdvanced::globalModeOpensWithoutTabs()
@@ -306,7 +305,7 @@ void TestPageAdvanced::cancelRereadsTheCdmaMode()
     const _EN_NETSETTING_CDMAPREFMODE other =
         cardMode == CDMAPREFMODE_HYBRID ? CDMAPREFMODE_CDMA_ONLY : CDMAPREFMODE_HYBRID;
     PageHarness::click(page.find<QRadioButton>(other == CDMAPREFMODE_HYBRID ? "NetSettingUI_RadioBtnHybrid"
-                                                                     : "NetSettingUI_RadioBtnCdma"));
+                                                                            : "NetSettingUI_RadioBtnCdma"));
     QCOMPARE(Access::cdmaPrefMode(page.service()), int(other));
     const int writes = PageHarness::configurationWrites();
 

@@ -5,8 +5,8 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
-#include "HostTestHooks.h"
 #include "ConfigXml.h"
+#include "HostTestHooks.h"
 #include "KorvSimControl.h"
 #include "SiblingInterfaces.h"
 #include "TestSupport.h"
@@ -36,8 +36,7 @@ QString modeList(const QList<QPair<QString, QString>>& items)
     return ConfigXml::list(QStringLiteral("netselect"), entries);
 }
 
-const QString kDefaultModes = modeList(
-    {{"1", "IDS_CDMA_ONLY"}, {"2", "IDS_EVDO_ONLY"}, {"3", "IDS_HYBRID"}});
+const QString kDefaultModes = modeList({{"1", "IDS_CDMA_ONLY"}, {"2", "IDS_EVDO_ONLY"}, {"3", "IDS_HYBRID"}});
 
 int lastWrittenMode()
 {
@@ -140,7 +139,8 @@ void TestPageCdma::labelsComeFromConfiguration_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("text keys") << kDefaultModes
-                               << QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"), TestSupport::text("IDS_HYBRID")};
+                               << QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"),
+                                              TestSupport::text("IDS_HYBRID")};
     QTest::newRow("names without text key, in key order")
         << modeList({{"Mixed", ""}, {"1x", ""}, {"DO", ""}}) << QStringList{"1x", "DO", "Mixed"};
     QTest::newRow("two entries leave the third empty")
@@ -326,7 +326,8 @@ void TestPageCdma::languageChangeShowsDefaultLabels()
 
     QVERIFY(Change::SetLanguage(QStringLiteral("zh_CN")));
     page.harness().notify(HOST_MSG_LANGUAGE_CHANGED);
-    QCOMPARE(page.labels(), (QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"), TestSupport::text("IDS_HYBRID")}));
+    QCOMPARE(page.labels(), (QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"),
+                                         TestSupport::text("IDS_HYBRID")}));
     QCOMPARE(page.groupBox()->title(), TestSupport::text("IDS_GROUP_NETSELECT"));
     QVERIFY(page.groupBox()->title() != englishTitle);
     QCOMPARE(page.tabWidget()->tabText(0), TestSupport::text("IDS_GROUP_NETSELECT"));
@@ -342,7 +343,8 @@ void TestPageCdma::labelsFollowReloadedConfiguration()
 {
     CdmaPage page;
     QVERIFY(page.opened());
-    QCOMPARE(page.labels(), (QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"), TestSupport::text("IDS_HYBRID")}));
+    QCOMPARE(page.labels(), (QStringList{TestSupport::text("IDS_CDMA_ONLY"), TestSupport::text("IDS_EVDO_ONLY"),
+                                         TestSupport::text("IDS_HYBRID")}));
 
     // The card comes back with a configuration listing two other modes.
     TestSupport::usePluginConfig(cdmaConfig(modeList({{"x", ""}, {"y", ""}})));
@@ -358,12 +360,12 @@ void TestPageCdma::shippedConfigurationLabels()
     SimCard::set("cdmaPrefMode", 8);
     CdmaPage page;
     QVERIFY(page.opened());
-    QCOMPARE(page.labels(), (QStringList{TestSupport::text("IDS_CDMA_MODE_CDMA_ONLY"), TestSupport::text("IDS_CDMA_MODE_EVDO_ONLY"),
-                                         TestSupport::text("IDS_CDMA_MODE_HYBRID")}));
+    QCOMPARE(page.labels(),
+             (QStringList{TestSupport::text("IDS_CDMA_MODE_CDMA_ONLY"), TestSupport::text("IDS_CDMA_MODE_EVDO_ONLY"),
+                          TestSupport::text("IDS_CDMA_MODE_HYBRID")}));
     QCOMPARE(page.checked(), (QList<bool>{false, false, true}));
     page.harness().screenshot("cdma_shipped");
 }
-
 
 // The save question runs an event loop; the card is unplugged and the page
 // torn down meanwhile. Answering "no" then leaves without touching the page.

@@ -415,8 +415,7 @@ void TestPageMultiNet::languageChangeRenamesTheTab()
     QVERIFY(Change::SetLanguage(QStringLiteral("zh_CN")));
     page.notify(HOST_MSG_LANGUAGE_CHANGED);
     QCOMPARE(radio(page, CARDMODE_LTE)->text(), TestSupport::text("IDS_MULTINET_NETMODE_LTE"));
-    QCOMPARE(page.find<QTabWidget>("NetSettingUI_TabWidgetMultiNet")->tabText(0),
-             TestSupport::text("IDS_NETWORKMODE"));
+    QCOMPARE(page.find<QTabWidget>("NetSettingUI_TabWidgetMultiNet")->tabText(0), TestSupport::text("IDS_NETWORKMODE"));
     QCOMPARE(advancedButton(page)->text(), TestSupport::text("IDS_ADVANCED"));
     QVERIFY(TestSupport::text("IDS_ADVANCED") != QStringLiteral("IDS_ADVANCED"));
 }

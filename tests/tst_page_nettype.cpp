@@ -56,11 +56,17 @@ private slots:
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("failing");
-        QTest::newRow("network configuration") << "lte" << "030201" << "KORV_NetSrv_GetNetConfigurationEx";
-        QTest::newRow("band and order lists") << "lte" << "030201" << "KORV_NetSrv_GetBandListAndOrderEx";
+        QTest::newRow("network configuration") << "lte"
+                                               << "030201"
+                                               << "KORV_NetSrv_GetNetConfigurationEx";
+        QTest::newRow("band and order lists") << "lte"
+                                              << "030201"
+                                              << "KORV_NetSrv_GetBandListAndOrderEx";
         // The multi-mode card in its CDMA mode, an order the single-mode
         // tables do not have.
-        QTest::newRow("multi-mode status") << "multimode" << "0407" << "KORV_DevSrv_GetMultiModeCardStatus";
+        QTest::newRow("multi-mode status") << "multimode"
+                                           << "0407"
+                                           << "KORV_DevSrv_GetMultiModeCardStatus";
     }
 
     void openingAfterFailedReadWritesNothing()
@@ -118,8 +124,9 @@ private slots:
         PageHarness page;
         QVERIFY(page.open());
         ConfigTestWarnings::stop();
-        QComboBox* box = combo == QLatin1String("band") ? bandCombo(page)
-                         : combo == QLatin1String("lteBand") ? lteBandCombo(page) : orderCombo(page);
+        QComboBox* box = combo == QLatin1String("band")      ? bandCombo(page)
+                         : combo == QLatin1String("lteBand") ? lteBandCombo(page)
+                                                             : orderCombo(page);
         QVERIFY(box);
         QCOMPARE(box->count(), shown);
         QCOMPARE(ConfigTestWarnings::containing(QStringLiteral("entries is refused")).isEmpty(), !refused);
@@ -142,7 +149,8 @@ private slots:
         QVERIFY(tab->findChild<QLayout*>("NetSettingUI_LayoutNetworkBottom"));
         QCOMPARE(page.find<QLabel>("NetSettingUI_LabelNetworkType")->text(), TestSupport::text("IDS_ORDER"));
         QCOMPARE(page.find<QLabel>("NetSettingUI_LabelBand")->text(), TestSupport::text("IDS_SETTING_STATIC_BAND"));
-        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelLteBand")->text(), TestSupport::text("IDS_SETTING_STATIC_LTEBAND"));
+        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelLteBand")->text(),
+                 TestSupport::text("IDS_SETTING_STATIC_LTEBAND"));
         QCOMPARE(applyButton(page)->text(), TestSupport::text("IDS_APPLY"));
     }
 
@@ -154,11 +162,11 @@ private slots:
                                     << QStringList{"IDS_ORDER_AUTO", "IDS_ORDER_LTE_PREFERRED", "IDS_ORDER_LTE_ONLY",
                                                    "IDS_ORDER_3G_PREFERRED", "IDS_ORDER_3G_ONLY"};
         QTest::newRow("syscfg orders") << "wcdma"
-                                       << QStringList{"IDS_ORDER_3G_PREFERRED", "IDS_ORDER_2G_PREFERRED", "IDS_ORDER_2G_ONLY",
-                                                      "IDS_ORDER_3G_ONLY"};
+                                       << QStringList{"IDS_ORDER_3G_PREFERRED", "IDS_ORDER_2G_PREFERRED",
+                                                      "IDS_ORDER_2G_ONLY", "IDS_ORDER_3G_ONLY"};
         QTest::newRow("td-scdma") << "tdscdma"
-                                  << QStringList{"IDS_ORDER_3G_PREFERRED", "IDS_ORDER_2G_PREFERRED", "IDS_ORDER_2G_ONLY",
-                                                 "IDS_ORDER_3G_ONLY"};
+                                  << QStringList{"IDS_ORDER_3G_PREFERRED", "IDS_ORDER_2G_PREFERRED",
+                                                 "IDS_ORDER_2G_ONLY", "IDS_ORDER_3G_ONLY"};
     }
     void orderComboOffersTheTableOfTheCard()
     {
@@ -181,7 +189,8 @@ private slots:
         PageHarness page;
         QVERIFY(page.open());
         QCOMPARE(comboTexts(orderCombo(page)),
-                 (QStringList{TestSupport::text("IDS_ORDER_AUTO"), TestSupport::text("IDS_ORDER_3G_PREFERRED"), TestSupport::text("IDS_ORDER_3G_ONLY")}));
+                 (QStringList{TestSupport::text("IDS_ORDER_AUTO"), TestSupport::text("IDS_ORDER_3G_PREFERRED"),
+                              TestSupport::text("IDS_ORDER_3G_ONLY")}));
     }
 
     void bandCombosShowTheCardsBands()
@@ -189,8 +198,8 @@ private slots:
         PageHarness page;
         QVERIFY(page.open());
         // The device's own lists, in name order; "All Bands" is translated.
-        QCOMPARE(comboTexts(bandCombo(page)),
-                 (QStringList{TestSupport::text("IDS_SETTING_ALL_BAND"), "GSM 1800", "GSM 900", "WCDMA 2100", "WCDMA 900"}));
+        QCOMPARE(comboTexts(bandCombo(page)), (QStringList{TestSupport::text("IDS_SETTING_ALL_BAND"), "GSM 1800",
+                                                           "GSM 900", "WCDMA 2100", "WCDMA 900"}));
         QCOMPARE(comboTexts(lteBandCombo(page)).size(), 5);
         QCOMPARE(lteBandCombo(page)->currentIndex(), 0);
         QVERIFY(bandCombo(page)->isVisible());
@@ -310,10 +319,10 @@ private slots:
         QTest::addColumn<quint64>("bandMask");
         QTest::addColumn<quint64>("lteBandMask");
         // LTE bands in name order: All Bands, Band 1, Band 20, Band 3, Band 7.
-        QTest::newRow("lte first, gsm 900, band 3") << "lte" << 1 << 2 << 3 << "030201" << Q_UINT64_C(0x300)
-                                                    << Q_UINT64_C(0x4);
-        QTest::newRow("lte only, band 20") << "lte" << 2 << 0 << 2 << "03" << Q_UINT64_C(0x3fffffff)
-                                           << Q_UINT64_C(0x80000);
+        QTest::newRow("lte first, gsm 900, band 3")
+            << "lte" << 1 << 2 << 3 << "030201" << Q_UINT64_C(0x300) << Q_UINT64_C(0x4);
+        QTest::newRow("lte only, band 20")
+            << "lte" << 2 << 0 << 2 << "03" << Q_UINT64_C(0x3fffffff) << Q_UINT64_C(0x80000);
         QTest::newRow("syscfg 2g only") << "wcdma" << 2 << 0 << -1 << "01" << Q_UINT64_C(0x3fffffff) << Q_UINT64_C(0);
         QTest::newRow("syscfg 2g first") << "wcdma" << 1 << 0 << -1 << "0102" << Q_UINT64_C(0x3fffffff)
                                          << Q_UINT64_C(0);
@@ -400,10 +409,22 @@ private slots:
         QTest::addColumn<bool>("dialShown");
         QTest::addColumn<bool>("roamChecked");
         QTest::addColumn<bool>("dialChecked");
-        QTest::newRow("not offered") << "" << "" << "" << "" << false << false << false << false;
-        QTest::newRow("offered, defaults") << "1" << "1" << "" << "" << true << true << true << false;
-        QTest::newRow("offered, stored") << "1" << "1" << "0" << "1" << true << true << false << true;
-        QTest::newRow("only roaming") << "1" << "0" << "FALSE" << "true" << true << false << true << false;
+        QTest::newRow("not offered") << ""
+                                     << ""
+                                     << ""
+                                     << "" << false << false << false << false;
+        QTest::newRow("offered, defaults") << "1"
+                                           << "1"
+                                           << ""
+                                           << "" << true << true << true << false;
+        QTest::newRow("offered, stored") << "1"
+                                         << "1"
+                                         << "0"
+                                         << "1" << true << true << false << true;
+        QTest::newRow("only roaming") << "1"
+                                      << "0"
+                                      << "FALSE"
+                                      << "true" << true << false << true << false;
     }
     void checkBoxesFollowTheHostSettings()
     {
@@ -475,8 +496,12 @@ private slots:
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("written");
-        QTest::newRow("lte order not in the table") << "lte" << "01" << "00";
-        QTest::newRow("syscfg order not in the table") << "wcdma" << "05" << "0201";
+        QTest::newRow("lte order not in the table") << "lte"
+                                                    << "01"
+                                                    << "00";
+        QTest::newRow("syscfg order not in the table") << "wcdma"
+                                                       << "05"
+                                                       << "0201";
     }
     void unknownCurrentOrderIsReplacedByTheFirstEntry()
     {

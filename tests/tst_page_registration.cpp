@@ -5,8 +5,8 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
-#include "HostTestHooks.h"
 #include "ConfigXml.h"
+#include "HostTestHooks.h"
 #include "KorvSimControl.h"
 #include "NetSettingTimings.h"
 #include "SiblingInterfaces.h"
@@ -16,12 +16,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QPainter>
-#include <QTabWidget>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -36,10 +36,10 @@ using Access = NetSettingPageTestAccess;
 // "function" items.
 QString registrationConfig(const ConfigXml::Switches& netsearch = {}, const ConfigXml::Switches& functions = {})
 {
-    return ConfigXml::commonModule(QStringLiteral("WCDMA"),
-                                   ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "0"}, {"NetSearch", "1"}})
-                                       + ConfigXml::switches(QStringLiteral("function"), functions)
-                                       + ConfigXml::switches(QStringLiteral("netsearch"), netsearch));
+    return ConfigXml::commonModule(
+        QStringLiteral("WCDMA"), ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "0"}, {"NetSearch", "1"}})
+                                     + ConfigXml::switches(QStringLiteral("function"), functions)
+                                     + ConfigXml::switches(QStringLiteral("netsearch"), netsearch));
 }
 
 ConfigXml::Switches failureReaction(const QString& value)
@@ -156,9 +156,10 @@ public:
     bool waitForOutcome()
     {
         return TestSupport::waitFor([] {
-            RegisterThread* thread = RegisterThread::GetInstance();
-            return thread && thread->isFinished();
-        }) && (PageHarness::settle(), true);
+                   RegisterThread* thread = RegisterThread::GetInstance();
+                   return thread && thread->isFinished();
+               })
+               && (PageHarness::settle(), true);
     }
 
 private:
@@ -273,8 +274,9 @@ void TestPageRegistration::searchShowsListAndSelectsRegisteredRow()
     QVERIFY(!Access::infoTimer(page.service())->isActive());
     QCOMPARE(SimCard::callCount("KORV_NetSrv_GetPLMNList"), 1);
     QCOMPARE(page.names(), kRowNames);
-    QCOMPARE(page.statuses(), (QStringList{TestSupport::text("IDS_NETSTATUS_ENABLE"), TestSupport::text("IDS_NETSTATUS_REGISTERED"),
-                                           TestSupport::text("IDS_NETSTATUS_FORBIDDEN")}));
+    QCOMPARE(page.statuses(),
+             (QStringList{TestSupport::text("IDS_NETSTATUS_ENABLE"), TestSupport::text("IDS_NETSTATUS_REGISTERED"),
+                          TestSupport::text("IDS_NETSTATUS_FORBIDDEN")}));
     for (int row = 0; row < 3; ++row) {
         QVERIFY(!(page.table()->item(row, 1)->flags() & Qt::ItemIsSelectable));
         // Rows are 16 pixels high unless the font needs more.
@@ -342,8 +344,7 @@ void TestPageRegistration::manualRegistrationSucceeds()
     QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
 
     // The success text closes by itself after the result time.
-    QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); },
-                                 NetSettingTimings::current().resultDialogMs * 10));
+    QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); }, NetSettingTimings::current().resultDialogMs * 10));
 }
 
 void TestPageRegistration::registeredOnlyRowReselectsCurrentNetwork()
@@ -438,14 +439,14 @@ void TestPageRegistration::failedWayBackShowsTimeout()
     QVERIFY(!page.registerButton()->isEnabled());
     QCOMPARE(page.table()->currentRow(), -1);
     page.harness().screenshot("registration_timeout", Access::infoDlg(page.service()));
-    QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); },
-                                 NetSettingTimings::current().resultDialogMs * 10));
+    QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); }, NetSettingTimings::current().resultDialogMs * 10));
 
     // The next failure asks again.
     SimCard::failNext("KORV_NetSrv_SelectCurPlmn");
     HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_SECOND});
     QVERIFY(page.registerOn(kBrightnetRow));
-    QCOMPARE(askedTexts(), (QStringList{TestSupport::text("IDS_REGISTER_FAILED"), TestSupport::text("IDS_REGISTER_FAILED")}));
+    QCOMPARE(askedTexts(),
+             (QStringList{TestSupport::text("IDS_REGISTER_FAILED"), TestSupport::text("IDS_REGISTER_FAILED")}));
 }
 
 void TestPageRegistration::cancelAtQuestionStaysOnFailedState()
@@ -476,12 +477,14 @@ void TestPageRegistration::failureReactions_data()
     QTest::addColumn<bool>("becomesAutomatic");
     QTest::addColumn<bool>("postsExit");
 
-    QTest::newRow("2, OK: automatic") << "2" << int(HOST_MSGBOX_FIRST) << "IDS_REGISTER_FAILED_TO_AUTO" << true << false;
-    QTest::newRow("2, Cancel: stays manual") << "2" << int(HOST_MSGBOX_SECOND) << "IDS_REGISTER_FAILED_TO_AUTO" << false
-                                             << false;
-    QTest::newRow("4, OK: exit posted") << "4" << int(HOST_MSGBOX_FIRST) << "IDS_REGISTER_FAILED_TO_EXIT" << false << true;
-    QTest::newRow("4, Cancel: nothing posted") << "4" << int(HOST_MSGBOX_SECOND) << "IDS_REGISTER_FAILED_TO_EXIT" << false
-                                               << false;
+    QTest::newRow("2, OK: automatic") << "2" << int(HOST_MSGBOX_FIRST) << "IDS_REGISTER_FAILED_TO_AUTO" << true
+                                      << false;
+    QTest::newRow("2, Cancel: stays manual")
+        << "2" << int(HOST_MSGBOX_SECOND) << "IDS_REGISTER_FAILED_TO_AUTO" << false << false;
+    QTest::newRow("4, OK: exit posted") << "4" << int(HOST_MSGBOX_FIRST) << "IDS_REGISTER_FAILED_TO_EXIT" << false
+                                        << true;
+    QTest::newRow("4, Cancel: nothing posted")
+        << "4" << int(HOST_MSGBOX_SECOND) << "IDS_REGISTER_FAILED_TO_EXIT" << false << false;
     QTest::newRow("1: nothing asked") << "1" << 0 << "" << false << false;
     QTest::newRow("7 counts as 1") << "7" << 0 << "" << false << false;
 }
@@ -525,7 +528,8 @@ void TestPageRegistration::failureReactions()
     if (becomesAutomatic) {
         QCOMPARE(lastSelectedMode(), 0);
         QCOMPARE(SimCard::get("regMode").toInt(), 0);
-        QVERIFY(TestSupport::waitFor([] { return SimCard::get("registeredCode").toString() == QLatin1String("00102"); }));
+        QVERIFY(
+            TestSupport::waitFor([] { return SimCard::get("registeredCode").toString() == QLatin1String("00102"); }));
         QCOMPARE(page.table()->rowCount(), 0);
         QVERIFY(!page.table()->isEnabled());
     } else {
@@ -552,8 +556,7 @@ void TestPageRegistration::separationForcesAndRestoresOrder()
     QFETCH(bool, fails);
 
     TestSupport::resetEnvironment(QStringLiteral("lte"));
-    TestSupport::usePluginConfig(
-        registrationConfig(failureReaction("1"), {{"2G3GSEPARATE", "1"}}));
+    TestSupport::usePluginConfig(registrationConfig(failureReaction("1"), {{"2G3GSEPARATE", "1"}}));
     setUpCard(0);
     const QString before = SimCard::get("acqOrderCode").toString();
     QVERIFY(before != forcedOrder);

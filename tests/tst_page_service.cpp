@@ -24,7 +24,10 @@ namespace
 class FocusProbe : public GridDelegateLayout
 {
 public:
-    void draw(QPainter* painter, const QStyleOptionViewItem& option) const { drawFocus(painter, option, QRect(0, 0, 5, 5)); }
+    void draw(QPainter* painter, const QStyleOptionViewItem& option) const
+    {
+        drawFocus(painter, option, QRect(0, 0, 5, 5));
+    }
 };
 }
 
@@ -78,8 +81,8 @@ private slots:
         QTest::addColumn<int>("netSelect");
         QTest::addColumn<QStringList>("tabKeys");
         QTest::addColumn<bool>("content");
-        QTest::newRow("both tabs") << "lte" << 1 << 1 << 1 << QStringList{"IDS_NET_SELECT", "IDS_SETTING_STATIC_GROUP_SEARCH"}
-                                   << true;
+        QTest::newRow("both tabs") << "lte" << 1 << 1 << 1
+                                   << QStringList{"IDS_NET_SELECT", "IDS_SETTING_STATIC_GROUP_SEARCH"} << true;
         QTest::newRow("search only") << "lte" << 0 << 1 << 1 << QStringList{"IDS_SETTING_STATIC_GROUP_SEARCH"} << true;
         QTest::newRow("network type only") << "wcdma" << 1 << 0 << 0 << QStringList{"IDS_NET_SELECT"} << true;
         QTest::newRow("visibility 2 counts") << "lte" << 2 << 0 << 0 << QStringList{"IDS_NET_SELECT"} << true;
@@ -155,7 +158,8 @@ private slots:
         PageHarness page;
         QVERIFY(page.open());
         QCOMPARE(Access::productType(page.service()), int(PRODUCT_TYPE_UNKNOWN));
-        QCOMPARE(tabTexts(tabs(page)), (QStringList{TestSupport::text("IDS_NET_SELECT"), TestSupport::text("IDS_SETTING_STATIC_GROUP_SEARCH")}));
+        QCOMPARE(tabTexts(tabs(page)), (QStringList{TestSupport::text("IDS_NET_SELECT"),
+                                                    TestSupport::text("IDS_SETTING_STATIC_GROUP_SEARCH")}));
         // The tab is filled like a WCDMA card's.
         QCOMPARE(orderCombo(page)->count(), 5);
         QVERIFY(orderCombo(page)->isEnabled());
@@ -468,15 +472,19 @@ private slots:
         QCOMPARE(page.notify(HOST_MSG_LANGUAGE_CHANGED), 0);
 
         QVERIFY(TestSupport::text("IDS_NET_SELECT") != englishTab);
-        QCOMPARE(tabTexts(tabs(page)), (QStringList{TestSupport::text("IDS_NET_SELECT"), TestSupport::text("IDS_SETTING_STATIC_GROUP_SEARCH")}));
+        QCOMPARE(tabTexts(tabs(page)), (QStringList{TestSupport::text("IDS_NET_SELECT"),
+                                                    TestSupport::text("IDS_SETTING_STATIC_GROUP_SEARCH")}));
         QCOMPARE(applyButton(page)->text(), TestSupport::text("IDS_APPLY"));
         QCOMPARE(page.find<QLabel>("NetSettingUI_LabelNetworkType")->text(), TestSupport::text("IDS_ORDER"));
         QCOMPARE(page.find<QLabel>("NetSettingUI_LabelBand")->text(), TestSupport::text("IDS_SETTING_STATIC_BAND"));
-        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelLteBand")->text(), TestSupport::text("IDS_SETTING_STATIC_LTEBAND"));
+        QCOMPARE(page.find<QLabel>("NetSettingUI_LabelLteBand")->text(),
+                 TestSupport::text("IDS_SETTING_STATIC_LTEBAND"));
         QCOMPARE(page.find<QCheckBox>("NetSettingUI_CheckBoxRoaming")->text(), TestSupport::text("IDS_ROAM"));
-        QCOMPARE(page.find<QCheckBox>("NetSettingUI_CheckBoxDialup")->text(), TestSupport::text("IDS_AUTODIAL_ON_START"));
+        QCOMPARE(page.find<QCheckBox>("NetSettingUI_CheckBoxDialup")->text(),
+                 TestSupport::text("IDS_AUTODIAL_ON_START"));
         QCOMPARE(page.find<QAbstractButton>("NetSettingUI_ButtonRefresh")->text(), TestSupport::text("IDS_REFRESH"));
-        QCOMPARE(page.find<QAbstractButton>("NetSettingUI_ButtonRegiste")->text(), TestSupport::text("IDS_SETTING_BUTTON_REGISTER"));
+        QCOMPARE(page.find<QAbstractButton>("NetSettingUI_ButtonRegiste")->text(),
+                 TestSupport::text("IDS_SETTING_BUTTON_REGISTER"));
         QCOMPARE(page.find<QAbstractButton>("NetSettingUI_RadioButtonAuto")->text(),
                  TestSupport::text("IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO"));
         QCOMPARE(page.find<QAbstractButton>("NetSettingUI_RadioButtonManual")->text(),
@@ -485,7 +493,8 @@ private slots:
         QCOMPARE(table->horizontalHeaderItem(0)->text(), TestSupport::text("IDS_SETTING_TRADE_NAME"));
         QCOMPARE(table->horizontalHeaderItem(1)->text(), TestSupport::text("IDS_NETSTATUS"));
         QCOMPARE(orderCombo(page)->itemText(0), TestSupport::text("IDS_ORDER_AUTO"));
-        QCOMPARE(page.find<QComboBox>("NetSettingUI_ComboBoxBandSelect")->itemText(0), TestSupport::text("IDS_SETTING_ALL_BAND"));
+        QCOMPARE(page.find<QComboBox>("NetSettingUI_ComboBoxBandSelect")->itemText(0),
+                 TestSupport::text("IDS_SETTING_ALL_BAND"));
         QCOMPARE(page.queryModuleName(), TestSupport::text("IDS_SETTING_NAME"));
         page.screenshot("lte_zh_CN");
         Change::SetLanguage("en");

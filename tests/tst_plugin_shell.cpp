@@ -200,11 +200,10 @@ void TestPluginShell::castTable()
     QFETCH(QByteArray, name);
     QFETCH(QString, part);
     CNetSettingUIPlugin* shell = plugin();
-    const QHash<QString, void*> parts = {
-        {QStringLiteral("object"), static_cast<void*>(shell)},
-        {QStringLiteral("ui"), static_cast<void*>(static_cast<IUIPlugin*>(shell))},
-        {QStringLiteral("notify"), static_cast<void*>(static_cast<INotify*>(shell))},
-        {QStringLiteral("none"), nullptr}};
+    const QHash<QString, void*> parts = {{QStringLiteral("object"), static_cast<void*>(shell)},
+                                         {QStringLiteral("ui"), static_cast<void*>(static_cast<IUIPlugin*>(shell))},
+                                         {QStringLiteral("notify"), static_cast<void*>(static_cast<INotify*>(shell))},
+                                         {QStringLiteral("none"), nullptr}};
     QVERIFY(parts.value(QStringLiteral("ui")) != parts.value(QStringLiteral("notify")));
     QCOMPARE(shell->qt_metacast(name.constData()), parts.value(part));
 }

@@ -252,7 +252,8 @@ void TestShippedConfig::lteCard()
 void TestShippedConfig::tdscdmaCard()
 {
     loadFor("tdscdma");
-    QCOMPARE(entries(config()->GetPageList()), (QStringList{"BandVisible=0", "NetSearch=1", "NetSelect=0", "NetType=1"}));
+    QCOMPARE(entries(config()->GetPageList()),
+             (QStringList{"BandVisible=0", "NetSearch=1", "NetSelect=0", "NetType=1"}));
     QCOMPARE(valuesOf(config()->GetNetworkAccOrder()), (QStringList{"2", "1", "E", "D"}));
     QCOMPARE(config()->GetNetworkAccOrder()->first().strLangID, QStringLiteral("IDS_ORDER_TDSCDMA_PREFERRED"));
     QVERIFY(config()->GetBandList(nullptr)->isEmpty());

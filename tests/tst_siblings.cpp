@@ -101,8 +101,7 @@ void TestSiblings::cleanup()
     delete m_subscriber;
     delete m_bystander;
     m_subscriber = m_bystander = nullptr;
-    if (INotifyService* service = notifyService())
-    {
+    if (INotifyService* service = notifyService()) {
         for (const auto& registration : StandInSiblings::registrations())
             service->UnRegisterNotify(registration.first, registration.second);
     }

@@ -143,7 +143,7 @@ QString currentCode()
 bool useProfile(const QString& profile)
 {
     return SimCard::loadProfile(profile) && SimCard::set("searchDelayMs", 20) && SimCard::set("registerDelayMs", 20)
-        && SimCard::set("initDelayMs", 20);
+           && SimCard::set("initDelayMs", 20);
 }
 
 QString text(const QByteArray& bytes, int offset, int size)
@@ -247,11 +247,21 @@ void TestSimCard::profilesCarryTheFixedNames_data()
     QTest::addColumn<int>("productType");
     QTest::addColumn<bool>("multiMode");
     QTest::addColumn<bool>("lteOrders");
-    QTest::newRow("wcdma") << "wcdma" << "KV-W210" << "KV_STANDARD" << 0 << false << false;
-    QTest::newRow("lte") << "lte" << "KV-L520" << "KV_OPALTEL" << 0 << false << true;
-    QTest::newRow("tdscdma") << "tdscdma" << "KV-T310" << "KV_STANDARD" << 2 << false << false;
-    QTest::newRow("cdma") << "cdma" << "KV-C150" << "KV_STANDARD" << 1 << false << true;
-    QTest::newRow("multimode") << "multimode" << "KV-M800" << "KV_BRIGHTNET" << 0 << true << true;
+    QTest::newRow("wcdma") << "wcdma"
+                           << "KV-W210"
+                           << "KV_STANDARD" << 0 << false << false;
+    QTest::newRow("lte") << "lte"
+                         << "KV-L520"
+                         << "KV_OPALTEL" << 0 << false << true;
+    QTest::newRow("tdscdma") << "tdscdma"
+                             << "KV-T310"
+                             << "KV_STANDARD" << 2 << false << false;
+    QTest::newRow("cdma") << "cdma"
+                          << "KV-C150"
+                          << "KV_STANDARD" << 1 << false << true;
+    QTest::newRow("multimode") << "multimode"
+                               << "KV-M800"
+                               << "KV_BRIGHTNET" << 0 << true << true;
 }
 
 void TestSimCard::profilesCarryTheFixedNames()
@@ -290,8 +300,7 @@ void TestSimCard::profilesCarryTheFixedNames()
     const QVariantList networks = SimCard::get("networks").toList();
     QVERIFY(networks.size() >= 4 && networks.size() <= 6);
     int current = 0;
-    for (const QVariant& network : networks)
-    {
+    for (const QVariant& network : networks) {
         const QString code = network.toMap().value("code").toString();
         QVERIFY2(code.startsWith("001") || code.startsWith("999"), qPrintable(code));
         current += network.toMap().value("status").toInt() == KORV_PLMN_STATUS_CURRENT;
@@ -371,14 +380,14 @@ void TestSimCard::namesAreCutToTheirBuffers()
 void TestSimCard::stateKeysRoundTrip()
 {
     QVERIFY(useProfile("multimode"));
-    const QStringList keys = {"present", "deviceName", "customizeName", "productType", "devStatus",
-                              "simStatus", "pinReady", "cardLock", "rfSwitch", "connections",
-                              "multiMode", "modes", "currentMode", "bands", "lteBands", "lteOrders",
-                              "acqOrderCode", "band", "lteBand", "supportedOrders", "cdmaPrefMode",
-                              "networks", "pnn", "homeNetwork", "registeredCode", "registeredAct",
-                              "regMode", "srvStatus", "searchDelayMs", "registerDelayMs", "initDelayMs"};
-    for (const QString& key : keys)
-    {
+    const QStringList keys = {"present",       "deviceName",   "customizeName", "productType",   "devStatus",
+                              "simStatus",     "pinReady",     "cardLock",      "rfSwitch",      "connections",
+                              "multiMode",     "modes",        "currentMode",   "bands",         "lteBands",
+                              "lteOrders",     "acqOrderCode", "band",          "lteBand",       "supportedOrders",
+                              "cdmaPrefMode",  "networks",     "pnn",           "homeNetwork",   "registeredCode",
+                              "registeredAct", "regMode",      "srvStatus",     "searchDelayMs", "registerDelayMs",
+                              "initDelayMs"};
+    for (const QString& key : keys) {
         const QVariant value = SimCard::get(key);
         QVERIFY2(value.isValid(), qPrintable(key));
         QVERIFY2(SimCard::set(key, value), qPrintable(key));
@@ -430,8 +439,7 @@ void TestSimCard::listEntriesThatDoNotFitAreRefused()
         {"networks", QVariantList{QVariantMap{{"code", "00104"}, {"act", 2}, {"status", "x"}}}},
         {"pnn", QVariantList{name, QVariantMap{{"code", "00104"}}}},
     };
-    for (const auto& entry : refused)
-    {
+    for (const auto& entry : refused) {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot set"));
         QVERIFY2(!SimCard::set(entry.key, entry.value), entry.key);
     }
@@ -444,7 +452,8 @@ void TestSimCard::listEntriesThatDoNotFitAreRefused()
     QCOMPARE(SimCard::get("bands").toList(), QVariantList{band});
     QVERIFY(SimCard::set("networks", QVariantList{network}));
     QCOMPARE(SimCard::get("networks").toList().size(), 1);
-    QCOMPARE(SimCard::get("networks").toList().first().toMap().value("status").toInt(), int(KORV_PLMN_STATUS_AVAILABLE));
+    QCOMPARE(SimCard::get("networks").toList().first().toMap().value("status").toInt(),
+             int(KORV_PLMN_STATUS_AVAILABLE));
     QVERIFY(SimCard::set("pnn", QVariantList{name}));
     QCOMPARE(SimCard::get("pnn").toList(), QVariantList{name});
 }
@@ -550,8 +559,9 @@ void TestSimCard::foreignListIsNotFreed()
 
 void TestSimCard::pnnListAllocatedAndReleased()
 {
-    QVERIFY(SimCard::set("pnn", QVariantList{QVariantMap{{"code", "00101"}, {"name", QString::fromUtf8("Opal Télécom")}},
-                                             QVariantMap{{"code", "99901"}, {"name", QString(500, 'N')}}}));
+    QVERIFY(
+        SimCard::set("pnn", QVariantList{QVariantMap{{"code", "00101"}, {"name", QString::fromUtf8("Opal Télécom")}},
+                                         QVariantMap{{"code", "99901"}, {"name", QString(500, 'N')}}}));
     _KORV_ST_PNNLIST list{};
     QCOMPARE(KORV_NetSrv_GetPnnList(&list), 0);
     QCOMPARE(list.ulCount, 2u);
@@ -768,8 +778,7 @@ void TestSimCard::searchPayloadLayout()
         {"00101", 0, 1, "Opal", "Opal Telecom"},          {"00102", 2, 1, "Brightnet", "Brightnet Mobile"},
         {"00102", 7, 1, "Brightnet", "Brightnet Mobile"}, {"99901", 0, 3, "Northwind", "Northwind Mobile"},
     };
-    for (int i = 0; i < 6; ++i)
-    {
+    for (int i = 0; i < 6; ++i) {
         const int entry = 8 + 148 * i;
         QCOMPARE(text(bytes, entry, 8), QLatin1String(expected[i].code));
         QCOMPARE(int(uchar(bytes[entry + 8])), expected[i].act);
@@ -810,16 +819,26 @@ void TestSimCard::registration_data()
     QTest::addColumn<QString>("expectedCode");
     QTest::addColumn<int>("expectedAct");
     // The lte card starts registered on 00101 (LTE).
-    QTest::newRow("visible on UTRAN") << "00" << "00102" << 2 << true << "00102" << 2;
-    QTest::newRow("any technology takes the best") << "00" << "00102" << 1 << true << "00102" << 7;
-    QTest::newRow("unknown technology value means any") << "030201" << "00102" << 3 << true << "00102" << 7;
-    QTest::newRow("order prefers UTRAN") << "0201" << "00101" << 1 << true << "00101" << 2;
-    QTest::newRow("forbidden") << "00" << "99901" << 0 << false << "00101" << 7;
-    QTest::newRow("absent") << "00" << "00199" << 1 << false << "00101" << 7;
-    QTest::newRow("not on that technology") << "00" << "00102" << 0 << false << "00101" << 7;
-    QTest::newRow("order 01 forbids UTRAN") << "01" << "00102" << 2 << false << "00101" << 7;
-    QTest::newRow("order 02 forbids LTE") << "02" << "00102" << 7 << false << "00101" << 7;
-    QTest::newRow("order 03 allows LTE") << "03" << "00102" << 1 << true << "00102" << 7;
+    QTest::newRow("visible on UTRAN") << "00"
+                                      << "00102" << 2 << true << "00102" << 2;
+    QTest::newRow("any technology takes the best") << "00"
+                                                   << "00102" << 1 << true << "00102" << 7;
+    QTest::newRow("unknown technology value means any") << "030201"
+                                                        << "00102" << 3 << true << "00102" << 7;
+    QTest::newRow("order prefers UTRAN") << "0201"
+                                         << "00101" << 1 << true << "00101" << 2;
+    QTest::newRow("forbidden") << "00"
+                               << "99901" << 0 << false << "00101" << 7;
+    QTest::newRow("absent") << "00"
+                            << "00199" << 1 << false << "00101" << 7;
+    QTest::newRow("not on that technology") << "00"
+                                            << "00102" << 0 << false << "00101" << 7;
+    QTest::newRow("order 01 forbids UTRAN") << "01"
+                                            << "00102" << 2 << false << "00101" << 7;
+    QTest::newRow("order 02 forbids LTE") << "02"
+                                          << "00102" << 7 << false << "00101" << 7;
+    QTest::newRow("order 03 allows LTE") << "03"
+                                         << "00102" << 1 << true << "00102" << 7;
 }
 
 void TestSimCard::registration()
@@ -842,8 +861,8 @@ void TestSimCard::registration()
     QCOMPARE(QString::fromLatin1(plmn.szNumeric), expectedCode);
     QCOMPARE(int(plmn.ucAccessTech), expectedAct);
     QCOMPARE(mode, registers ? int(KORV_REGMODE_MANUAL) : int(KORV_REGMODE_AUTO));
-    QCOMPARE(QString::fromLatin1(plmn.szLongName), expectedCode == "00101" ? QStringLiteral("Opal Telecom")
-                                                                           : QStringLiteral("Brightnet Mobile"));
+    QCOMPARE(QString::fromLatin1(plmn.szLongName),
+             expectedCode == "00101" ? QStringLiteral("Opal Telecom") : QStringLiteral("Brightnet Mobile"));
     int status = 0;
     QCOMPARE(KORV_NetSrv_GetSrvStatus(&status), 0);
     QCOMPARE(status, int(KORV_SRV_STATUS_REGISTERED));
@@ -952,8 +971,7 @@ void TestSimCard::eventsArriveOnOneLibraryThread()
     SimCard::flushEvents();
     QList<Delivery> all = g_netEvents.all() + g_initEvents.all() + g_mgrEvents.all();
     QCOMPARE(all.size(), 4);
-    for (const Delivery& delivery : all)
-    {
+    for (const Delivery& delivery : all) {
         QVERIFY(delivery.thread != QThread::currentThreadId());
         QCOMPARE(delivery.thread, all.first().thread);
     }
@@ -1161,11 +1179,9 @@ void TestSimCard::concurrentCallers()
 {
     std::atomic<bool> failed{false};
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-    {
+    for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &failed] {
-            for (int i = 0; i < 200; ++i)
-            {
+            for (int i = 0; i < 200; ++i) {
                 int status = 0;
                 if (KORV_DevSrv_GetDevStatus(&status) != 0 || status != KORV_DEV_STATUS_READY)
                     failed = true;
@@ -1178,8 +1194,7 @@ void TestSimCard::concurrentCallers()
                 KORV_NetSrv_SelectCurPlmn(KORV_REGMODE_MANUAL, plmnRecord(i % 2 ? "00101" : "00102", 1));
                 currentCode();
                 KORV_NetSrv_GetPLMNList();
-                if (i % 50 == 0)
-                {
+                if (i % 50 == 0) {
                     KORV_NetSrv_RegisterNetSrvEvent(onSlowEvent);
                     KORV_NetSrv_UnRegisterNetSrvEvent(onSlowEvent);
                 }

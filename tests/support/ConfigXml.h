@@ -66,7 +66,8 @@ inline QString switches(const QString& tag, const Switches& entries)
 {
     QString xml = QStringLiteral("<%1>").arg(tag);
     for (const auto& entry : entries)
-        xml += QStringLiteral("<item name=\"%1\" value=\"%2\"/>").arg(entry.first.toHtmlEscaped(), entry.second.toHtmlEscaped());
+        xml += QStringLiteral("<item name=\"%1\" value=\"%2\"/>")
+                   .arg(entry.first.toHtmlEscaped(), entry.second.toHtmlEscaped());
     return xml + QStringLiteral("</%1>").arg(tag);
 }
 

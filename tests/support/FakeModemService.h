@@ -50,8 +50,8 @@ private:
 class FakeModemService
 {
 public:
-    static const char* const serviceName;   // the modem service's bus name
-    static const char* const controlName;   // the control interface's name and interface
+    static const char* const serviceName; // the modem service's bus name
+    static const char* const controlName; // the control interface's name and interface
     static const char* const controlPath;
 
     explicit FakeModemService(const PrivateBus& bus) : m_bus(bus) {}

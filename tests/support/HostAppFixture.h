@@ -52,7 +52,8 @@ public:
     DevicePanel* panel() const { return m_app.devicePanel(); }
 
     // The first widget of that object name in any window of the process.
-    template <class T> T* find(const QString& name) const
+    template <class T>
+    T* find(const QString& name) const
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->objectName() == name && qobject_cast<T*>(window))

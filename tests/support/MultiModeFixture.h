@@ -53,14 +53,22 @@ inline QString config(bool netType = true, bool netSearch = true, bool netSelect
 inline QString orderCodeOf(_CARDMODE mode)
 {
     switch (mode) {
-    case CARDMODE_GLOBAL: return QStringLiteral("00");
-    case CARDMODE_GSM: return QStringLiteral("01");
-    case CARDMODE_CDMA: return QStringLiteral("0407");
-    case CARDMODE_WCDMA: return QStringLiteral("0201");
-    case CARDMODE_TD_SCDMA: return QStringLiteral("05");
-    case CARDMODE_WIMAX: return QStringLiteral("06");
-    case CARDMODE_LTE: return QStringLiteral("030201");
-    default: return QStringLiteral("99");
+    case CARDMODE_GLOBAL:
+        return QStringLiteral("00");
+    case CARDMODE_GSM:
+        return QStringLiteral("01");
+    case CARDMODE_CDMA:
+        return QStringLiteral("0407");
+    case CARDMODE_WCDMA:
+        return QStringLiteral("0201");
+    case CARDMODE_TD_SCDMA:
+        return QStringLiteral("05");
+    case CARDMODE_WIMAX:
+        return QStringLiteral("06");
+    case CARDMODE_LTE:
+        return QStringLiteral("030201");
+    default:
+        return QStringLiteral("99");
     }
 }
 

@@ -24,7 +24,7 @@ public:
     // The host setting keys the logic reads after Init.
     static QStringList settingNames(NetSettingUILogic* logic)
     {
-        return {logic->m_strImsiRoam, logic->m_strRoamingCheck, logic->m_strEnable,          logic->m_strTrue,
+        return {logic->m_strImsiRoam, logic->m_strRoamingCheck,    logic->m_strEnable,   logic->m_strTrue,
                 logic->m_strFalse,    logic->m_strAutoDialOnStart, logic->m_strCheckbox, logic->m_strOne};
     }
 

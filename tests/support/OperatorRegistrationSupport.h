@@ -39,10 +39,10 @@ inline QString pluginConfig(const QMap<QString, int>& functions, const QMap<QStr
             entries.append({it.key(), QString::number(it.value())});
         return entries;
     };
-    return ConfigXml::commonModule(QStringLiteral("WCDMA"),
-                                   ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "1"}, {"NetSearch", "1"}})
-                                       + ConfigXml::switches(QStringLiteral("function"), switchesOf(functions))
-                                       + ConfigXml::switches(QStringLiteral("netsearch"), switchesOf(netSearch)));
+    return ConfigXml::commonModule(
+        QStringLiteral("WCDMA"), ConfigXml::switches(QStringLiteral("visible"), {{"NetType", "1"}, {"NetSearch", "1"}})
+                                     + ConfigXml::switches(QStringLiteral("function"), switchesOf(functions))
+                                     + ConfigXml::switches(QStringLiteral("netsearch"), switchesOf(netSearch)));
 }
 
 // The LTE card answering a search and a registration within 50 ms.

@@ -41,21 +41,21 @@ inline QString networkModule(const QString& kind, const Pages& pages)
 {
     const QString all = QStringLiteral("IDS_SETTING_ALL_BAND");
     return ConfigXml::module(
-        kind, ConfigXml::list(QStringLiteral("order"), {{"0", "2", "IDS_ORDER_3G_PREFERRED"},
-                                                        {"1", "1", "IDS_ORDER_2G_PREFERRED"},
-                                                        {"2", "d", "IDS_ORDER_2G_ONLY"},
-                                                        {"3", "e", "IDS_ORDER_3G_ONLY"}})
-                  + ConfigXml::list(QStringLiteral("lteorder"), {{"0", "00", "IDS_ORDER_AUTO"},
-                                                                 {"1", "030201", "IDS_ORDER_LTE_PREFERRED"},
-                                                                 {"2", "03", "IDS_ORDER_LTE_ONLY"},
-                                                                 {"3", "0201", "IDS_ORDER_3G_PREFERRED"},
-                                                                 {"4", "02", "IDS_ORDER_3G_ONLY"}})
-                  + ConfigXml::list(QStringLiteral("band"), {{"All Bands", "3fffffff", all}})
-                  + ConfigXml::list(QStringLiteral("lteband"), {{"All Bands", "7fffffffffffffff", all}})
-                  + ConfigXml::switches(QStringLiteral("visible"),
-                                        {{"NetType", QString::number(pages.netType)},
-                                         {"NetSearch", QString::number(pages.netSearch)},
-                                         {"BandVisible", QString::number(pages.bandVisible)}}));
+        kind,
+        ConfigXml::list(QStringLiteral("order"), {{"0", "2", "IDS_ORDER_3G_PREFERRED"},
+                                                  {"1", "1", "IDS_ORDER_2G_PREFERRED"},
+                                                  {"2", "d", "IDS_ORDER_2G_ONLY"},
+                                                  {"3", "e", "IDS_ORDER_3G_ONLY"}})
+            + ConfigXml::list(QStringLiteral("lteorder"), {{"0", "00", "IDS_ORDER_AUTO"},
+                                                           {"1", "030201", "IDS_ORDER_LTE_PREFERRED"},
+                                                           {"2", "03", "IDS_ORDER_LTE_ONLY"},
+                                                           {"3", "0201", "IDS_ORDER_3G_PREFERRED"},
+                                                           {"4", "02", "IDS_ORDER_3G_ONLY"}})
+            + ConfigXml::list(QStringLiteral("band"), {{"All Bands", "3fffffff", all}})
+            + ConfigXml::list(QStringLiteral("lteband"), {{"All Bands", "7fffffffffffffff", all}})
+            + ConfigXml::switches(QStringLiteral("visible"), {{"NetType", QString::number(pages.netType)},
+                                                              {"NetSearch", QString::number(pages.netSearch)},
+                                                              {"BandVisible", QString::number(pages.bandVisible)}}));
 }
 
 inline QString config(const Pages& pages = Pages())
@@ -65,9 +65,9 @@ inline QString config(const Pages& pages = Pages())
         ConfigXml::list(QStringLiteral("netselect"),
                         {{"1", "", "IDS_CDMA_ONLY"}, {"2", "", "IDS_EVDO_ONLY"}, {"3", "", "IDS_HYBRID"}})
             + ConfigXml::switches(QStringLiteral("visible"), {{"NetSelect", QString::number(pages.netSelect)}}));
-    return ConfigXml::document(ConfigXml::group(QStringLiteral("common"),
-                                                networkModule(QStringLiteral("WCDMA"), pages)
-                                                    + networkModule(QStringLiteral("TD-SCDMA"), pages) + cdma));
+    return ConfigXml::document(
+        ConfigXml::group(QStringLiteral("common"), networkModule(QStringLiteral("WCDMA"), pages)
+                                                       + networkModule(QStringLiteral("TD-SCDMA"), pages) + cdma));
 }
 
 inline QStringList comboTexts(QComboBox* combo)

@@ -9,8 +9,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QTest>
 
 extern "C" QObject* qt_plugin_instance();

@@ -109,12 +109,14 @@ public:
     // The page's main widget, or null.
     QWidget* mainWidget() const;
 
-    template <class T> T* find(const QString& name) const
+    template <class T>
+    T* find(const QString& name) const
     {
         const QList<T*> all = findAll<T>(name);
         return all.isEmpty() ? nullptr : all.first();
     }
-    template <class T> QList<T*> findAll(const QString& name) const
+    template <class T>
+    QList<T*> findAll(const QString& name) const
     {
         QList<T*> found;
         for (QWidget* root : searchRoots()) {
