@@ -18,9 +18,10 @@ packages=(
     # bus for them; python3 adds the Qt type annotations to the interface
     # files at build time.
     modemmanager-dev modemmanager dbus-daemon python3
-    # Fuzzing (libFuzzer), the configuration schema check, packaging, and a
-    # display for machines without one.
+    # Fuzzing (libFuzzer), the configuration schema check, packaging, a
+    # display for machines without one, and the format check.
     clang-14 libclang-rt-14-dev libxml2-utils lintian dpkg-dev fakeroot xvfb
+    clang-format
 )
 installed() {
     [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ]
