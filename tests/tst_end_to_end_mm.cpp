@@ -6,6 +6,7 @@
 #include "FakeModemService.h"
 #include "HostAppFixture.h"
 #include "KorvDeviceBackend.h"
+#include "KorvModemManagerControl.h"
 #include "ModemManagerDBusTypes.h"
 
 #include <ModemManager.h>
@@ -55,12 +56,12 @@ class TestEndToEndModemManager : public QObject
         m_fake->control(QStringLiteral("SetRecreateDelay"), {100u});
         // The old modem may still answer until the backend hears it go:
         // wait for the new one's arrival.
-        const int arrivals = DeviceBackend::arrivals();
+        const int arrivals = ModemManagerControl::arrivals();
         m_fake->control(QStringLiteral("RecreateModem"));
         const QString model = card("deviceName").remove(QLatin1Char('"'));
         return TestSupport::waitFor([&] {
-            return DeviceBackend::arrivals() > arrivals
-                   && DeviceBackend::modemState().value("device").startsWith(model);
+            return ModemManagerControl::arrivals() > arrivals
+                   && ModemManagerControl::modemState().value("device").startsWith(model);
         });
     }
 

@@ -5,6 +5,7 @@
 #include "CommonUtils.h"
 #include "FakeModemService.h"
 #include "KorvDeviceBackend.h"
+#include "KorvModemManagerControl.h"
 #include "ModemManagerDBusTypes.h"
 #include "korv_sdk.h"
 
@@ -194,13 +195,13 @@ class TestMmBackend : public QObject
         m_fake->control(QStringLiteral("SetRecreateDelay"), {100u});
         // The old modem may still answer until the backend hears it go:
         // wait for the new one's arrival.
-        const int arrivals = DeviceBackend::arrivals();
+        const int arrivals = ModemManagerControl::arrivals();
         m_fake->control(QStringLiteral("RecreateModem"));
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 5000) {
-            DeviceBackend::settle();
-            if (DeviceBackend::arrivals() > arrivals && deviceName() == expectedName)
+            ModemManagerControl::settle();
+            if (ModemManagerControl::arrivals() > arrivals && deviceName() == expectedName)
                 return true;
             QTest::qWait(50);
         }
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(m_fake->waitForService(true));
         QVERIFY2(useProfile(QStringLiteral("lte"), QStringLiteral("KV-L520")), qPrintable(m_fake->output()));
         // The arrival's events are delivered by now.
-        QVERIFY(DeviceBackend::settle());
+        QVERIFY(ModemManagerControl::settle());
         clearEvents();
         clearWarnings();
     }
@@ -323,7 +324,7 @@ private slots:
     void arrivalAndRemoval()
     {
         QFETCH(bool, serviceLeaves);
-        const int arrivals = DeviceBackend::arrivals();
+        const int arrivals = ModemManagerControl::arrivals();
         if (serviceLeaves)
             m_fake->control(QStringLiteral("LeaveBus"), {0u});
         else
@@ -341,7 +342,7 @@ private slots:
         QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_INIT_FINISH), 1);
         QCOMPARE(countOf(0, KORV_EVENT_DEV_DEVICE_INIT_FINISH), 1);
         QCOMPARE(deviceName(), QStringLiteral("KV-L520"));
-        QCOMPARE(DeviceBackend::arrivals(), arrivals + 1);
+        QCOMPARE(ModemManagerControl::arrivals(), arrivals + 1);
         for (const Event& event : events())
             QVERIFY(!event.onCallerThread);
     }
@@ -590,11 +591,11 @@ private slots:
         clearEvents();
         const QString before =
             m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
-        const int finished = DeviceBackend::modeChangesFinished();
+        const int finished = ModemManagerControl::modeChangesFinished();
         QCOMPARE(KORV_NetSrv_SetNetConfigurationEx(configWith("0407", kKeep, kKeep)), 0);
         QCOMPARE(lastArguments(QStringLiteral("SetCurrentCapabilities")).value(0).toUInt(),
                  uint(MM_MODEM_CAPABILITY_CDMA_EVDO));
-        QTRY_COMPARE(DeviceBackend::modeChangesFinished(), finished + 1);
+        QTRY_COMPARE(ModemManagerControl::modeChangesFinished(), finished + 1);
         QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_INIT_FINISH), 1);
         QCOMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_REMOVED), 0);
         const QString after =
@@ -699,18 +700,18 @@ private slots:
             ~Unset() { qunsetenv("CONNMGR_MODEM"); }
         } unset;
         qputenv("CONNMGR_MODEM", wanted.toUtf8());
-        const int arrivals = DeviceBackend::arrivals();
+        const int arrivals = ModemManagerControl::arrivals();
         m_fake->control(QStringLiteral("RecreateModem"));
         if (found) {
-            QTRY_VERIFY(DeviceBackend::arrivals() > arrivals);
+            QTRY_VERIFY(ModemManagerControl::arrivals() > arrivals);
             QCOMPARE(deviceName(), QStringLiteral("KV-L520"));
             return;
         }
         QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_REMOVED), 1);
         QTRY_VERIFY(m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path()
                     != QLatin1String("/"));
-        QVERIFY(DeviceBackend::settle());
-        QCOMPARE(DeviceBackend::arrivals(), arrivals);
+        QVERIFY(ModemManagerControl::settle());
+        QCOMPARE(ModemManagerControl::arrivals(), arrivals);
         QCOMPARE(deviceName(), QStringLiteral("<failed>"));
         QVERIFY(warned(QStringLiteral("GetDeviceName failed: no modem")));
     }

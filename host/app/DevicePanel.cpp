@@ -3,6 +3,7 @@
 #include "Change.h"
 #include "HostTexts.h"
 #include "KorvDeviceBackend.h"
+#include "KorvModemManagerControl.h"
 #include "KorvSimControl.h"
 #include "PluginHost.h"
 #include "SiblingInterfaces.h"
@@ -221,8 +222,8 @@ DevicePanel::DevicePanel(PluginHost* host, QWidget* parent)
     // A real modem is not played from here: only the host's side stays.
     for (QWidget* simulationOnly : m_simulationControls)
         simulationOnly->setVisible(m_simulated);
-    m_arrivals = DeviceBackend::arrivals();
-    m_modeChangesFinished = DeviceBackend::modeChangesFinished();
+    m_arrivals = ModemManagerControl::arrivals();
+    m_modeChangesFinished = ModemManagerControl::modeChangesFinished();
     retranslate();
     syncControlsFromCard();
     resetCallBaseline();
@@ -582,13 +583,13 @@ void DevicePanel::poll()
 // and of the end of a mode change from the modem's return (4101).
 void DevicePanel::watchModem()
 {
-    const int arrivals = DeviceBackend::arrivals();
+    const int arrivals = ModemManagerControl::arrivals();
     if (arrivals > m_arrivals) {
         log(QStringLiteral("modem: arrived"));
         m_host->notify(HOST_MSG_DEVICE_ARRIVAL);
     }
     m_arrivals = arrivals;
-    const int finished = DeviceBackend::modeChangesFinished();
+    const int finished = ModemManagerControl::modeChangesFinished();
     if (finished > m_modeChangesFinished && m_reportModeChanges->isChecked()) {
         log(QStringLiteral("modem: mode change finished"));
         sendModeChangeDone();
@@ -634,7 +635,7 @@ void DevicePanel::pollState()
 {
     m_backend->setText(hostText("IDS_HOST_PANEL_BACKEND").arg(DeviceBackend::description()));
     if (!m_simulated) {
-        const QMap<QString, QString> modem = DeviceBackend::modemState();
+        const QMap<QString, QString> modem = ModemManagerControl::modemState();
         for (auto label = m_stateLabels.begin(); label != m_stateLabels.end(); ++label)
             label.value()->setText(modem.value(label.key(), QStringLiteral("-")));
         return;

@@ -5,6 +5,7 @@
 #include "DevicePanel.h"
 #include "HostTexts.h"
 #include "KorvDeviceBackend.h"
+#include "KorvModemManagerControl.h"
 #include "KorvSimControl.h"
 #include "SettingsDialog.h"
 
@@ -250,7 +251,7 @@ void HostApplication::settle(int ms)
     clock.start();
     do {
         SimCard::flushEvents();
-        DeviceBackend::settle(ms);
+        ModemManagerControl::settle(ms);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     } while (clock.elapsed() < ms);

@@ -6,6 +6,8 @@
 
 #include "korv_sdk.h"
 
+#include <QString>
+
 // X(name, parameters, arguments) for every function of korv_sdk.h.
 #define KORV_DEVICE_FUNCTIONS(X)                                                                                       \
     X(KORV_DevSrv_GetDevStatus, (int* status), (status))                                                               \
@@ -57,6 +59,8 @@ KORV_DEVICE_FUNCTIONS(KORV_DECLARE_DEVICE_FUNCTION)
 namespace MmApi
 {
 KORV_DEVICE_FUNCTIONS(KORV_DECLARE_DEVICE_FUNCTION)
+// The modem served, for a person: "<path> (<model>)" or "no modem".
+QString modemDescription();
 }
 
 #endif

@@ -2,7 +2,6 @@
 // the process on the library's first use.
 #include "DeviceApi.h"
 #include "KorvDeviceBackend.h"
-#include "MmBackend.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -45,27 +44,7 @@ QString description()
 {
     if (!onModemManager())
         return QStringLiteral("simulated card");
-    return QStringLiteral("ModemManager: %1").arg(MmInternal::Backend::instance().modemDescription());
-}
-
-QMap<QString, QString> modemState()
-{
-    return onModemManager() ? MmInternal::Backend::instance().stateTexts() : QMap<QString, QString>();
-}
-
-int arrivals()
-{
-    return onModemManager() ? MmInternal::Backend::instance().arrivals() : 0;
-}
-
-int modeChangesFinished()
-{
-    return onModemManager() ? MmInternal::Backend::instance().modeChangesFinished() : 0;
-}
-
-bool settle(int timeoutMs)
-{
-    return onModemManager() ? MmInternal::Backend::instance().settle(timeoutMs) : true;
+    return QStringLiteral("ModemManager: %1").arg(MmApi::modemDescription());
 }
 }
 
