@@ -108,8 +108,6 @@ bool FakeModemService::start(const QString& profile)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
-    // The fake is the simulated card, whatever backend the tests choose.
-    environment.remove(QStringLiteral("CONNMGR_DEVICE"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(QStringLiteral(FAKE_MODEMMANAGER_EXE), {QStringLiteral("--profile"), profile});

@@ -1,5 +1,6 @@
 #include "FakeModemManager.h"
 
+#include "DeviceApi.h"
 #include "KorvSimControl.h"
 #include "SimModemMapping.h"
 #include "korv_sdk.h"
@@ -146,14 +147,14 @@ FakeModemManager::FakeModemManager(QObject* parent) : QObject(parent)
         refresh();
     });
 
-    KORV_NetSrv_RegisterNetSrvEvent(onLibraryEvent);
-    KORV_DevSrv_RegisterDevMgrCallback(onLibraryEvent);
+    SimApi::KORV_NetSrv_RegisterNetSrvEvent(onLibraryEvent);
+    SimApi::KORV_DevSrv_RegisterDevMgrCallback(onLibraryEvent);
 }
 
 FakeModemManager::~FakeModemManager()
 {
-    KORV_NetSrv_UnRegisterNetSrvEvent(onLibraryEvent);
-    KORV_DevSrv_UnRegisterDevMgrCallback(onLibraryEvent);
+    SimApi::KORV_NetSrv_UnRegisterNetSrvEvent(onLibraryEvent);
+    SimApi::KORV_DevSrv_UnRegisterDevMgrCallback(onLibraryEvent);
     g_instance = nullptr;
     if (m_onBus)
         QDBusConnection::disconnectFromBus(m_connectionName);
@@ -604,14 +605,14 @@ bool FakeModemManager::writeConfiguration(const QString& orderCode, unsigned lon
 {
     _KORV_ST_NETCONFIGURATIONEX config;
     std::memset(&config, 0, sizeof config);
-    if (KORV_NetSrv_GetNetConfigurationEx(&config) != 0)
+    if (SimApi::KORV_NetSrv_GetNetConfigurationEx(&config) != 0)
         return false;
     const QByteArray code = orderCode.toLatin1();
     std::memset(config.acqOrderCode, 0, sizeof config.acqOrderCode);
     std::memcpy(config.acqOrderCode, code.constData(), size_t(qMin(code.size(), int(sizeof config.acqOrderCode) - 1)));
     config.band = band;
     config.lteBand = lteBand;
-    return KORV_NetSrv_SetNetConfigurationEx(config) == 0;
+    return SimApi::KORV_NetSrv_SetNetConfigurationEx(config) == 0;
 }
 
 void FakeModemManager::handleModemCall(const QDBusMessage& message)
@@ -651,7 +652,7 @@ void FakeModemManager::setCurrentModes(const QDBusMessage& message, MmModes mode
         const int prefMode = cdmaPrefModeForModes(modes);
         if (!prefMode)
             replyError(message, coreError("Unsupported"), QStringLiteral("Mode combination not supported"));
-        else if (KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE(prefMode)) != 0)
+        else if (SimApi::KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE(prefMode)) != 0)
             replyError(message, coreError("Failed"), QStringLiteral("The card refused the preferred mode"));
         else
             reply(message);
@@ -722,7 +723,7 @@ void FakeModemManager::startScan(const QDBusMessage& message)
         });
         return;
     }
-    if (m_pendingScans.isEmpty() && KORV_NetSrv_GetPLMNList() != 0) {
+    if (m_pendingScans.isEmpty() && SimApi::KORV_NetSrv_GetPLMNList() != 0) {
         replyError(message, coreError("Failed"), QStringLiteral("The card refused the network search"));
         return;
     }
@@ -750,7 +751,7 @@ void FakeModemManager::startRegister(const QDBusMessage& message, const QString&
     std::memcpy(plmn.szNumeric, numeric.constData(), size_t(qMin(numeric.size(), int(sizeof plmn.szNumeric) - 1)));
     plmn.ucAccessTech = 1; // any technology: the service's Register names none
     const int mode = code.isEmpty() ? KORV_REGMODE_AUTO : KORV_REGMODE_MANUAL;
-    if (code.size() >= int(sizeof plmn.szNumeric) || KORV_NetSrv_SelectCurPlmn(mode, plmn) != 0) {
+    if (code.size() >= int(sizeof plmn.szNumeric) || SimApi::KORV_NetSrv_SelectCurPlmn(mode, plmn) != 0) {
         replyError(message, coreError("Failed"), QStringLiteral("The card refused the registration"));
         return;
     }

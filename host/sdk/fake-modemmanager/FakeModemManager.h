@@ -1,7 +1,7 @@
-// A stand-in of the modem service on D-Bus, backed by the simulated card of
-// libsdk.so.1: the service's bus name, object manager, modem, SIM and bearer
-// objects with their properties and PropertiesChanged, and the methods the
-// card model can carry out. A control object on its own connection and
+// A stand-in of the modem service on D-Bus, backed by the simulated card
+// (host/sdk/sim, linked in): the service's bus name, object manager, modem,
+// SIM and bearer objects with their properties and PropertiesChanged, and
+// the methods the card model can carry out. A control object on its own connection and
 // name (FakeControl.h) lets tests inject faults, unplug the modem, restart
 // the service and feed malformed answers.
 #ifndef FAKE_MODEM_MANAGER_H

@@ -1,9 +1,9 @@
 // fake-modemmanager --profile NAME|FILE
 //
-// Exports the simulated card of libsdk.so.1 as the modem service on the
-// system bus named by DBUS_SYSTEM_BUS_ADDRESS (tests point it at a private
-// bus), with the test-only control interface beside it. Exits 1 when the
-// profile or the bus is not there.
+// Exports the simulated card (linked in, not libsdk.so.1) as the modem
+// service on the system bus named by DBUS_SYSTEM_BUS_ADDRESS (tests point
+// it at a private bus), with the test-only control interface beside it.
+// Exits 1 when the profile or the bus is not there.
 #include "FakeControl.h"
 #include "FakeModemManager.h"
 #include "KorvSimControl.h"
@@ -15,10 +15,6 @@
 
 int main(int argc, char** argv)
 {
-    // The fake is the simulated card: the library chooses its backend at its
-    // first use, and a ModemManager backend here would talk to itself.
-    qunsetenv("CONNMGR_DEVICE");
-    qunsetenv("CONNMGR_MODEM");
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake modem service over the simulated data card"));

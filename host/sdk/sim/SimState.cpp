@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <functional>
 
@@ -298,12 +299,21 @@ const Key* findKey(const QString& name)
     return nullptr;
 }
 
+// The folder of the file this code lives in: libsdk.so.1, or a program that
+// links the card itself (the fake modem service). For a program dladdr
+// gives the name it was started by, perhaps found through PATH.
 QString libraryDirectory()
 {
     Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&libraryDirectory), &info) == 0 || !info.dli_fname)
+    link_map* object = nullptr;
+    const int found =
+        dladdr1(reinterpret_cast<void*>(&libraryDirectory), &info, reinterpret_cast<void**>(&object), RTLD_DL_LINKMAP);
+    if (found == 0 || !info.dli_fname || !object)
         return QString();
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    const bool inProgram = object->l_name[0] == '\0';
+    const QString file = inProgram ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()
+                                   : QString::fromLocal8Bit(info.dli_fname);
+    return QFileInfo(file).absolutePath();
 }
 }
 
