@@ -157,6 +157,7 @@ class TestSimCard : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -214,6 +215,16 @@ private slots:
     void settingsReachTheHostStore();
     void concurrentCallers();
 };
+
+// Before anything loads a profile, the first call finds the lte card ready,
+// though the library reads that profile only then.
+void TestSimCard::initTestCase()
+{
+    char name[25] = {};
+    QCOMPARE(KORV_DevSrv_GetDeviceName(name), 0);
+    QCOMPARE(QString::fromLatin1(name), QStringLiteral("KV-L520"));
+    QCOMPARE(SimCard::profileName(), QStringLiteral("lte"));
+}
 
 void TestSimCard::init()
 {

@@ -9,21 +9,46 @@
 
 namespace SimInternal
 {
-Sim::Sim()
-{
-    profile = QStringLiteral("lte");
-    if (!readProfile(profilePath(profile), card))
-        qWarning("simulated card: default profile \"lte\" not found, starting with an empty card");
-}
-
-Sim& Sim::instance()
+Sim& Sim::object()
 {
     static Sim sim;
     return sim;
 }
 
-// Every caller finds a ready card, even before anything else touched it.
-static const bool g_cardReadyAtLoad = (Sim::instance(), true);
+// Made while the library loads, before any caller's objects, so that it is
+// destroyed after them (its event thread stopped first). The profile is
+// read later: a process that never asks the card reads none.
+const bool Sim::s_madeAtLoad = (Sim::object(), true);
+static std::once_flag g_profileChosen;
+
+Sim& Sim::instance()
+{
+    Sim& sim = object();
+    std::call_once(g_profileChosen, [&sim] { sim.loadDefaultProfile(); });
+    return sim;
+}
+
+Sim& Sim::instanceLoading(const CardState& loaded, const QString& profileName)
+{
+    Sim& sim = object();
+    std::call_once(g_profileChosen, [&] { sim.start(loaded, profileName); });
+    return sim;
+}
+
+void Sim::loadDefaultProfile()
+{
+    CardState loaded;
+    if (!readProfile(profilePath(QStringLiteral("lte")), loaded))
+        qWarning("simulated card: default profile \"lte\" not found, starting with an empty card");
+    start(loaded, QStringLiteral("lte"));
+}
+
+void Sim::start(const CardState& loaded, const QString& profileName)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    card = loaded;
+    profile = profileName;
+}
 
 QString functionKey(const QString& function)
 {

@@ -97,7 +97,13 @@ enum CallbackKind
 class Sim
 {
 public:
+    // The card, with the default profile ("lte") read at its first use.
     static Sim& instance();
+    // The card for a profile load: when the load is the card's first use,
+    // `loaded` takes the default profile's place (which is then not read).
+    static Sim& instanceLoading(const CardState& loaded, const QString& profileName);
+    // The event thread alone, without reading a profile.
+    static EventLoop& eventLoop() { return object().loop; }
 
     std::mutex mutex;
     CardState card;
@@ -120,7 +126,12 @@ public:
     EventLoop loop;
 
 private:
-    Sim();
+    Sim() = default;
+    static Sim& object();
+    void loadDefaultProfile();
+    void start(const CardState& loaded, const QString& profileName);
+
+    static const bool s_madeAtLoad;
 };
 
 // The short name of a library function: "KORV_NetSrv_GetPLMNList" and

@@ -17,12 +17,13 @@ bool loadProfile(const QString& nameOrPath)
         qWarning("simulated card: profile \"%s\" not loaded", qPrintable(nameOrPath));
         return false;
     }
-    Sim& sim = Sim::instance();
+    const QString name = QFileInfo(path).completeBaseName();
+    Sim& sim = Sim::instanceLoading(loaded, name);
     sim.loop.clear();
     std::lock_guard<std::mutex> lock(sim.mutex);
     cancelPendingOperations(sim);
     sim.card = loaded;
-    sim.profile = QFileInfo(path).completeBaseName();
+    sim.profile = name;
     sim.calls.clear();
     sim.faults.clear();
     sim.records.clear();
@@ -130,7 +131,7 @@ int registeredCallbackCount()
 
 void flushEvents()
 {
-    Sim::instance().loop.flush();
+    Sim::eventLoop().flush();
 }
 
 int liveStorageCount()
