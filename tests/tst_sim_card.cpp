@@ -8,6 +8,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -169,6 +170,7 @@ private slots:
     void namesAreCutToTheirBuffers();
     void stateKeysRoundTrip();
     void unknownKeyIsRefused();
+    void linesGoOnTheLibraryCategory();
     void listEntriesThatDoNotFitAreRefused();
 
     void multiModeStatusTellsTheNeededSize();
@@ -427,6 +429,26 @@ void TestSimCard::unknownKeyIsRefused()
     QVERIFY(!SimCard::set("rfSwitch", QVariantList{1}));
     QCOMPARE(SimCard::get("rfSwitch").toList(), (QVariantList{1, 1}));
     QVERIFY(!SimCard::get("noSuchKey").isValid());
+}
+
+// The library's lines carry its category, so the logging rules switch them
+// like the plugin's.
+void TestSimCard::linesGoOnTheLibraryCategory()
+{
+    static QStringList categories;
+    categories.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            if (message.startsWith(QLatin1String("simulated card: cannot set")))
+                categories << QLatin1String(context.category);
+        });
+    SimCard::set("noSuchKey", 1);
+    QLoggingCategory::setFilterRules(QStringLiteral("connmgr.sdk.warning=false"));
+    SimCard::set("noSuchKey", 1);
+    QLoggingCategory::setFilterRules(QString());
+    SimCard::set("noSuchKey", 1);
+    qInstallMessageHandler(previous);
+    QCOMPARE(categories, (QStringList{"connmgr.sdk", "connmgr.sdk"}));
 }
 
 void TestSimCard::listEntriesThatDoNotFitAreRefused()

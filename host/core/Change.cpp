@@ -5,6 +5,7 @@
 #include "Change.h"
 
 #include "CommonUtils.h"
+#include "CoreLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,7 +112,7 @@ private:
                 if (translator->load(folder + QLatin1Char('/') + file))
                     m_translators.push_back(std::move(translator));
                 else
-                    qWarning("Change: cannot load %s/%s", qPrintable(folder), qPrintable(file));
+                    qCWarning(lcCore, "Change: cannot load %s/%s", qPrintable(folder), qPrintable(file));
             }
         }
         m_loadedLanguage = m_language;

@@ -1,6 +1,7 @@
 // Window, path, thread and text helpers of the host core library.
 #include "CommonUtils.h"
 
+#include "CoreLog.h"
 #include "SiblingInterfaces.h"
 #include "Startup.h"
 
@@ -77,15 +78,17 @@ QString CommonUtils::GetPluginLibraryPath()
 void CommonUtils::ThreadCountInc(const QString& sourceFile, const QString& function)
 {
     const int count = ++liveThreads;
-    qDebug("CommonUtils::ThreadCountInc: %s : %s : %d threads", qPrintable(sourceFile), qPrintable(function), count);
+    qCDebug(lcCore, "CommonUtils::ThreadCountInc: %s : %s : %d threads", qPrintable(sourceFile), qPrintable(function),
+            count);
 }
 
 void CommonUtils::ThreadCountDec(const QString& sourceFile, const QString& function)
 {
     const int count = --liveThreads;
-    qDebug("CommonUtils::ThreadCountDec: %s : %s : %d threads", qPrintable(sourceFile), qPrintable(function), count);
+    qCDebug(lcCore, "CommonUtils::ThreadCountDec: %s : %s : %d threads", qPrintable(sourceFile), qPrintable(function),
+            count);
     if (count < 0)
-        qWarning("CommonUtils::ThreadCountDec: more ends than starts");
+        qCWarning(lcCore, "CommonUtils::ThreadCountDec: more ends than starts");
 }
 
 int CommonUtils::ThreadCount()

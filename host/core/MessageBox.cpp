@@ -2,6 +2,7 @@
 #include "CommonUtils.h"
 
 #include "Change.h"
+#include "CoreLog.h"
 #include "HostTestHooks.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ bool canShowWidgets()
     if (qobject_cast<QApplication*>(QCoreApplication::instance())
         && QThread::currentThread() == QCoreApplication::instance()->thread())
         return true;
-    qWarning("CommonUtils::ShowMessage: no message box outside the GUI thread of a widget application");
+    qCWarning(lcCore, "CommonUtils::ShowMessage: no message box outside the GUI thread of a widget application");
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The host settings store: one INI file, read and written under a lock
 // because the simulated card stores settings from its own threads.
 #include "CommonUtils.h"
+#include "CoreLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,5 +57,5 @@ void CommonUtils::SetSettings(const QString& section, const QString& key, const 
     store.setValue(settingsKey(section, key), value);
     store.sync();
     if (store.status() != QSettings::NoError)
-        qWarning("CommonUtils::SetSettings: cannot write %s", qPrintable(path));
+        qCWarning(lcCore, "CommonUtils::SetSettings: cannot write %s", qPrintable(path));
 }

@@ -5,6 +5,7 @@
 // Where several providers list one network the primary one wins, else the
 // first. External entities are never resolved; oversized files are refused.
 #include "StatusBarOpListParse.h"
+#include "CoreLog.h"
 
 #include <QFile>
 #include <QReadLocker>
@@ -205,7 +206,7 @@ bool StatusBarOpListParse::store(const QString& path)
     QString problem;
     bool loaded = readDatabase(path, &content, &problem);
     if (!loaded) {
-        qWarning("StatusBarOpListParse: %s", qPrintable(problem));
+        qCWarning(lcCore, "StatusBarOpListParse: %s", qPrintable(problem));
     } else {
         QHash<QString, Entry> entries;
         DatabaseReader reader(content);
@@ -214,7 +215,8 @@ bool StatusBarOpListParse::store(const QString& path)
             for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
                 items.insert(it.key(), it->item);
         } else {
-            qWarning("StatusBarOpListParse: %s is not readable: %s", qPrintable(path), qPrintable(reader.error()));
+            qCWarning(lcCore, "StatusBarOpListParse: %s is not readable: %s", qPrintable(path),
+                      qPrintable(reader.error()));
         }
     }
     QWriteLocker lock(&tableLock());

@@ -2,6 +2,7 @@
 // the process on the library's first use.
 #include "DeviceApi.h"
 #include "KorvDeviceBackend.h"
+#include "SdkLog.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -12,12 +13,13 @@ DeviceBackend::Kind chooseBackend()
 {
     const QByteArray device = qgetenv("CONNMGR_DEVICE");
     if (device == "modemmanager") {
-        qInfo("device library: ModemManager backend");
+        qCInfo(lcSdk, "device library: ModemManager backend");
         return DeviceBackend::Kind::ModemManager;
     }
     if (!device.isEmpty() && device != "sim")
-        qWarning("device library: unknown CONNMGR_DEVICE \"%s\" (sim or modemmanager), using the simulated card",
-                 device.constData());
+        qCWarning(lcSdk,
+                  "device library: unknown CONNMGR_DEVICE \"%s\" (sim or modemmanager), using the simulated card",
+                  device.constData());
     return DeviceBackend::Kind::Simulated;
 }
 

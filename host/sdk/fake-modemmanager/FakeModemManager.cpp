@@ -10,6 +10,7 @@
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QLoggingCategory>
 
 #include <cstring>
 
@@ -17,6 +18,8 @@ using namespace SimModemMapping;
 
 namespace
 {
+Q_LOGGING_CATEGORY(lcFakeModem, "connmgr.fakemodem")
+
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
@@ -172,13 +175,13 @@ bool FakeModemManager::joinBus()
     m_connectionName = QStringLiteral("fake-modem-service-%1").arg(++generation);
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_connectionName);
     if (!bus.isConnected()) {
-        qWarning("fake-modemmanager: no system bus: %s", qPrintable(bus.lastError().message()));
+        qCWarning(lcFakeModem, "fake-modemmanager: no system bus: %s", qPrintable(bus.lastError().message()));
         return false;
     }
     if (!m_tree)
         m_tree = new Tree(this);
     if (!bus.registerVirtualObject(kRoot, m_tree, QDBusConnection::SubPath)) {
-        qWarning("fake-modemmanager: cannot export %s", qPrintable(kRoot));
+        qCWarning(lcFakeModem, "fake-modemmanager: cannot export %s", qPrintable(kRoot));
         return false;
     }
     m_onBus = true;
@@ -186,7 +189,8 @@ bool FakeModemManager::joinBus()
     m_modemIndex = 0; // a restarted service numbers its modems afresh
     refresh();
     if (!bus.registerService(QStringLiteral(MM_DBUS_SERVICE))) {
-        qWarning("fake-modemmanager: cannot own %s: %s", MM_DBUS_SERVICE, qPrintable(bus.lastError().message()));
+        qCWarning(lcFakeModem, "fake-modemmanager: cannot own %s: %s", MM_DBUS_SERVICE,
+                  qPrintable(bus.lastError().message()));
         leaveBus(0);
         return false;
     }

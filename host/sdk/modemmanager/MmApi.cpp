@@ -4,6 +4,7 @@
 #include "MmBackend.h"
 #include "MmMapping.h"
 #include "MmWorker.h"
+#include "SdkLog.h"
 
 #include <ModemManager.h>
 
@@ -26,7 +27,7 @@ enum
 
 int refuse(const char* function, const char* reason)
 {
-    qWarning("device library: %s failed: %s", function, reason);
+    qCWarning(lcSdk, "device library: %s failed: %s", function, reason);
     return MM_ERROR;
 }
 

@@ -2,6 +2,7 @@
 
 #include "EventRecord.h"
 #include "MmWorker.h"
+#include "SdkLog.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -160,7 +161,7 @@ void stopAtApplicationEnd()
 void Backend::start()
 {
     if (!QCoreApplication::instance()) {
-        qWarning("device library: the ModemManager backend needs an application object; no modem");
+        qCWarning(lcSdk, "device library: the ModemManager backend needs an application object; no modem");
         m_stopped = true;
         return;
     }
@@ -239,7 +240,7 @@ bool Backend::waitForJob(const char* what, int timeoutMs, std::function<bool()> 
         return false;
     std::unique_lock<std::mutex> lock(outcome->mutex);
     if (!outcome->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return outcome->finished; })) {
-        qWarning("device library: %s did not finish within %d ms; reported as failed", what, timeoutMs);
+        qCWarning(lcSdk, "device library: %s did not finish within %d ms; reported as failed", what, timeoutMs);
         return false;
     }
     return outcome->result;
@@ -513,15 +514,15 @@ void Backend::reselect(bool initial)
         // that is not a removal for the page.
         quietRemoval = after.isEmpty() && (m_modeChangePending || !m_restartGrace.hasExpired());
         if (!before.isEmpty() && !after.isEmpty())
-            qInfo("device library: modem %s replaced by %s", qPrintable(before), qPrintable(after));
+            qCInfo(lcSdk, "device library: modem %s replaced by %s", qPrintable(before), qPrintable(after));
     }
     if (after.isEmpty()) {
-        qInfo("device library: modem %s gone%s", qPrintable(before), quietRemoval ? " (mode change)" : "");
+        qCInfo(lcSdk, "device library: modem %s gone%s", qPrintable(before), quietRemoval ? " (mode change)" : "");
         if (!quietRemoval)
             deliver({CALLBACK_DEV_INIT, CALLBACK_DEV_MGR}, KORV_EVENT_DEV_DEVICE_REMOVED);
         return;
     }
-    qInfo("device library: modem %s arrived", qPrintable(after));
+    qCInfo(lcSdk, "device library: modem %s arrived", qPrintable(after));
     deliver({CALLBACK_DEV_INIT, CALLBACK_DEV_MGR}, KORV_EVENT_DEV_DEVICE_INIT_FINISH);
     int status = 0;
     if (srvStatusOf(view().properties, &status) && status == KORV_SRV_STATUS_REGISTERED)

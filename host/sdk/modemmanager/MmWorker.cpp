@@ -4,6 +4,7 @@
 #include "MmModem3gppProxy.h"
 #include "MmModemProxy.h"
 #include "ModemManagerDBusTypes.h"
+#include "SdkLog.h"
 
 #include <ModemManager.h>
 
@@ -65,7 +66,7 @@ void Worker::connectToBus(int timeoutMs)
     registerModemManagerDBusTypes();
     m_bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, QLatin1String(kConnectionName));
     if (!m_bus.isConnected()) {
-        qWarning("device library: no system bus (%s); no modem", qPrintable(m_bus.lastError().message()));
+        qCWarning(lcSdk, "device library: no system bus (%s); no modem", qPrintable(m_bus.lastError().message()));
         return;
     }
     const QString service = QLatin1String(kService);
@@ -96,8 +97,8 @@ QVariantMap Worker::readProperties(const QString& path, const char* interface, i
     call << QLatin1String(interface);
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qWarning("device library: properties of %s at %s not read (%s)", interface, qPrintable(path),
-                 qPrintable(reply.errorMessage()));
+        qCWarning(lcSdk, "device library: properties of %s at %s not read (%s)", interface, qPrintable(path),
+                  qPrintable(reply.errorMessage()));
         return {};
     }
     const QVariant plain = plainValue(reply.arguments().first());
@@ -132,7 +133,7 @@ QMap<QString, ModemProperties> Worker::readAllModems(int timeoutMs)
                                        QLatin1String(kObjectManager), QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qInfo("device library: ModemManager not reachable (%s)", qPrintable(reply.errorMessage()));
+        qCInfo(lcSdk, "device library: ModemManager not reachable (%s)", qPrintable(reply.errorMessage()));
         return modems;
     }
     const QVariantMap objects = plainValue(reply.arguments().first()).toMap();
@@ -173,13 +174,13 @@ void Worker::onInterfacesAdded(const QDBusMessage& message)
 {
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() != 2) {
-        qWarning("device library: InterfacesAdded with %d arguments ignored", int(arguments.size()));
+        qCWarning(lcSdk, "device library: InterfacesAdded with %d arguments ignored", int(arguments.size()));
         return;
     }
     const QString path = plainValue(arguments[0]).toString();
     const QVariant interfaces = plainValue(arguments[1]);
     if (path.isEmpty() || int(interfaces.type()) != int(QMetaType::QVariantMap)) {
-        qWarning("device library: InterfacesAdded of an unexpected form ignored");
+        qCWarning(lcSdk, "device library: InterfacesAdded of an unexpected form ignored");
         return;
     }
     const QVariantMap map = interfaces.toMap();
@@ -213,7 +214,8 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
     const QString interface = arguments[0].toString();
     const QVariant changedValue = plainValue(arguments[1]);
     if (int(changedValue.type()) != int(QMetaType::QVariantMap)) {
-        qWarning("device library: PropertiesChanged of an unexpected form from %s ignored", qPrintable(message.path()));
+        qCWarning(lcSdk, "device library: PropertiesChanged of an unexpected form from %s ignored",
+                  qPrintable(message.path()));
         return;
     }
     const QVariantMap changed = changedValue.toMap();
@@ -267,13 +269,13 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
 
 void Worker::onServiceRegistered()
 {
-    qInfo("device library: ModemManager is on the bus");
+    qCInfo(lcSdk, "device library: ModemManager is on the bus");
     m_backend->setModems(readAllModems(kStartTimeoutMs), false);
 }
 
 void Worker::onServiceUnregistered()
 {
-    qInfo("device library: ModemManager left the bus");
+    qCInfo(lcSdk, "device library: ModemManager left the bus");
     m_backend->serviceGone();
 }
 
@@ -281,11 +283,11 @@ bool Worker::finish(const char* what, QDBusPendingCall call, QDeadlineTimer dead
 {
     call.waitForFinished();
     if (call.isError()) {
-        qWarning("device library: %s failed: %s", what, qPrintable(errorText(call.error())));
+        qCWarning(lcSdk, "device library: %s failed: %s", what, qPrintable(errorText(call.error())));
         return false;
     }
     if (deadline.hasExpired())
-        qWarning("device library: %s answered after its time limit", what);
+        qCWarning(lcSdk, "device library: %s answered after its time limit", what);
     return true;
 }
 
@@ -333,7 +335,8 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
     QList<unsigned int> supportedBands;
     QList<unsigned int> currentBands;
     if (!parseOrderCode(code, &request)) {
-        qWarning("device library: order code \"%s\" cannot be expressed as ModemManager modes", qPrintable(code));
+        qCWarning(lcSdk, "device library: order code \"%s\" cannot be expressed as ModemManager modes",
+                  qPrintable(code));
         return false;
     }
     if (!readUint(modem, "CurrentCapabilities", &capabilities)
@@ -342,7 +345,7 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
         || !readModeSet(modem.value(QStringLiteral("CurrentModes")), &currentModes)
         || !readUintList(modem, "SupportedBands", &supportedBands)
         || !readUintList(modem, "CurrentBands", &currentBands)) {
-        qWarning("device library: the modem's capabilities, modes or bands are missing or of a wrong type");
+        qCWarning(lcSdk, "device library: the modem's capabilities, modes or bands are missing or of a wrong type");
         return false;
     }
     const bool multiMode = supportedCapabilities.size() > 1;
@@ -356,8 +359,8 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
             unsigned int wanted = 0;
             if (!multiMode
                 || !capabilitiesFor(family, supportedCapabilities, request.modes.allowed & MM_MODEM_MODE_4G, &wanted)) {
-                qWarning("device library: order code \"%s\" needs capabilities the modem does not have",
-                         qPrintable(code));
+                qCWarning(lcSdk, "device library: order code \"%s\" needs capabilities the modem does not have",
+                          qPrintable(code));
                 return false;
             }
             MmModemProxy proxy(QLatin1String(kService), p.path, m_bus);
@@ -378,13 +381,14 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
     }
     ModeSet chosen;
     if (!nearestModeSet(supportedModes, wanted, &chosen)) {
-        qWarning("device library: the modem offers no modes near order code \"%s\"", qPrintable(code));
+        qCWarning(lcSdk, "device library: the modem offers no modes near order code \"%s\"", qPrintable(code));
         return false;
     }
     QList<unsigned int> bands;
     const BandTable table = bandTableOf(supportedBands);
     if (!bandsForMasks(table, currentBands, config.band, config.lteBand, &bands)) {
-        qWarning("device library: band masks %llx / %llx name no band of the modem", config.band, config.lteBand);
+        qCWarning(lcSdk, "device library: band masks %llx / %llx name no band of the modem", config.band,
+                  config.lteBand);
         return false;
     }
     const bool changeModes = !(chosen == currentModes);
@@ -401,7 +405,7 @@ bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDead
     if (changeModes) {
         QDeadlineTimer undo(qMax(kMinimumUndoMs, remainingMs(deadline)));
         if (!setModes(p.path, currentModes, undo))
-            qWarning("device library: the modes could not be put back after the failed band write");
+            qCWarning(lcSdk, "device library: the modes could not be put back after the failed band write");
     }
     return false;
 }
@@ -416,13 +420,13 @@ bool Worker::writeCdmaMode(_KORV_EN_CDMAPREFMODE mode, QDeadlineTimer deadline)
         return false;
     if (!readUint(view.properties.modem(), "CurrentCapabilities", &capabilities)
         || !(capabilities & MM_MODEM_CAPABILITY_CDMA_EVDO)) {
-        qWarning("device library: the modem runs no CDMA capability; no CDMA preferred mode");
+        qCWarning(lcSdk, "device library: the modem runs no CDMA capability; no CDMA preferred mode");
         return false;
     }
     ModeSet chosen;
     if (!readModeSets(view.properties.modem(), "SupportedModes", &supported)
         || !nearestModeSet(supported, wanted, &chosen)) {
-        qWarning("device library: the modem offers no modes for CDMA preferred mode %d", int(mode));
+        qCWarning(lcSdk, "device library: the modem offers no modes for CDMA preferred mode %d", int(mode));
         return false;
     }
     const bool written = setModes(view.properties.path, chosen, deadline);
@@ -439,13 +443,13 @@ void Worker::scan(const QString& path)
         QByteArray payload;
         int usable = 0;
         if (watcher->isError()) {
-            qWarning("device library: network search failed: %s", qPrintable(errorText(watcher->error())));
+            qCWarning(lcSdk, "device library: network search failed: %s", qPrintable(errorText(watcher->error())));
             payload = searchPayload({}, &usable);
         } else {
             const QVariantList networks = plainValue(watcher->reply().arguments().value(0)).toList();
             payload = searchPayload(networks, &usable);
-            qInfo("device library: network search found %d networks, %d handed over", usable,
-                  int(reinterpret_cast<const _KORV_ST_PLMNLIST*>(payload.constData())->ucCount));
+            qCInfo(lcSdk, "device library: network search found %d networks, %d handed over", usable,
+                   int(reinterpret_cast<const _KORV_ST_PLMNLIST*>(payload.constData())->ucCount));
         }
         watcher->deleteLater();
         proxy->deleteLater();
@@ -462,8 +466,8 @@ void Worker::registerOn(const QString& path, const QString& code, quint64 genera
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, proxy, watcher, code, generation] {
         const bool failed = watcher->isError();
         if (failed)
-            qWarning("device library: registration on \"%s\" failed: %s", qPrintable(code),
-                     qPrintable(errorText(watcher->error())));
+            qCWarning(lcSdk, "device library: registration on \"%s\" failed: %s", qPrintable(code),
+                      qPrintable(errorText(watcher->error())));
         watcher->deleteLater();
         proxy->deleteLater();
         // A newer request replaced this one: its answer decides.

@@ -1,6 +1,7 @@
 #include "SimCard.h"
 
 #include "EventRecord.h"
+#include "SdkLog.h"
 
 #include <QtGlobal>
 
@@ -39,7 +40,7 @@ void Sim::loadDefaultProfile()
 {
     CardState loaded;
     if (!readProfile(profilePath(QStringLiteral("lte")), loaded))
-        qWarning("simulated card: default profile \"lte\" not found, starting with an empty card");
+        qCWarning(lcSdk, "simulated card: default profile \"lte\" not found, starting with an empty card");
     start(loaded, QStringLiteral("lte"));
 }
 

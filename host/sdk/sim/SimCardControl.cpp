@@ -1,5 +1,6 @@
 // Control API of the simulated card, for tests and the stand-in host.
 #include "KorvSimControl.h"
+#include "SdkLog.h"
 #include "SimCard.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ bool loadProfile(const QString& nameOrPath)
     CardState loaded;
     const QString path = profilePath(nameOrPath);
     if (!readProfile(path, loaded)) {
-        qWarning("simulated card: profile \"%s\" not loaded", qPrintable(nameOrPath));
+        qCWarning(lcSdk, "simulated card: profile \"%s\" not loaded", qPrintable(nameOrPath));
         return false;
     }
     const QString name = QFileInfo(path).completeBaseName();
@@ -63,7 +64,7 @@ bool set(const QString& key, const QVariant& value)
     std::lock_guard<std::mutex> lock(sim.mutex);
     if (applyKey(sim.card, key, value))
         return true;
-    qWarning("simulated card: cannot set \"%s\"", qPrintable(key));
+    qCWarning(lcSdk, "simulated card: cannot set \"%s\"", qPrintable(key));
     return false;
 }
 

@@ -1,4 +1,5 @@
 // The vocabulary of state keys shared by the control API and the profiles.
+#include "SdkLog.h"
 #include "SimCard.h"
 
 #include <QFile>
@@ -352,20 +353,20 @@ bool readProfile(const QString& path, CardState& card)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject()) {
-        qWarning("simulated card: %s: %s", qPrintable(path), qPrintable(error.errorString()));
+        qCWarning(lcSdk, "simulated card: %s: %s", qPrintable(path), qPrintable(error.errorString()));
         return false;
     }
     const QVariantMap values = document.object().toVariantMap();
     CardState loaded;
     for (const QString& key : stateKeys()) {
         if (values.contains(key) && !applyKey(loaded, key, values.value(key))) {
-            qWarning("simulated card: %s: bad value of \"%s\"", qPrintable(path), qPrintable(key));
+            qCWarning(lcSdk, "simulated card: %s: bad value of \"%s\"", qPrintable(path), qPrintable(key));
             return false;
         }
     }
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (it.key() != QLatin1String("description") && !findKey(it.key())) {
-            qWarning("simulated card: %s: unknown key \"%s\"", qPrintable(path), qPrintable(it.key()));
+            qCWarning(lcSdk, "simulated card: %s: unknown key \"%s\"", qPrintable(path), qPrintable(it.key()));
             return false;
         }
     }

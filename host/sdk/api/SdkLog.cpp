@@ -1,0 +1,3 @@
+#include "SdkLog.h"
+
+Q_LOGGING_CATEGORY(lcSdk, "connmgr.sdk")
