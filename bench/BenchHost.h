@@ -1,15 +1,14 @@
 // The stand-in host for the page benchmarks: the process environment they
-// run in, one started host application, widgets by object name, waiting on
-// the event loop, and the longest GUI-thread gap a 1 ms timer sees.
+// run in, waiting on the event loop, and the longest GUI-thread gap a 1 ms
+// timer sees. One started host and widgets by object name come from the
+// tests' HostRun.h.
 #ifndef BENCH_HOST_H
 #define BENCH_HOST_H
 
 #include "BenchSupport.h"
+#include "HostRun.h"
 
 #include "CommonUtils.h"
-#include "DevicePanel.h"
-#include "HostApplication.h"
-#include "SettingsDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +21,9 @@
 
 namespace BenchHost
 {
+using HostAppFixture::findWidget;
+using HostAppFixture::HostRun;
+
 // Before the application object: offscreen, English, a fresh settings
 // store, the build tree's plugin.
 inline void prepareEnvironment(const QTemporaryDir& data)
@@ -43,18 +45,6 @@ inline void hostLogging()
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
-}
-
-template <class T>
-T* find(const QString& name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && qobject_cast<T*>(window))
-            return qobject_cast<T*>(window);
-        if (T* child = window->findChild<T*>(name))
-            return child;
-    }
-    return nullptr;
 }
 
 // Processes events until `done` holds (true) or `limitMs` passed (false).
@@ -88,32 +78,6 @@ inline double longestGapMs(const std::function<void()>& action, const std::funct
     longest = qMax(longest, Bench::nowMs() - last);
     return longest;
 }
-
-// A started host on `profile`, its dialog on the plugin's page, short card
-// delays.
-class Run
-{
-public:
-    explicit Run(const QString& profile, int cardDelayMs = 50)
-    {
-        HostOptions options;
-        options.profile = profile;
-        m_started = m_app.start(options);
-        if (m_started)
-            m_app.devicePanel()->setDelays(cardDelayMs, cardDelayMs);
-        settle();
-    }
-
-    bool started() const { return m_started; }
-    HostApplication& app() { return m_app; }
-    SettingsDialog* dialog() const { return m_app.settingsDialog(); }
-    DevicePanel* panel() const { return m_app.devicePanel(); }
-    static void settle() { HostApplication::settleUntilPainted({}, 5000); }
-
-private:
-    HostApplication m_app;
-    bool m_started = false;
-};
 }
 
 #endif

@@ -44,7 +44,7 @@ void warmOpen(const Bench::Options& options, const QString& profile)
     const QString what = QStringLiteral("warm page open, %1 card").arg(profile);
     if (!options.wants(what))
         return;
-    Run run(profile);
+    HostRun run(profile);
     if (!run.started())
         return;
     SettingsDialog* dialog = run.dialog();
@@ -52,9 +52,9 @@ void warmOpen(const Bench::Options& options, const QString& profile)
     QVector<double> floor;
     for (int i = -options.warmUp; i < options.runs; ++i) {
         dialog->selectPage(SettingsDialog::GeneralPage);
-        Run::settle();
+        HostRun::settleUntilPainted();
         const double open = Bench::timeMs([&] { openPage(dialog); });
-        Run::settle();
+        HostRun::settleUntilPainted();
         const double repaint = Bench::timeMs([&] { dialog->repaint(); });
         if (i >= 0) {
             project << open;
@@ -74,7 +74,7 @@ int firstOpenChild(const QString& profile)
     if (!app.prepare(hostOptions))
         return 1;
     app.mainWindow()->show();
-    Run::settle();
+    HostRun::settleUntilPainted();
     SettingsDialog* dialog = app.settingsDialog();
     double open = 0;
     bool painted = false;
@@ -87,7 +87,7 @@ int firstOpenChild(const QString& profile)
             painted = true;
         },
         [&] { return painted; });
-    Run::settle();
+    HostRun::settleUntilPainted();
     const double repaint = Bench::timeMs([&] { dialog->repaint(); });
     std::printf("%.4f %.4f %.4f\n", open, repaint, gap);
     return 0;
@@ -119,7 +119,7 @@ void firstOpen(const Bench::Options& options, const QString& program, const QStr
 
 bool infoDialogOpen()
 {
-    QWidget* info = find<QWidget>(QStringLiteral("NetSettingUI_InfoDlg"));
+    QWidget* info = findWidget<QWidget>(QStringLiteral("NetSettingUI_InfoDlg"));
     return info && info->isVisible();
 }
 
@@ -140,13 +140,13 @@ struct Scenario
     QString name;
     QString profile;
     std::function<void()> prepare;
-    std::function<void(Run&)> action;
+    std::function<void(HostRun&)> action;
     std::function<bool()> done;
 };
 
 void clickButton(const char* name)
 {
-    if (auto* button = find<QAbstractButton>(QLatin1String(name)))
+    if (auto* button = findWidget<QAbstractButton>(QLatin1String(name)))
         button->click();
 }
 
@@ -155,45 +155,45 @@ QVector<Scenario> scenarios()
     QVector<Scenario> list;
     list.append({QStringLiteral("apply"), QStringLiteral("lte"),
                  [] {
-                     auto* order = find<QComboBox>(QStringLiteral("NetSettingUI_ComboBoxNetworkSelect"));
+                     auto* order = findWidget<QComboBox>(QStringLiteral("NetSettingUI_ComboBoxNetworkSelect"));
                      if (order)
                          order->setCurrentIndex((order->currentIndex() + 1) % order->count());
                  },
-                 [](Run&) { clickButton("NetSettingUI_ButtonApply"); },
+                 [](HostRun&) { clickButton("NetSettingUI_ButtonApply"); },
                  [] {
-                     auto* apply = find<QPushButton>(QStringLiteral("NetSettingUI_ButtonApply"));
+                     auto* apply = findWidget<QPushButton>(QStringLiteral("NetSettingUI_ButtonApply"));
                      return idle() && apply && !apply->isEnabled();
                  }});
     list.append({QStringLiteral("search"), QStringLiteral("lte"),
                  [] {
-                     if (auto* tabs = find<QTabWidget>(QStringLiteral("NetSettingUI_TabWidget")))
+                     if (auto* tabs = findWidget<QTabWidget>(QStringLiteral("NetSettingUI_TabWidget")))
                          tabs->setCurrentIndex(1);
-                     Run::settle();
+                     HostRun::settleUntilPainted();
                      clickButton("NetSettingUI_RadioButtonManual");
                  },
-                 [](Run&) { clickButton("NetSettingUI_ButtonRefresh"); },
+                 [](HostRun&) { clickButton("NetSettingUI_ButtonRefresh"); },
                  [] {
-                     auto* table = find<QTableWidget>(QStringLiteral("NetSettingUI_TableWidget"));
+                     auto* table = findWidget<QTableWidget>(QStringLiteral("NetSettingUI_TableWidget"));
                      return idle() && table && table->rowCount() > 0;
                  }});
     list.append({QStringLiteral("registration"), QStringLiteral("lte"),
                  [] {
-                     if (auto* tabs = find<QTabWidget>(QStringLiteral("NetSettingUI_TabWidget")))
+                     if (auto* tabs = findWidget<QTabWidget>(QStringLiteral("NetSettingUI_TabWidget")))
                          tabs->setCurrentIndex(1);
-                     Run::settle();
+                     HostRun::settleUntilPainted();
                      clickButton("NetSettingUI_RadioButtonManual");
                      clickButton("NetSettingUI_ButtonRefresh");
-                     auto* table = find<QTableWidget>(QStringLiteral("NetSettingUI_TableWidget"));
+                     auto* table = findWidget<QTableWidget>(QStringLiteral("NetSettingUI_TableWidget"));
                      waitFor([&] { return idle() && table && table->rowCount() > 0; });
                      if (table) {
                          const int row = card("registeredCode") == QLatin1String("00102") ? 0 : 1;
                          table->setCurrentCell(qMin(row, table->rowCount() - 1), 0);
                      }
-                     Run::settle();
+                     HostRun::settleUntilPainted();
                  },
-                 [](Run&) { clickButton("NetSettingUI_ButtonRegiste"); },
+                 [](HostRun&) { clickButton("NetSettingUI_ButtonRegiste"); },
                  [] {
-                     auto* label = find<QLabel>(QStringLiteral("NetSettingUI_InfoLabel"));
+                     auto* label = findWidget<QLabel>(QStringLiteral("NetSettingUI_InfoLabel"));
                      return idle() && label && !label->text().isEmpty();
                  }});
     list.append({QStringLiteral("multi-mode change"), QStringLiteral("multimode"),
@@ -202,14 +202,15 @@ QVector<Scenario> scenarios()
                      clickButton(toCdma ? "NetSettingUI_RadioBtnMultiNet2" : "NetSettingUI_RadioBtnMultiNet1");
                      HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
                  },
-                 [](Run&) { clickButton("NetSettingUI_ButtonMultiApply"); },
+                 [](HostRun&) { clickButton("NetSettingUI_ButtonMultiApply"); },
                  [] {
-                     auto* apply = find<QPushButton>(QStringLiteral("NetSettingUI_ButtonMultiApply"));
+                     auto* apply = findWidget<QPushButton>(QStringLiteral("NetSettingUI_ButtonMultiApply"));
                      return idle() && apply && !apply->isEnabled();
                  }});
-    list.append({QStringLiteral("card removal"), QStringLiteral("lte"), [] {}, [](Run& run) { run.panel()->unplug(); },
+    list.append({QStringLiteral("card removal"), QStringLiteral("lte"), [] {},
+                 [](HostRun& run) { run.panel()->unplug(); },
                  [] {
-                     auto* order = find<QComboBox>(QStringLiteral("NetSettingUI_ComboBoxNetworkSelect"));
+                     auto* order = findWidget<QComboBox>(QStringLiteral("NetSettingUI_ComboBoxNetworkSelect"));
                      return idle() && (!order || !order->isEnabled());
                  }});
     return list;
@@ -224,13 +225,13 @@ void stalls(const Bench::Options& options)
         QVector<double> gaps;
         const int runs = options.quick ? 1 : qMin(options.runs, 10);
         for (int i = 0; i < runs; ++i) {
-            Run run(scenario.profile);
+            HostRun run(scenario.profile);
             if (!run.started())
                 break;
             scenario.prepare();
-            Run::settle();
+            HostRun::settleUntilPainted();
             gaps << longestGapMs([&] { scenario.action(run); }, scenario.done);
-            Run::settle();
+            HostRun::settleUntilPainted();
         }
         Bench::reportValue(what, gaps, kStallGoal);
     }
@@ -257,7 +258,7 @@ void cycles(const Bench::Options& options)
     const QString what = QStringLiteral("open/close cycles, lte card");
     if (!options.wants(what))
         return;
-    Run run(QStringLiteral("lte"));
+    HostRun run(QStringLiteral("lte"));
     if (!run.started())
         return;
     const int total = options.quick ? 20 : 1000;
@@ -273,12 +274,12 @@ void cycles(const Bench::Options& options)
         // leaves the plugin's memory to measure.
         clickButton("HostPanelClearLog");
         if (i == baseline) {
-            Run::settle();
+            HostRun::settleUntilPainted();
             heapAtBaseline = heapKb();
             rssAtBaseline = residentKb();
         }
     }
-    Run::settle();
+    HostRun::settleUntilPainted();
     const long heap = heapKb();
     const long rss = residentKb();
     std::printf("%-52s heap %ld KB after %d, %ld KB after %d (%+ld KB) | RSS %ld KB, %ld KB (%+ld KB) (goal: no "

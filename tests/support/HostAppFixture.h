@@ -1,17 +1,15 @@
 // Shared pieces of the host application's tests: one run of the stand-in
-// host (it loads the plugin FILE, opens the Settings dialog on the plugin's
-// page and the device panel), widgets found by object name, clicks as a
-// user makes them, and plugin files the host must refuse.
+// host (HostRun.h: it loads the plugin FILE, opens the Settings dialog on
+// the plugin's page and the device panel), clicks as a user makes them,
+// and plugin files the host must refuse.
 #ifndef HOST_APP_FIXTURE_H
 #define HOST_APP_FIXTURE_H
 
 #include "CommonUtils.h"
-#include "DevicePanel.h"
-#include "HostApplication.h"
+#include "HostRun.h"
 #include "HostTestHooks.h"
 #include "KorvSimControl.h"
 #include "PluginHost.h"
-#include "SettingsDialog.h"
 #include "SiblingInterfaces.h"
 #include "TestSupport.h"
 
@@ -29,57 +27,6 @@
 
 namespace HostAppFixture
 {
-// Short card delays, so that searches and registrations finish quickly.
-const int kCardDelayMs = 50;
-
-// A started host application with the options given.
-class HostRun
-{
-public:
-    explicit HostRun(const QString& profile, const QString& configFile = QString())
-    {
-        m_options.profile = profile;
-        m_options.configFile = configFile;
-        m_started = m_app.start(m_options);
-        if (m_started)
-            m_app.devicePanel()->setDelays(kCardDelayMs, kCardDelayMs);
-        settle();
-    }
-
-    bool started() const { return m_started; }
-    HostApplication& app() { return m_app; }
-    SettingsDialog* dialog() const { return m_app.settingsDialog(); }
-    DevicePanel* panel() const { return m_app.devicePanel(); }
-
-    // The first widget of that object name in any window of the process.
-    template <class T>
-    T* find(const QString& name) const
-    {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == name && qobject_cast<T*>(window))
-                return qobject_cast<T*>(window);
-            if (T* child = window->findChild<T*>(name))
-                return child;
-        }
-        return nullptr;
-    }
-
-    static void settle() { HostApplication::settle(30); }
-
-    bool logContains(const QString& text) const
-    {
-        for (const QString& line : panel()->logLines())
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-private:
-    HostOptions m_options;
-    HostApplication m_app;
-    bool m_started = false;
-};
-
 // Near the left edge: a radio button or check box reacts on its indicator
 // and text only.
 inline void click(QWidget* widget)
