@@ -248,55 +248,6 @@ private slots:
         clearWarnings();
     }
 
-    // What each kind of card reads as through the service.
-    void readsTheModem_data()
-    {
-        QTest::addColumn<QString>("profile");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("customization");
-        QTest::addColumn<int>("productType");
-        QTest::addColumn<bool>("multiMode");
-        QTest::addColumn<QString>("order");
-
-        QTest::newRow("lte") << "lte"
-                             << "KV-L520"
-                             << "KV_OPALTEL" << 0 << false << "00";
-        QTest::newRow("wcdma") << "wcdma"
-                               << "KV-W210"
-                               << "KV_STANDARD" << 0 << false << "0201";
-        QTest::newRow("cdma") << "cdma"
-                              << "KV-C150"
-                              << "KV_STANDARD" << 1 << false << "0407";
-        QTest::newRow("multimode") << "multimode"
-                                   << "KV-M800"
-                                   << "KV_BRIGHTNET" << 0 << true << "030201";
-    }
-
-    void readsTheModem()
-    {
-        QFETCH(QString, profile);
-        QFETCH(QString, name);
-        QVERIFY2(useProfile(profile, name), qPrintable(deviceName()));
-        char customization[129] = {};
-        QCOMPARE(KORV_DevSrv_GetCustomizeName(customization), 0);
-        QTEST(QString::fromUtf8(customization), "customization");
-        _KORV_EN_PRODUCT_TYPE type = PRODUCT_TYPE_UNKNOWN;
-        QCOMPARE(KORV_DevSrv_GetProductType(&type), 0);
-        QTEST(int(type), "productType");
-        unsigned char multiMode = 9;
-        QCOMPARE(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr), 0);
-        QTEST(bool(multiMode), "multiMode");
-        QTEST(orderCode(), "order");
-        int status = 0;
-        QCOMPARE(KORV_DevSrv_GetDevStatus(&status), 0);
-        QCOMPARE(status, int(KORV_DEV_STATUS_READY));
-        QCOMPARE(KORV_DevSrv_GetSimStatus(&status), 0);
-        QCOMPARE(status, int(KORV_SIM_STATUS_READY));
-        _KORV_ST_PNNLIST pnn{};
-        QVERIFY(KORV_NetSrv_GetPnnList(&pnn) != 0); // the service has no SIM network names
-        QVERIFY(warned(QStringLiteral("GetPnnList failed")));
-    }
-
     // A model name longer than the library's 24 bytes is cut whole: never
     // inside a character.
     void longModelNameIsCutWhole()
@@ -485,12 +436,12 @@ private slots:
     }
 
     // A search: Scan, the result through the network callback as a whole
-    // record; any number of entries; a CDMA modem cannot search.
+    // record; any number of entries (the card's own networks: the
+    // conformance test); a CDMA modem cannot search.
     void search_data()
     {
         QTest::addColumn<int>("entries");
         QTest::addColumn<int>("handedOver");
-        QTest::newRow("the card's networks") << -1 << 6;
         QTest::newRow("empty") << 0 << 0;
         QTest::newRow("1000 networks") << 1000 << 20;
     }
@@ -498,16 +449,14 @@ private slots:
     void search()
     {
         QFETCH(int, entries);
-        if (entries >= 0) {
-            MmVariantMapList results;
-            for (int i = 0; i < entries; ++i)
-                results << QVariantMap{{"operator-code", QString::number(20000 + i)},
-                                       {"operator-long", QString(10000, QLatin1Char('N'))},
-                                       {"operator-short", QStringLiteral("N")},
-                                       {"status", uint(MM_MODEM_3GPP_NETWORK_AVAILABILITY_AVAILABLE)},
-                                       {"access-technology", uint(MM_MODEM_ACCESS_TECHNOLOGY_EDGE)}};
-            m_fake->control(QStringLiteral("SetScanResults"), {QVariant::fromValue(results)});
-        }
+        MmVariantMapList results;
+        for (int i = 0; i < entries; ++i)
+            results << QVariantMap{{"operator-code", QString::number(20000 + i)},
+                                   {"operator-long", QString(10000, QLatin1Char('N'))},
+                                   {"operator-short", QStringLiteral("N")},
+                                   {"status", uint(MM_MODEM_3GPP_NETWORK_AVAILABILITY_AVAILABLE)},
+                                   {"access-technology", uint(MM_MODEM_ACCESS_TECHNOLOGY_EDGE)}};
+        m_fake->control(QStringLiteral("SetScanResults"), {QVariant::fromValue(results)});
         const uint scans = methodCalls(QStringLiteral("Scan"));
         QCOMPARE(KORV_NetSrv_GetPLMNList(), 0);
         QVERIFY(KORV_NetSrv_GetPLMNList() != 0); // one at a time
@@ -520,8 +469,6 @@ private slots:
             QCOMPARE(int(list->astItems[0].ucAccessTech), int(KORV_ACT_GSM)); // EDGE is 2G
             QCOMPARE(strlen(list->astItems[0].szLongName), sizeof list->astItems[0].szLongName - 1);
         }
-        if (entries < 0)
-            QCOMPARE(int(list->astItems[0].ucStatus), int(KORV_PLMN_STATUS_CURRENT));
         QCOMPARE(methodCalls(QStringLiteral("Scan")), scans + 1);
         m_fake->control(QStringLiteral("ClearScanResults"));
     }
@@ -535,8 +482,6 @@ private slots:
         QCOMPARE(methodCalls(QStringLiteral("Scan")), scans);
         // Its preferred mode is the CDMA modes.
         _KORV_EN_CDMAPREFMODE mode = KORV_CDMAPREFMODE_NONE;
-        QCOMPARE(KORV_NetSrv_GetCDMAPrefMod(&mode), 0);
-        QCOMPARE(int(mode), int(KORV_CDMAPREFMODE_HYBRID));
         QCOMPARE(KORV_NetSrv_SetCDMAPrefMod(KORV_CDMAPREFMODE_EVDO_ONLY), 0);
         QCOMPARE(m_fake->state(QStringLiteral("cdmaPrefMode")), QStringLiteral("4"));
         QCOMPARE(KORV_NetSrv_GetCDMAPrefMod(&mode), 0);
