@@ -19,9 +19,9 @@ packages=(
     # files at build time.
     modemmanager-dev modemmanager dbus-daemon python3
     # Fuzzing (libFuzzer), the configuration schema check, packaging, a
-    # display for machines without one, and the format check.
+    # display for machines without one, the format and complexity checks.
     clang-14 libclang-rt-14-dev libxml2-utils lintian dpkg-dev fakeroot xvfb
-    clang-format
+    clang-format clang-tidy
 )
 installed() {
     [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ]
