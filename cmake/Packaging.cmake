@@ -34,6 +34,9 @@ set(CPACK_DEBIAN_PLATFORM_PACKAGE_DEPENDS "mobile-broadband-provider-info")
 set(CPACK_DEBIAN_PLUGIN_PACKAGE_DEPENDS "${platform_package} (= ${PROJECT_VERSION})")
 # The Chinese texts of the host and the page need a font that has them.
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_RECOMMENDS "fonts-wqy-zenhei | fonts-noto-cjk")
+# With --device modemmanager the device library drives a real modem through
+# the ModemManager service.
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_SUGGESTS "modemmanager")
 set(CPACK_COMPONENT_PLATFORM_DESCRIPTION
     "Stand-in connection manager platform for mobile-broadband data cards
 The host core library, a simulated data card library with card profiles,

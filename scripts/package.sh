@@ -24,6 +24,16 @@ fi
 report=$(echo "$report" | grep -v "running with root privileges" || true)
 [ -z "$report" ] || echo "$report" | sed 's/^/  lintian: /'
 
+# The platform package suggests ModemManager, which --device modemmanager
+# drives.
+for deb in "${debs[@]}"; do
+    if [ "$(dpkg-deb -f "$deb" Package)" = connmgr-standin-platform ] \
+        && ! dpkg-deb -f "$deb" Suggests | grep -qw modemmanager; then
+        echo "$deb does not suggest modemmanager" >&2
+        exit 1
+    fi
+done
+
 # The dependencies are met by Debian's packages that scripts/setup.sh
 # installs: apt would install nothing but the packages themselves.
 others=$(apt-get -s install "${debs[@]/#/./}" | awk '/^Inst /{sub(/:.*/, "", $2); print $2}' \
