@@ -140,7 +140,10 @@ void TestMmMapping::deviceState_data()
     QTest::addColumn<int>("rfSoftware");
 
     QTest::newRow("registered: all ready") << "State" << QVariant(int(MM_MODEM_STATE_REGISTERED)) << 3 << 1 << 0 << 1;
-    QTest::newRow("disabled still answers") << "State" << QVariant(int(MM_MODEM_STATE_DISABLED)) << 3 << 1 << 0 << 1;
+    // Nothing has enabled the modem: ready, its radio off.
+    QTest::newRow("disabled: radio off") << "State" << QVariant(int(MM_MODEM_STATE_DISABLED)) << 3 << 1 << 0 << 0;
+    QTest::newRow("enabling: radio off") << "State" << QVariant(int(MM_MODEM_STATE_ENABLING)) << 3 << 1 << 0 << 0;
+    QTest::newRow("enabled: radio on") << "State" << QVariant(int(MM_MODEM_STATE_ENABLED)) << 3 << 1 << 0 << 1;
     QTest::newRow("initialising: not ready")
         << "State" << QVariant(int(MM_MODEM_STATE_INITIALIZING)) << 0 << 1 << 0 << 1;
     QTest::newRow("failed: not ready") << "State" << QVariant(int(MM_MODEM_STATE_FAILED)) << 0 << 1 << 0 << 1;

@@ -262,8 +262,14 @@ bool rfSwitchOf(const ModemProperties& modem, _KORV_ST_RFSWITCH* rf)
     if (!readUint(modem.modem(), "PowerState", &power) || power == MM_MODEM_POWER_STATE_UNKNOWN)
         return false;
     // ModemManager has no hardware switch of its own: the hardware state
-    // is always on, the software state follows the power state.
-    rf->swState = power == MM_MODEM_POWER_STATE_ON ? 1 : 0;
+    // is always on, the software state follows the power state. A modem
+    // nothing has enabled (or that is being enabled or disabled) has its
+    // radio out of use: off.
+    int state = MM_MODEM_STATE_UNKNOWN;
+    readInt(modem.modem(), "State", &state);
+    const bool disabled =
+        state == MM_MODEM_STATE_DISABLED || state == MM_MODEM_STATE_DISABLING || state == MM_MODEM_STATE_ENABLING;
+    rf->swState = power == MM_MODEM_POWER_STATE_ON && !disabled ? 1 : 0;
     rf->hwState = 1;
     return true;
 }
@@ -773,7 +779,21 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
     memset(&list, 0, sizeof list);
     int count = 0;
     *usable = 0;
+    // The entry the modem is registered on goes first, so that a reader
+    // that keeps the first entry of each network sees it as current
+    // (ModemManager lists a scan in an order of its own).
+    QVariantList ordered;
     for (const QVariant& entry : networks) {
+        unsigned int status = MM_MODEM_3GPP_NETWORK_AVAILABILITY_UNKNOWN;
+        const bool current = int(entry.type()) == int(QMetaType::QVariantMap)
+                             && readUint(entry.toMap(), "status", &status)
+                             && status == MM_MODEM_3GPP_NETWORK_AVAILABILITY_CURRENT;
+        if (current)
+            ordered.prepend(entry);
+        else
+            ordered.append(entry);
+    }
+    for (const QVariant& entry : qAsConst(ordered)) {
         if (int(entry.type()) != int(QMetaType::QVariantMap))
             continue;
         const QVariantMap network = entry.toMap();
@@ -792,6 +812,11 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
         readUint(network, "access-technology", &technologies);
         readString(network, "operator-long", &longName);
         readString(network, "operator-short", &shortName);
+        // A network that gives one name only is known by it.
+        if (longName.isEmpty())
+            longName = shortName;
+        if (shortName.isEmpty())
+            shortName = longName;
         _KORV_ST_PLMNLIST_ITEM& item = list.astItems[count++];
         copyText(item.szNumeric, sizeof item.szNumeric, code);
         item.ucAccessTech = accessTechOf(technologies);
