@@ -272,21 +272,26 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg,
                                  "device library: registration on \"00102\" failed: " MM_CORE_ERROR_DBUS_PREFIX
                                  ".Failed: network refused");
+            // Cancel at the question: stay on the failed attempt.
+            HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_SECOND});
         }
         clickCell(table, brightnet);
         auto* registerButton = host.find<QPushButton>("NetSettingUI_ButtonRegiste");
         QVERIFY(registerButton->isEnabled());
+        QElapsedTimer clock;
+        clock.start();
         click(registerButton);
         QVERIFY(
             TestSupport::waitFor([&] { return lastArguments(QStringLiteral("Register")) == QVariantList{"00102"}; }));
-        auto* label = host.find<QLabel>("NetSettingUI_InfoLabel");
         if (refused) {
-            // The modem stays where it was; the page goes on waiting for the
-            // network it asked for (until its own time limit), never
-            // reporting a success.
-            QTest::qWait(1500);
+            // The refusal is the failed selection: reported as soon as the
+            // service answers, long before the page's own time limit; the
+            // modem stays where it was.
+            QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }, 20000));
+            QVERIFY2(clock.elapsed() < 20000, "the refusal ends the wait");
+            // The card's customisation offers automatic registration then.
+            QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_REGISTER_FAILED_TO_AUTO"));
             QCOMPARE(card("registeredCode"), QStringLiteral("\"00101\""));
-            QVERIFY(!label || label->text() != TestSupport::text("IDS_REGISTER_SUCCESS"));
             return;
         }
         QVERIFY(TestSupport::waitFor([&] { return card("registeredCode") == QLatin1String("\"00102\""); }));
@@ -414,7 +419,9 @@ private slots:
             m_fake->control(QStringLiteral("Plug"), {false});
         QVERIFY(TestSupport::waitFor([&] { return !order->isEnabled(); }));
         host.panel()->poll();
-        QCOMPARE(host.panel()->stateText("device"), QStringLiteral("no modem"));
+        // The panel says why there is no modem.
+        QCOMPARE(host.panel()->stateText("device"),
+                 serviceRestarts ? QStringLiteral("ModemManager is not running") : QStringLiteral("no modem"));
 
         if (serviceRestarts)
             m_fake->control(QStringLiteral("ReturnToBus"));

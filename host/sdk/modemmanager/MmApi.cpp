@@ -8,8 +8,13 @@
 
 #include <ModemManager.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSet>
+#include <QThread>
+
+#include <chrono>
+#include <memory>
 
 #include <cstdlib>
 #include <cstring>
@@ -31,13 +36,18 @@ int refuse(const char* function, const char* reason)
     return MM_ERROR;
 }
 
-// The modem the call is about; false (and a log line) without one.
+// The modem the call is about; false without one. Only the first call of
+// a stretch without a modem logs it (and none while ModemManager is not
+// running: the backend said so once), so a page that keeps asking does not
+// flood the log.
 bool modemFor(const char* function, ModemView* view)
 {
-    *view = Backend::instance().view();
+    Backend& backend = Backend::instance();
+    *view = backend.view();
     if (view->present)
         return true;
-    refuse(function, "no modem");
+    if (backend.firstCallWithoutModem())
+        refuse(function, "no modem");
     return false;
 }
 
@@ -438,9 +448,23 @@ int KORV_NetSrv_SelectCurPlmn(int mode, _KORV_ST_PLMNTYPE plmn)
     backend.setRegMode(mode);
     const quint64 generation = backend.nextRegistration();
     const QString path = view.properties.path;
-    return backend.post([&backend, path, code, generation] { backend.worker()->registerOn(path, code, generation); })
-               ? MM_OK
-               : refuse("SelectCurPlmn", "the backend is stopped");
+    // The registration page asks on its worker thread: a manual request
+    // waits there for the network's answer, so that a refusal fails the
+    // call at once. On the GUI thread (and for automatic registration) the
+    // call returns at once and the outcome arrives as an event.
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool wait = mode == KORV_REGMODE_MANUAL && app && QThread::currentThread() != app->thread();
+    auto answer = wait ? std::make_shared<RegisterAnswer>() : nullptr;
+    if (!backend.post([&backend, path, code, generation, answer] {
+            backend.worker()->registerOn(path, code, generation, answer);
+        }))
+        return refuse("SelectCurPlmn", "the backend is stopped");
+    if (!answer)
+        return MM_OK;
+    std::unique_lock<std::mutex> lock(answer->mutex);
+    answer->answered.wait_for(lock, std::chrono::milliseconds(kRegisterAnswerWaitMs), [&] { return answer->done; });
+    // No answer yet: the request goes on and the caller watches for it.
+    return answer->done && answer->failed ? MM_ERROR : MM_OK;
 }
 
 int KORV_NetSrv_GetCurPlmn(int* mode, _KORV_ST_PLMNTYPE* plmn)

@@ -461,7 +461,24 @@ void Backend::removeModem(const QString& path)
 
 void Backend::serviceGone()
 {
+    setServiceRunning(false);
     setModems({}, false);
+}
+
+void Backend::setServiceRunning(bool running)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_serviceRunning = running;
+}
+
+bool Backend::firstCallWithoutModem()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Not running: the backend said so when it found out.
+    if (!m_serviceRunning || m_noModemLogged)
+        return false;
+    m_noModemLogged = true;
+    return true;
 }
 
 void Backend::expectModeChange()
@@ -500,6 +517,8 @@ void Backend::reselect(bool initial)
         before = m_selected;
         after = chooseModem();
         m_selected = after;
+        if (!after.isEmpty())
+            m_noModemLogged = false;
         if (before == after || initial) {
             if (initial && !after.isEmpty())
                 ++m_arrivals;
@@ -539,11 +558,17 @@ void Backend::deliver(QList<CallbackKind> kinds, int event, const QByteArray& pa
 
 // ---- for the host --------------------------------------------------------------
 
+QString Backend::absenceText() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_serviceRunning ? QStringLiteral("no modem") : QStringLiteral("ModemManager is not running");
+}
+
 QString Backend::modemDescription() const
 {
     const ModemView modem = view();
     if (!modem.present)
-        return QStringLiteral("no modem");
+        return absenceText();
     QString model;
     readString(modem.properties.modem(), "Model", &model);
     return QStringLiteral("%1 (%2)").arg(modem.properties.path, model);
@@ -555,7 +580,7 @@ QMap<QString, QString> Backend::stateTexts() const
     const ModemView modem = view();
     texts.insert(QStringLiteral("profile"), QStringLiteral("ModemManager"));
     if (!modem.present) {
-        texts.insert(QStringLiteral("device"), QStringLiteral("no modem"));
+        texts.insert(QStringLiteral("device"), absenceText());
         return texts;
     }
     const ModemProperties& p = modem.properties;

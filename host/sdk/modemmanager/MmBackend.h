@@ -39,6 +39,18 @@ constexpr int kScanTimeoutMs = 315000; // a real network scan takes minutes
 constexpr int kRegisterTimeoutMs = 315000;
 constexpr int kStartTimeoutMs = 3000; // first look at the service when the library starts
 constexpr int kRestartGraceMs = 5000; // a modem leaves this soon after a capability change
+// A manual registration asked for off the GUI thread waits this long for
+// the network's answer: the registration page's own limit.
+constexpr int kRegisterAnswerWaitMs = 30000;
+
+// The answer to one Register call, for a caller that waits for it.
+struct RegisterAnswer
+{
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    bool failed = false;
+};
 
 // The modem the backend serves, as the C functions see it.
 struct ModemView
@@ -84,6 +96,9 @@ public:
     void runJobs();
     int regMode() const;
     void setRegMode(int mode);
+    // True once per stretch without a modem while the service runs: the
+    // first call that finds no modem says so, the others fail quietly.
+    bool firstCallWithoutModem();
     // One search at a time.
     bool beginSearch();
     void endSearch();
@@ -97,6 +112,8 @@ public:
 
     // ---- for the host and the tests ----
     QString modemDescription() const;
+    // Why there is no modem: "ModemManager is not running" or "no modem".
+    QString absenceText() const;
     QMap<QString, QString> stateTexts() const;
     int arrivals() const;
     int modeChangesFinished() const;
@@ -107,6 +124,9 @@ public:
     void updateModem(const QString& path, const std::function<void(ModemProperties&)>& change);
     void removeModem(const QString& path);
     void serviceGone();
+    // Whether ModemManager owns its name on the bus (the panel tells "not
+    // running" from "no modem").
+    void setServiceRunning(bool running);
     void expectModeChange();
     void cancelModeChange();
     bool modeChangePending() const;
@@ -138,6 +158,8 @@ private:
     QMap<QString, ModemProperties> m_modems;
     QString m_selected;
     int m_regMode = KORV_REGMODE_AUTO;
+    bool m_serviceRunning = false;
+    bool m_noModemLogged = false;
     bool m_searching = false;
     quint64 m_registration = 0;
     bool m_registrationPending = false;

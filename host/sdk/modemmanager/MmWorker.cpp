@@ -133,9 +133,11 @@ QMap<QString, ModemProperties> Worker::readAllModems(int timeoutMs)
                                        QLatin1String(kObjectManager), QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qCInfo(lcSdk, "device library: ModemManager not reachable (%s)", qPrintable(reply.errorMessage()));
+        m_backend->setServiceRunning(false);
+        qCInfo(lcSdk, "device library: ModemManager is not running (%s)", qPrintable(reply.errorMessage()));
         return modems;
     }
+    m_backend->setServiceRunning(true);
     const QVariantMap objects = plainValue(reply.arguments().first()).toMap();
     for (auto it = objects.begin(); it != objects.end(); ++it) {
         const QVariantMap interfaces = it.value().toMap();
@@ -458,18 +460,25 @@ void Worker::scan(const QString& path)
     });
 }
 
-void Worker::registerOn(const QString& path, const QString& code, quint64 generation)
+void Worker::registerOn(const QString& path, const QString& code, quint64 generation,
+                        std::shared_ptr<RegisterAnswer> answer)
 {
     auto* proxy = new MmModem3gppProxy(QLatin1String(kService), path, m_bus, this);
     proxy->setTimeout(kRegisterTimeoutMs);
     auto* watcher = new QDBusPendingCallWatcher(proxy->Register(code), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, proxy, watcher, code, generation] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, proxy, watcher, code, generation, answer] {
         const bool failed = watcher->isError();
         if (failed)
             qCWarning(lcSdk, "device library: registration on \"%s\" failed: %s", qPrintable(code),
                       qPrintable(errorText(watcher->error())));
         watcher->deleteLater();
         proxy->deleteLater();
+        if (answer) {
+            std::lock_guard<std::mutex> lock(answer->mutex);
+            answer->done = true;
+            answer->failed = failed;
+            answer->answered.notify_all();
+        }
         // A newer request replaced this one: its answer decides.
         if (!m_backend->finishRegistration(generation))
             return;

@@ -11,12 +11,15 @@
 #include <QDeadlineTimer>
 #include <QObject>
 
+#include <memory>
+
 class QDBusServiceWatcher;
 class QDBusPendingCall;
 
 namespace MmInternal
 {
 class Backend;
+struct RegisterAnswer;
 
 class Worker : public QObject
 {
@@ -34,7 +37,9 @@ public:
     bool writeCdmaMode(_KORV_EN_CDMAPREFMODE mode, QDeadlineTimer deadline);
     // The long calls: answered through the library's events.
     void scan(const QString& path);
-    void registerOn(const QString& path, const QString& code, quint64 generation);
+    // `answer`, when given, learns the outcome of Register.
+    void registerOn(const QString& path, const QString& code, quint64 generation,
+                    std::shared_ptr<RegisterAnswer> answer = nullptr);
 
 public slots:
     // The backend's wake-up for one job it handed over.
