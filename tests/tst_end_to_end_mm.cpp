@@ -396,6 +396,42 @@ private slots:
                  capabilityChanges);
     }
 
+    // The daemon re-probes a modem whose capabilities changed: the object
+    // goes (after announcing its new capabilities) and a new one comes
+    // back seconds later. 4101 goes out only once the new modem is there,
+    // and the page is built from it.
+    void multiModeSwitchWaitsForTheNewModem()
+    {
+        QVERIFY(useProfile(QStringLiteral("multimode")));
+        m_fake->control(QStringLiteral("SetRecreateDelay"), {3000u});
+        HostRun host(QStringLiteral("multimode"));
+        QVERIFY(host.started());
+        const QString before = ModemManagerControl::modemState().value("device");
+        auto* cdma = host.find<QRadioButton>("NetSettingUI_RadioBtnMultiNet2");
+        QVERIFY(cdma);
+        click(cdma);
+        HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+        QTest::mouseClick(host.find<QPushButton>("NetSettingUI_ButtonMultiApply"), Qt::LeftButton);
+        QString deviceAt4101;
+        QVERIFY(TestSupport::waitFor(
+            [&] {
+                host.panel()->poll();
+                if (!host.logContains(QStringLiteral("host -> plugin: 4101")))
+                    return false;
+                deviceAt4101 = ModemManagerControl::modemState().value("device");
+                return true;
+            },
+            10000));
+        QVERIFY2(deviceAt4101.contains(QLatin1String(MM_DBUS_MODEM_PREFIX)) && deviceAt4101 != before,
+                 qPrintable(deviceAt4101));
+        QVERIFY(host.dialog()->isPluginEntryVisible());
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* again = host.find<QRadioButton>("NetSettingUI_RadioBtnMultiNet2");
+            return again && again->isChecked() && again->isEnabled();
+        }));
+        QVERIFY(host.dialog()->isPluginEntryVisible());
+    }
+
     // Removing the modem disables the page; the service leaving and coming
     // back brings the modem and the page back.
     void removalAndServiceRestart_data()

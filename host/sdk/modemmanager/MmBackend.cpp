@@ -11,6 +11,7 @@
 #include <QDBusVariant>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -352,8 +353,24 @@ bool Backend::finishRegistration(quint64 generation)
 
 void Backend::modeChangeEndedInPlace()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    endModeChange();
+    QString path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_modeChangePending)
+            return;
+        path = m_selected;
+    }
+    // A modem whose capabilities changed usually restarts: its object goes
+    // at once and a new one comes back after a re-probe of seconds, and
+    // the change ends with that arrival. Only a modem still there a moment
+    // later changed in place.
+    post([this, path] {
+        QTimer::singleShot(kInPlaceCheckMs, m_worker, [this, path] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_selected == path && !path.isEmpty())
+                endModeChange();
+        });
+    });
 }
 
 void Backend::endModeChange()
@@ -439,10 +456,8 @@ void Backend::updateModem(const QString& path, const std::function<void(ModemPro
         reselect(false);
         return;
     }
-    if (capabilitiesChanged && path == selectedPath()) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        endModeChange();
-    }
+    if (capabilitiesChanged && path == selectedPath())
+        modeChangeEndedInPlace();
     if (deliverService)
         deliver({CALLBACK_NET_SRV},
                 statusAfter == KORV_SRV_STATUS_REGISTERED ? EVENT_SRV_MS_AVAILABLE : EVENT_SRV_MS_UNAVAILABLE,

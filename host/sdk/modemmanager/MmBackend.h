@@ -39,6 +39,7 @@ constexpr int kScanTimeoutMs = 315000; // a real network scan takes minutes
 constexpr int kRegisterTimeoutMs = 315000;
 constexpr int kStartTimeoutMs = 3000; // first look at the service when the library starts
 constexpr int kRestartGraceMs = 5000; // a modem leaves this soon after a capability change
+constexpr int kInPlaceCheckMs = 1500; // a modem still there this long after one changed in place
 // A manual registration asked for off the GUI thread waits this long for
 // the network's answer: the registration page's own limit.
 constexpr int kRegisterAnswerWaitMs = 30000;
@@ -107,7 +108,9 @@ public:
     quint64 nextRegistration();
     bool finishRegistration(quint64 generation);
     Worker* worker() const { return m_worker; }
-    // A mode change of a multi-mode modem that needed no restart.
+    // The modem announced the mode a change asked for: the change ends
+    // with the re-probed modem's arrival, or after kInPlaceCheckMs when
+    // the modem stays (it needed no restart).
     void modeChangeEndedInPlace();
 
     // ---- for the host and the tests ----
