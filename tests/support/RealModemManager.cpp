@@ -160,9 +160,19 @@ bool RealModemManager::start()
     m_daemon.setStandardOutputFile(m_pluginDir.filePath(QStringLiteral("daemon.log")), QIODevice::Append);
     const QString program = QStandardPaths::findExecutable(QStringLiteral("ModemManager"),
                                                            {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    m_daemon.start(program,
-                   {QStringLiteral("--test-session"), QStringLiteral("--test-enable"), QStringLiteral("--test-no-udev"),
-                    QStringLiteral("--test-plugin-dir=") + m_pluginDir.path(), QStringLiteral("--log-level=DEBUG")});
+    QStringList arguments = {program,
+                             QStringLiteral("--test-session"),
+                             QStringLiteral("--test-enable"),
+                             QStringLiteral("--test-no-udev"),
+                             QStringLiteral("--test-plugin-dir=") + m_pluginDir.path(),
+                             QStringLiteral("--log-level=DEBUG")};
+    // The daemon goes with the test, also when the test is killed (a hang
+    // guard): util-linux's setpriv asks the kernel for that.
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (!setpriv.isEmpty())
+        arguments = QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("TERM")} + arguments;
+    const QString launcher = setpriv.isEmpty() ? arguments.takeFirst() : setpriv;
+    m_daemon.start(launcher, arguments);
     if (!m_daemon.waitForStarted(5000)
         || !TestSupport::waitFor([this] { return nameOwned(m_bus, QLatin1String(kService)); }, 20000)) {
         m_error = QStringLiteral("ModemManager did not start: %1").arg(log().right(2000));
