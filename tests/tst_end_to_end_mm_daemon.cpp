@@ -245,6 +245,35 @@ private slots:
         QTEST(host.panel()->stateText("acqOrderCode"), "code");
     }
 
+    // The modem answers the technology write with an error, or not at all
+    // (the daemon gives up after its own time limit): the page shows its
+    // failure message and the modem keeps its technologies.
+    void failedWriteShowsTheFailure_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("ERROR") << "ERROR";
+        QTest::newRow("no answer") << "stall";
+    }
+
+    void failedWriteShowsTheFailure()
+    {
+        QFETCH(QString, answer);
+        QVERIFY(useModem(QStringLiteral("lte")));
+        m_modem->control(QStringLiteral("FailNext"), {QStringLiteral("AT+WS46=2"), answer, 1});
+        HostRun host(QStringLiteral("lte"));
+        QVERIFY(host.started());
+        QVERIFY(choose(host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect"),
+                       TestSupport::text("IDS_ORDER_LTE_ONLY")));
+        HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+        QTest::mouseClick(host.find<QPushButton>("NetSettingUI_ButtonApply"), Qt::LeftButton);
+        QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }, 30000));
+        QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SAVE_FAILED"));
+        QCOMPARE(m_modem->waitForCommand(QStringLiteral("AT+WS46=2")), QStringLiteral("AT+WS46=28"));
+        QCOMPARE(m_modem->state(QStringLiteral("ws46")), QStringLiteral("25"));
+        QCOMPARE(mmcliField(QStringLiteral("Modes"), QStringLiteral("current")),
+                 QStringLiteral("allowed: 2g, 3g, 4g; preferred: none"));
+    }
+
     // A band is #BND with the other settings kept; the daemon shows the
     // modem's new bands. The dialect sets GSM bands in pairs only: the
     // daemon refuses a single GSM band, the page says so and the modem
