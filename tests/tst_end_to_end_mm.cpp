@@ -261,6 +261,11 @@ private slots:
             if (table->item(row, 0)->text().contains(QLatin1String("Brightnet")))
                 brightnet = row;
         QVERIFY2(brightnet >= 0, "the service's networks are listed");
+        // The registered network shows as such, whatever order the service
+        // lists the scan in.
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0)->text().startsWith(QLatin1String("Opal Telecom")))
+                QCOMPARE(table->item(row, 1)->text(), TestSupport::text("IDS_NETSTATUS_REGISTERED"));
         QVERIFY(
             m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("Scan")}).arguments().value(0).toUInt()
             > 0);

@@ -534,10 +534,24 @@ void TestMmMapping::searchResults_data()
                                     {"access-technology", unsigned(MM_MODEM_ACCESS_TECHNOLOGY_UMTS)}});
     };
     QTest::newRow("empty") << QVariantList() << 0 << 0;
-    QTest::newRow("three") << QVariantList{network("00101", MM_MODEM_3GPP_NETWORK_AVAILABILITY_CURRENT, "Opal"),
+    // As the daemon lists them: the modem's last entry first.
+    QTest::newRow("three") << QVariantList{network("99901", MM_MODEM_3GPP_NETWORK_AVAILABILITY_FORBIDDEN, "North"),
                                            network("00102", MM_MODEM_3GPP_NETWORK_AVAILABILITY_AVAILABLE, "Bright"),
-                                           network("99901", MM_MODEM_3GPP_NETWORK_AVAILABILITY_FORBIDDEN, "North")}
+                                           network("00101", MM_MODEM_3GPP_NETWORK_AVAILABILITY_CURRENT, "Opal")}
                            << 3 << 3;
+    // The current entry goes first wherever the modem put it.
+    QTest::newRow("current last") << QVariantList{
+        network("00101", MM_MODEM_3GPP_NETWORK_AVAILABILITY_CURRENT, "Opal"),
+        network("99901", MM_MODEM_3GPP_NETWORK_AVAILABILITY_FORBIDDEN, "North"),
+        network("00102", MM_MODEM_3GPP_NETWORK_AVAILABILITY_AVAILABLE,
+                "Bright")} << 3 << 3;
+    QTest::newRow("one name only") << QVariantList{QVariantMap{
+        {"operator-code", "00204"},
+        {"status", 1u},
+        {"operator-long", ""},
+        {"operator-short", "Quartz"},
+        {"access-technology", unsigned(MM_MODEM_ACCESS_TECHNOLOGY_UMTS)}}}
+                                   << 1 << 1;
     QVariantList many;
     for (int i = 0; i < 1000; ++i)
         many << network(QString::number(10000 + i), MM_MODEM_3GPP_NETWORK_AVAILABILITY_AVAILABLE, "Net");
@@ -564,12 +578,17 @@ void TestMmMapping::searchResults()
         QVERIFY(QString::fromUtf8(item.szLongName).toUtf8() == QByteArray(item.szLongName)); // whole characters
         QCOMPARE(int(item.ucAccessTech), 2);
     }
-    if (QByteArray(QTest::currentDataTag()) == "three") {
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag == "three" || tag == "current last") {
         QCOMPARE(int(result->astItems[0].ucStatus), 2);
         QCOMPARE(int(result->astItems[1].ucStatus), 1);
         QCOMPARE(int(result->astItems[2].ucStatus), 3);
         QCOMPARE(QByteArray(result->astItems[2].szNumeric), QByteArray("99901"));
         QCOMPARE(QByteArray(result->astItems[1].szLongName), QByteArray("Bright"));
+    }
+    if (tag == "one name only") {
+        QCOMPARE(QByteArray(result->astItems[0].szLongName), QByteArray("Quartz"));
+        QCOMPARE(QByteArray(result->astItems[0].szShortName), QByteArray("Quartz"));
     }
 }
 

@@ -795,15 +795,16 @@ void FakeModemManager::onCardEvent(int event, const QByteArray& payload)
         _KORV_ST_PLMNLIST list;
         std::memset(&list, 0, sizeof list);
         std::memcpy(&list, payload.constData(), size_t(qMin(payload.size(), int(sizeof list))));
+        // The daemon lists a scan in the reverse of the modem's order.
         for (int i = 0; i < qMin(int(list.ucCount), int(KORV_PLMNLIST_MAX)); ++i) {
             const _KORV_ST_PLMNLIST_ITEM& item = list.astItems[i];
-            results << QVariantMap{
+            results.prepend(QVariantMap{
                 {QStringLiteral("operator-code"), fixedString(item.szNumeric, sizeof item.szNumeric)},
                 {QStringLiteral("operator-long"), fixedString(item.szLongName, sizeof item.szLongName)},
                 {QStringLiteral("operator-short"), fixedString(item.szShortName, sizeof item.szShortName)},
                 {QStringLiteral("status"), networkAvailability(item.ucStatus)},
                 {QStringLiteral("access-technology"), accessTechnologiesOf(item.ucAccessTech)},
-            };
+            });
         }
         finishScan(results, true);
     } else if (event == EVENT_SRV_MS_AVAILABLE || event == EVENT_SRV_MS_UNAVAILABLE

@@ -779,19 +779,18 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
     memset(&list, 0, sizeof list);
     int count = 0;
     *usable = 0;
-    // The entry the modem is registered on goes first, so that a reader
-    // that keeps the first entry of each network sees it as current
-    // (ModemManager lists a scan in an order of its own).
+    // ModemManager lists a scan last entry first: back in the modem's order,
+    // with the entry the modem is registered on first, so that a reader that
+    // keeps the first entry of each network sees it as current.
     QVariantList ordered;
-    for (const QVariant& entry : networks) {
+    for (auto it = networks.crbegin(); it != networks.crend(); ++it) {
         unsigned int status = MM_MODEM_3GPP_NETWORK_AVAILABILITY_UNKNOWN;
-        const bool current = int(entry.type()) == int(QMetaType::QVariantMap)
-                             && readUint(entry.toMap(), "status", &status)
+        const bool current = int(it->type()) == int(QMetaType::QVariantMap) && readUint(it->toMap(), "status", &status)
                              && status == MM_MODEM_3GPP_NETWORK_AVAILABILITY_CURRENT;
         if (current)
-            ordered.prepend(entry);
+            ordered.prepend(*it);
         else
-            ordered.append(entry);
+            ordered.append(*it);
     }
     for (const QVariant& entry : qAsConst(ordered)) {
         if (int(entry.type()) != int(QMetaType::QVariantMap))
