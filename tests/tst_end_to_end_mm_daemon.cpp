@@ -443,10 +443,15 @@ private slots:
         QVERIFY(host.started());
         auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
         QVERIFY(order && order->isEnabled());
+        QVERIFY(CommonUtils::GetDeviceMgrPlugin()->IsDeviceAvailable());
+        QVERIFY(CommonUtils::GetDeviceMgrPlugin()->IsPinReady());
         m_daemon->stop();
         QVERIFY(TestSupport::waitFor([&] { return !order->isEnabled(); }));
         host.panel()->poll();
         QCOMPARE(host.panel()->stateText("device"), QStringLiteral("ModemManager is not running"));
+        // The host's device manager tells the page the same.
+        QVERIFY(!CommonUtils::GetDeviceMgrPlugin()->IsDeviceAvailable());
+        QVERIFY(!CommonUtils::GetDeviceMgrPlugin()->IsPinReady());
 
         QVERIFY2(m_daemon->start(), qPrintable(m_daemon->error()));
         QVERIFY2(!m_daemon->addModem(*m_modem).isEmpty(), qPrintable(m_daemon->error()));

@@ -1,5 +1,6 @@
 #include "StandInSiblingObjects.h"
 
+#include "KorvDeviceBackend.h"
 #include "KorvSimControl.h"
 #include "Startup.h"
 #include "korv_sdk.h"
@@ -61,14 +62,24 @@ void deliverQueued(const QString& clsid, unsigned int id, unsigned int wParam, u
 
 // ---- device manager ----------------------------------------------------------
 
+// On a real modem (the ModemManager backend) the device manager answers
+// from the modem through the library, as the real one does from the card.
 bool StandInDeviceMgr::IsDeviceAvailable()
 {
+    if (DeviceBackend::kind() == DeviceBackend::Kind::ModemManager) {
+        int status = 0;
+        return KORV_DevSrv_GetDevStatus(&status) == 0 && status == KORV_DEV_STATUS_READY;
+    }
     return SimCard::get(QStringLiteral("present")).toBool()
            && SimCard::get(QStringLiteral("devStatus")).toInt() == KORV_DEV_STATUS_READY;
 }
 
 bool StandInDeviceMgr::IsPinReady()
 {
+    if (DeviceBackend::kind() == DeviceBackend::Kind::ModemManager) {
+        int status = 0;
+        return KORV_DevSrv_GetSimStatus(&status) == 0 && status == KORV_SIM_STATUS_READY;
+    }
     return SimCard::get(QStringLiteral("pinReady")).toBool();
 }
 

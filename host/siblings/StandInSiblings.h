@@ -46,7 +46,8 @@ void setInCall(bool inCall);
 void setDialupState(unsigned int state);
 
 // Device manager: IsDeviceAvailable follows the simulated card's "present"
-// and "devStatus"; IsPinReady its "pinReady". checkPINWithWin7 is counted.
+// and "devStatus"; IsPinReady its "pinReady" (on the ModemManager backend:
+// the modem's device status and SIM status). checkPINWithWin7 is counted.
 int checkPinCalls();
 // Remove the device manager from the container (absent-sibling tests).
 void setDeviceMgrRegistered(bool registered);
