@@ -89,8 +89,9 @@ for i in $(seq 0 $((modems - 1))); do
 done
 
 log=$dir/real-modemmanager.log
-ModemManager --test-session --test-enable --test-no-udev --test-plugin-dir="$tmp/plugins" --log-level=DEBUG \
-    >"$log" 2>&1 &
+# setpriv (util-linux) ends the daemon with this script, however it ends.
+setpriv --pdeathsig TERM ModemManager --test-session --test-enable --test-no-udev \
+    --test-plugin-dir="$tmp/plugins" --log-level=DEBUG >"$log" 2>&1 &
 pids+=($!)
 has_owner() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
