@@ -94,6 +94,126 @@ QHash<QString, int> hashOf(const QString& name, int value)
     return table;
 }
 
+// Loads a file of exactly these bytes.
+bool loadBytes(const QByteArray& bytes)
+{
+    QFile file(TestSupport::usePluginConfig(QString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return config()->LoadFile(kFileName);
+}
+
+// Everything an observer hears, one line each, with the module it heard it
+// in ("" outside a module).
+class Transcript : public NetSettingConfigObserver
+{
+public:
+    QStringList lines;
+    QStringList modules;
+
+    void refused(const QString& reason) override { add("refused " + reason); }
+    void parseError(const ConfigPosition& at, const QString& message) override { add(place(at) + " error " + message); }
+    void group(const ConfigPosition& at, QStringView name, bool known) override
+    {
+        m_module.clear();
+        add(place(at) + " group " + name.toString() + (known ? "" : " unknown"));
+    }
+    void module(const ConfigPosition& at, QLatin1String group, QStringView name, QStringView type,
+                ModuleFate fate) override
+    {
+        m_module = name.toString();
+        add(place(at) + QStringLiteral(" module %1 %2 %3 %4").arg(group, m_module, type.toString()).arg(int(fate)));
+    }
+    void list(const ConfigPosition& at, QLatin1String tag, QStringView scope) override
+    {
+        add(place(at) + " list " + tag + " " + scope.toString());
+    }
+    void item(const ConfigPosition& at, QLatin1String tag, QStringView name, QStringView value, QStringView langId,
+              bool known) override
+    {
+        add(place(at)
+            + QStringLiteral(" item %1 %2=%3 %4 %5")
+                  .arg(tag, name.toString(), value.toString(), langId.toString())
+                  .arg(known));
+    }
+    void listEnd(const ConfigPosition& at, QLatin1String tag, int items) override
+    {
+        add(place(at) + QStringLiteral(" end %1 %2").arg(tag).arg(items));
+    }
+    void skipped(const ConfigPosition& at, QStringView element, QLatin1String where, bool known) override
+    {
+        add(place(at) + QStringLiteral(" skipped %1 in %2 %3").arg(element.toString(), where).arg(known));
+    }
+
+    // The lines heard in modules named one of `names`.
+    QStringList inModules(const QStringList& names) const
+    {
+        QStringList result;
+        for (int i = 0; i < lines.size(); ++i)
+            if (names.contains(modules.at(i)))
+                result << lines.at(i);
+        return result;
+    }
+
+private:
+    static QString place(const ConfigPosition& at)
+    {
+        return QStringLiteral("%1:%2@%3").arg(at.line).arg(at.column).arg(at.offset);
+    }
+    void add(const QString& line)
+    {
+        lines << line;
+        modules << m_module;
+    }
+    QString m_module;
+};
+
+// Every table the page asks for, as text.
+QStringList tablesOf(NetSettingConfigParse* parse)
+{
+    QStringList tables;
+    auto integers = [&](const QHash<QString, int>& table) {
+        QStringList entries;
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            entries << it.key() + '=' + QString::number(it.value());
+        entries.sort();
+        tables << entries.join(' ');
+    };
+    auto itemsOf = [&](const QMap<QString, ST_ITEM>* table, int level) {
+        QStringList entries{QString::number(level)};
+        for (auto it = table->cbegin(); it != table->cend(); ++it)
+            entries << it.key() + '=' + it.value().strValue + '/' + it.value().strLangID;
+        tables << entries.join(' ');
+    };
+    _EN_CONFIGTYPE band, lteBand, lteOrder;
+    const auto* bands = parse->GetBandList(&band);
+    const auto* lteBands = parse->GetLteBandList(&lteBand);
+    const auto* lteOrders = parse->GetSyscfgexOrderType(&lteOrder);
+    itemsOf(bands, band);
+    itemsOf(lteBands, lteBand);
+    itemsOf(lteOrders, lteOrder);
+    itemsOf(parse->GetNetworkAccOrder(), parse->GetOrderType());
+    itemsOf(parse->GetCdmaModes(), 0);
+    for (const auto& table :
+         {parse->GetFunctionsList(), parse->GetWCDMAFunction(), parse->GetPageList(), parse->GetWCDMAVisiblePage(),
+          parse->GetCDMAVisiblePage(), parse->GetTDCDMAVisiblePage(), parse->GetNetSearchList()})
+        integers(table);
+    tables << parse->GetDescribe() << parse->GetLoadFileName();
+    return tables;
+}
+
+const QVector<ConfigCard>& someCards()
+{
+    static const QVector<ConfigCard> cards{{"KV-L520", "KV_OPALTEL", PRODUCT_TYPE_WCDMA, false},
+                                           {"KV-C150", "KV_STANDARD", PRODUCT_TYPE_CDMA, false},
+                                           {"KV-T310", "KV_STANDARD", PRODUCT_TYPE_TDSCDMA, false},
+                                           {"KV-M800", "KV_BRIGHTNET", PRODUCT_TYPE_WCDMA, true},
+                                           {"", "", PRODUCT_TYPE_UNKNOWN, false},
+                                           {"KV-W210", "KV_OPALTE", PRODUCT_TYPE_WCDMA, true}};
+    return cards;
+}
+
 // Line and column named by the one parse-error warning issued.
 QPair<int, int> parseErrorPosition()
 {
@@ -165,6 +285,13 @@ private slots:
     void expandingDeclarationsRefused_data();
     void expandingDeclarationsRefused();
     void plainDoctypeIsRead();
+    void encodingErrorAtTheBadByte_data();
+    void encodingErrorAtTheBadByte();
+    void otherEncodingsAreNotChecked_data();
+    void otherEncodingsAreNotChecked();
+    void documentLoadsMatchFileLoads_data();
+    void documentLoadsMatchFileLoads();
+    void cardModulesLoadTellsTheCardsOwnModules();
     void secondLoadKeepsTablesItDoesNotSupply();
     void reloadLeavesExactlyTheLatestLists_data();
     void reloadLeavesExactlyTheLatestLists();
@@ -1142,6 +1269,112 @@ void TestConfigParse::summaryLine()
     QCOMPARE(load(document(body)), !expected.endsWith(QLatin1String("error")));
     const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/NetSettingPlugin/") + kFileName;
     QCOMPARE(SummaryLines::lines(), QStringList{expected.arg(path)});
+}
+
+// The XML reader decodes ahead of what it has parsed: a byte that is not
+// UTF-8 is reported where it stands, and everything before it is read.
+void TestConfigParse::encodingErrorAtTheBadByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NetSettingConfig>\n<group name=\"common\">\n"
+                            "<module name=\"WCDMA\">\n<order><item name=\"1\" value=\"2\"/>\n";
+    const QByteArray tail = "\" value=\"1\"/></order></module></group></NetSettingConfig>\n";
+    QTest::newRow("a Latin-1 byte") << head + "<item name=\"caf\xE9" + tail << 6 << 16;
+    QByteArray far = head;
+    for (int i = 0; i < 600; ++i)
+        far += "<!-- a line of comment to fill the file -->\n";
+    QTest::newRow("far beyond the first piece read") << far + "<item name=\"caf\xE9" + tail << 606 << 16;
+    QTest::newRow("after a character of two code units")
+        << head + "<item name=\"\xF0\x9F\x98\x80\xFF" + tail << 6 << 15;
+    QTest::newRow("an overlong form") << head + "<item name=\"\xC0\xAF" + tail << 6 << 13;
+    QTest::newRow("a surrogate") << head + "<item name=\"\xED\xA0\x80" + tail << 6 << 13;
+    QTest::newRow("a character cut off at the end") << head + "</order>\xC3" << 6 << 9;
+    QTest::newRow("after the root element") << head + "</order></module></group></NetSettingConfig>\n\xFF\n" << 7 << 1;
+}
+
+void TestConfigParse::encodingErrorAtTheBadByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    setSingleModeCard(0);
+    QVERIFY(!loadBytes(bytes));
+    QCOMPARE(parseErrorPosition(), qMakePair(line, column));
+    QCOMPARE(ConfigTestWarnings::containing("Encountered incorrectly encoded content").size(), 1);
+    QCOMPARE(keysOf("order"), QStringList{"1"});
+}
+
+void TestConfigParse::otherEncodingsAreNotChecked_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString xml = document(group("common", module("WCDMA", items("order", {QStringLiteral("caf\u00e9")}))));
+    QByteArray latin1 = xml.toLatin1();
+    latin1.replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    QTest::newRow("declared ISO-8859-1") << latin1;
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : xml)
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    QTest::newRow("UTF-16 with its mark") << utf16;
+}
+
+void TestConfigParse::otherEncodingsAreNotChecked()
+{
+    QFETCH(QByteArray, bytes);
+    setSingleModeCard(0);
+    QVERIFY(loadBytes(bytes));
+    QCOMPARE(keysOf("order"), QStringList{QStringLiteral("caf\u00e9")});
+}
+
+void TestConfigParse::documentLoadsMatchFileLoads_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("shipped") << QStringLiteral(NETSETTING_SOURCE_DIR "/plugins/NetSettingPlugin/NetSettingConfig.xml");
+    const QDir data(QStringLiteral(NETSETTING_TEST_DATA "/config-check"));
+    for (const QString& name : data.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << data.filePath(name);
+    QTest::newRow("missing") << data.filePath(QStringLiteral("no-such-file.xml"));
+}
+
+// A document is parsed by its first load and walked again by every
+// further one: each tells an observer and leaves in the tables exactly
+// what a load of the file itself does.
+void TestConfigParse::documentLoadsMatchFileLoads()
+{
+    QFETCH(QString, path);
+    NetSettingConfigDocument document(path);
+    for (const ConfigCard& card : someCards()) {
+        Transcript fromFile, fromDocument;
+        NetSettingConfigParse::Destroy();
+        const bool fileResult = config()->LoadFileFor(path, card, &fromFile);
+        const QStringList fileTables = tablesOf(config());
+        NetSettingConfigParse::Destroy();
+        QCOMPARE(config()->LoadDocumentFor(document, card, &fromDocument), fileResult);
+        QCOMPARE(fromDocument.lines, fromFile.lines);
+        QCOMPARE(tablesOf(config()), fileTables);
+    }
+}
+
+// A load that passes over other cards' modules tells everything of the
+// card's own modules as a whole load does, and nothing of the others.
+void TestConfigParse::cardModulesLoadTellsTheCardsOwnModules()
+{
+    NetSettingConfigDocument document(
+        QStringLiteral(NETSETTING_SOURCE_DIR "/plugins/NetSettingPlugin/NetSettingConfig.xml"));
+    for (const ConfigCard& card : someCards()) {
+        const QStringList own{card.deviceName, card.customizeName};
+        Transcript whole, cardModules;
+        NetSettingConfigParse::Destroy();
+        config()->LoadDocumentFor(document, card, &whole);
+        NetSettingConfigParse::Destroy();
+        config()->LoadDocumentFor(document, card, &cardModules, ConfigLoadScope::CardModules);
+        QCOMPARE(cardModules.inModules(own), whole.inModules(own));
+        QVERIFY(!whole.inModules(own).isEmpty() || card.deviceName.isEmpty());
+        for (const QString& module : cardModules.modules)
+            QVERIFY2(module.isEmpty() || own.contains(module), qPrintable(module));
+    }
 }
 
 QTEST_MAIN(TestConfigParse)

@@ -6,8 +6,8 @@
 #include "NetSettingSingleton.h"
 #include "NetSettingUILogicRecords.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QSet>
 #include <QXmlStreamReader>
 #include <QtDebug>
 
@@ -33,40 +33,13 @@ const int kMaxEntityExpansion = 4096;
 // text and attribute values; more means the reader is expanding something.
 const qint64 kMaxAcceptedCharacters = kMaxFileBytes;
 
-// Reads through to `source` and ends after `limit` bytes.
-class CappedDevice : public QIODevice
-{
-public:
-    CappedDevice(QIODevice* source, qint64 limit) : m_source(source), m_left(limit)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (m_left <= 0)
-            return -1;
-        const qint64 read = m_source->read(data, qMin(maxSize, m_left));
-        if (read > 0)
-            m_left -= read;
-        return read;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QIODevice* m_source;
-    qint64 m_left;
-};
-
 // The tag the reader is on, its kind and name asked of the reader once:
 // the readers compare every tag with several names. The names are
 // literals, whose length is known here, and the comparison stays inline
 // (see sameName).
 struct Tag
 {
-    explicit Tag(const QXmlStreamReader& reader) : type(reader.tokenType()), name(reader.name()) {}
+    explicit Tag(const NetSettingConfigTokens& reader) : type(reader.tokenType()), name(reader.name()) {}
     bool isStart() const { return type == QXmlStreamReader::StartElement; }
     bool isStart(QLatin1String expected) const
     {
@@ -97,7 +70,7 @@ QString attribute(const QXmlStreamAttributes& attributes, const char* name)
     return attributes.value(QLatin1String(name)).toString();
 }
 
-QString attribute(const QXmlStreamReader& reader, const char* name)
+QString attribute(const NetSettingConfigTokens& reader, const char* name)
 {
     return attribute(reader.attributes(), name);
 }
@@ -145,23 +118,15 @@ QString deviceText(char (&buffer)[N])
     return QString::fromLatin1(buffer);
 }
 
-ConfigPosition positionOf(const QXmlStreamReader& reader)
+ConfigPosition positionOf(const NetSettingConfigTokens& reader)
 {
     return ConfigPosition{reader.lineNumber(), reader.columnNumber(), reader.characterOffset()};
 }
 
-void warnParseError(const QXmlStreamReader& reader)
+void warnParseError(const NetSettingConfigTokens& reader)
 {
     qCWarning(lcNetSetting) << "Error: " << qPrintable(reader.errorString()) << " at line " << reader.lineNumber()
                             << ", column " << reader.columnNumber();
-}
-
-// The format needs no document type declarations; one that declares
-// entities is refused before any of them is expanded.
-bool declaresEntities(const QXmlStreamReader& reader)
-{
-    return reader.tokenType() == QXmlStreamReader::DTD
-           && (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("<!ENTITY")));
 }
 
 // Characters of text and attribute values the current token hands over:
@@ -169,14 +134,14 @@ bool declaresEntities(const QXmlStreamReader& reader)
 // document has a type declaration: without one no attribute has a default,
 // every value is read from the file itself and together they cannot
 // outgrow it.
-qint64 tokenCharacters(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type, bool countAttributes)
+qint64 tokenCharacters(const NetSettingConfigTokens& reader, QXmlStreamReader::TokenType type, bool countAttributes)
 {
     switch (type) {
     case QXmlStreamReader::Characters:
     case QXmlStreamReader::Comment:
     case QXmlStreamReader::DTD:
     case QXmlStreamReader::EntityReference:
-        return reader.text().size();
+        return reader.textSize();
     case QXmlStreamReader::StartElement:
         break;
     default:
@@ -293,10 +258,7 @@ bool NetSettingConfigParse::LoadFile(QString fileName)
 bool NetSettingConfigParse::LoadFileFor(const QString& path, const ConfigCard& card, NetSettingConfigObserver* observer)
 {
     NS_TRACE();
-    m_strDeviceName = card.deviceName;
-    m_strCustomizeName = card.customizeName;
-    m_eProductType = NetSettingRecords::knownProductType(card.productType);
-    m_bMultiModeCard = card.multiMode;
+    setCard(card);
     m_pObserver = observer;
     const bool result = loadPath(path, path);
     m_pObserver = nullptr;
@@ -306,47 +268,134 @@ bool NetSettingConfigParse::LoadFileFor(const QString& path, const ConfigCard& c
 bool NetSettingConfigParse::loadPath(const QString& path, const QString& fileName)
 {
     NS_TRACE();
+    beginLoad();
+    QByteArray content;
+    QString detail;
+    const Refusal refusal = readContent(path, &content, &detail);
+    if (refusal != Refusal::None)
+        return refuse(path, refusal, detail);
+    return parseContent(content, path, fileName, nullptr);
+}
+
+bool NetSettingConfigParse::LoadDocumentFor(NetSettingConfigDocument& document, const ConfigCard& card,
+                                            NetSettingConfigObserver* observer, ConfigLoadScope scope)
+{
+    NS_TRACE();
+    setCard(card);
+    m_pObserver = observer;
+    beginLoad();
+    const QString& path = document.m_name;
+    bool result;
+    if (!document.m_read) {
+        document.m_read = true;
+        document.m_refusal = document.m_fromFile ? readContent(path, &document.m_content, &document.m_detail)
+                             : document.m_content.size() > kMaxFileBytes ? Refusal::TooLarge
+                                                                         : Refusal::None;
+        if (document.m_refusal != Refusal::None)
+            document.m_content.clear();
+        result = document.m_refusal != Refusal::None
+                     ? refuse(path, document.m_refusal, document.m_detail)
+                     : parseContent(document.m_content, path, path, &document.m_recording);
+        document.m_recording.markSpans(QLatin1String("module"), QLatin1String("name"),
+                                       {QLatin1String("module"), QLatin1String("group")});
+    } else if (document.m_refusal != Refusal::None) {
+        result = refuse(path, document.m_refusal, document.m_detail);
+    } else {
+        // Only a walk that reached the end of the document can leave parts
+        // out: one that stopped early stops the same way in every load.
+        const NetSettingConfigRecording& recording = document.m_recording;
+        const bool cardModules = scope == ConfigLoadScope::CardModules && recording.isComplete();
+        const QVector<int> kept{recording.spanKey(m_strDeviceName), recording.spanKey(m_strCustomizeName)};
+        NetSettingConfigTokens tokens(&recording, cardModules ? &kept : nullptr);
+        result = walkTokens(tokens, path, path);
+    }
+    m_pObserver = nullptr;
+    return result;
+}
+
+void NetSettingConfigParse::setCard(const ConfigCard& card)
+{
+    m_strDeviceName = card.deviceName;
+    m_strCustomizeName = card.customizeName;
+    m_eProductType = NetSettingRecords::knownProductType(card.productType);
+    m_bMultiModeCard = card.multiMode;
+}
+
+void NetSettingConfigParse::beginLoad()
+{
     m_matchedDeviceTypes.clear();
     m_bCustomizeMatched = false;
     m_unknownNames = 0;
+}
+
+// A file's content, or why it is not read. The size of a file is known
+// before anything is read; a device that is not a file (a pipe, one that
+// never ends) is read one byte past the limit, telling an oversized one
+// from one of exactly the limit. A file that grows while it is read still
+// ends at the limit.
+NetSettingConfigParse::Refusal NetSettingConfigParse::readContent(const QString& path, QByteArray* content,
+                                                                  QString* detail)
+{
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (!opened && !file.exists()) {
+    if (!opened && !file.exists())
+        return Refusal::Missing;
+    if (!opened) {
+        *detail = file.errorString();
+        return Refusal::Unopenable;
+    }
+    const bool sequential = file.isSequential();
+    if (!sequential && file.size() > kMaxFileBytes)
+        return Refusal::TooLarge;
+    *content = file.read(sequential ? kMaxFileBytes + 1 : kMaxFileBytes);
+    return content->size() > kMaxFileBytes ? Refusal::TooLarge : Refusal::None;
+}
+
+// Nothing of a refused file is parsed.
+bool NetSettingConfigParse::refuse(const QString& path, Refusal refusal, const QString& detail)
+{
+    switch (refusal) {
+    case Refusal::Missing:
         NS_WARN("%s : %s: %s: File %s does not exist", qPrintable(path));
         if (m_pObserver)
             m_pObserver->refused(QStringLiteral("the file does not exist"));
         return false;
-    }
-    if (!opened) {
+    case Refusal::Unopenable:
         NS_WARN("%s : %s: %s: Error open file:%s", qPrintable(path));
         if (m_pObserver)
-            m_pObserver->refused(QStringLiteral("the file cannot be opened: ") + file.errorString());
-        m_strLoadFileName.clear();
-        return false;
-    }
-    // A file is streamed to the reader, its size known before anything is
-    // read. A device that is not a file (a pipe, one that never ends) is
-    // read first, one byte past the limit telling an oversized one from one
-    // of exactly the limit. Nothing of an oversized file is parsed.
-    const bool streamed = !file.isSequential();
-    const QByteArray content = streamed ? QByteArray() : file.read(kMaxFileBytes + 1);
-    if ((streamed ? file.size() : content.size()) > kMaxFileBytes) {
+            m_pObserver->refused(QStringLiteral("the file cannot be opened: ") + detail);
+        break;
+    case Refusal::TooLarge:
         NS_WARN("%s : %s: %s: File %s is larger than %lld bytes", qPrintable(path),
                 static_cast<long long>(kMaxFileBytes));
         if (m_pObserver)
             m_pObserver->refused(QStringLiteral("the file is larger than %1 bytes and is not read").arg(kMaxFileBytes));
-        m_strLoadFileName.clear();
-        return false;
+        break;
+    case Refusal::None:
+        return true;
     }
+    m_strLoadFileName.clear();
+    return false;
+}
 
-    // A file that grows while it is read still ends at the limit.
-    CappedDevice capped(&file, kMaxFileBytes);
-    QXmlStreamReader reader;
-    if (streamed)
-        reader.setDevice(&capped);
-    else
-        reader.addData(content);
+// The XML reader gets the content up to its first byte that is not UTF-8
+// (see NetSettingConfigTokens), read through a device in pieces as it
+// would read the file.
+bool NetSettingConfigParse::parseContent(const QByteArray& content, const QString& path, const QString& fileName,
+                                         NetSettingConfigRecording* recording)
+{
+    const ConfigEncodingStop stop = findEncodingStop(content);
+    QByteArray valid = QByteArray::fromRawData(content.constData(), int(stop.validBytes));
+    QBuffer buffer(&valid);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     reader.setEntityExpansionLimit(kMaxEntityExpansion);
+    NetSettingConfigTokens tokens(&reader, stop, recording);
+    return walkTokens(tokens, path, fileName);
+}
+
+bool NetSettingConfigParse::walkTokens(NetSettingConfigTokens& reader, const QString& path, const QString& fileName)
+{
     m_strReadingPath = path;
     m_acceptedCharacters = 0;
     m_bDocumentTypeSeen = false;
@@ -437,7 +486,7 @@ void NetSettingConfigParse::readDeviceIdentity()
 // consumes the rest of the document. The root's name is not examined; an
 // element before the first group (a misspelled first group) is noted as
 // anywhere else.
-bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readFile(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     bool inRoot = false;
@@ -463,7 +512,7 @@ bool NetSettingConfigParse::readFile(QXmlStreamReader& reader)
 // checkError, walk and the table lookups run for every token of the file
 // and are not traced: the trace would drown the log. `type` is the token
 // readNext() answered.
-bool NetSettingConfigParse::checkError(QXmlStreamReader& reader, QXmlStreamReader::TokenType type)
+bool NetSettingConfigParse::checkError(NetSettingConfigTokens& reader, QXmlStreamReader::TokenType type)
 {
     // The reader marks every error with an Invalid token.
     if (type == QXmlStreamReader::Invalid && reader.hasError()) {
@@ -481,13 +530,15 @@ bool NetSettingConfigParse::checkError(QXmlStreamReader& reader, QXmlStreamReade
 
 // A declaration of entities, or more text than the file can hold, stops
 // the load with one warning naming the file and the place.
-bool NetSettingConfigParse::refused(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type)
+bool NetSettingConfigParse::refused(const NetSettingConfigTokens& reader, QXmlStreamReader::TokenType type)
 {
     if (type == QXmlStreamReader::DTD)
         m_bDocumentTypeSeen = true;
     m_acceptedCharacters += tokenCharacters(reader, type, m_bDocumentTypeSeen);
     const char* reason = nullptr;
-    if (type == QXmlStreamReader::DTD && declaresEntities(reader))
+    // The format needs no document type declarations; one that declares
+    // entities is refused before any of them is expanded.
+    if (type == QXmlStreamReader::DTD && reader.declaresEntities())
         reason = "declares entities, which a configuration file must not";
     else if (m_acceptedCharacters > kMaxAcceptedCharacters)
         reason = "expands to more text than a configuration file holds";
@@ -548,7 +599,7 @@ void NetSettingConfigParse::dropHeldLists()
 // its part (true), or at the first error (false), which stops every
 // enclosing reader at once.
 template <typename Visit>
-bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
+bool NetSettingConfigParse::walk(NetSettingConfigTokens& reader, Visit visit)
 {
     while (!reader.atEnd()) {
         switch (visit()) {
@@ -566,7 +617,7 @@ bool NetSettingConfigParse::walk(QXmlStreamReader& reader, Visit visit)
 }
 
 // Reads up to the next start or end tag, or to the end of the document.
-bool NetSettingConfigParse::readToTag(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readToTag(NetSettingConfigTokens& reader)
 {
     for (;;) {
         const QXmlStreamReader::TokenType type = reader.readNext();
@@ -578,7 +629,7 @@ bool NetSettingConfigParse::readToTag(QXmlStreamReader& reader)
             continue;
         // Text within the cap is counted here, as refused() would count it.
         if (type == QXmlStreamReader::Characters) {
-            const qint64 accepted = m_acceptedCharacters + reader.text().size();
+            const qint64 accepted = m_acceptedCharacters + reader.textSize();
             if (accepted <= kMaxAcceptedCharacters) {
                 m_acceptedCharacters = accepted;
                 continue;
@@ -594,7 +645,7 @@ bool NetSettingConfigParse::readToTag(QXmlStreamReader& reader)
 // Visits every "module" of a group up to its end; anything else in the
 // group is noted as skipped.
 template <typename VisitModule>
-bool NetSettingConfigParse::walkModules(QXmlStreamReader& reader, VisitModule visitModule)
+bool NetSettingConfigParse::walkModules(NetSettingConfigTokens& reader, VisitModule visitModule)
 {
     // Most tags here belong to modules of other cards.
     return walk(reader, [&] {
@@ -613,7 +664,7 @@ bool NetSettingConfigParse::walkModules(QXmlStreamReader& reader, VisitModule vi
 
 // Dispatches every "group" up to the end of the document, in document order,
 // so a later section overrides what an earlier one supplied.
-bool NetSettingConfigParse::readGroupInfo(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readGroupInfo(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     return walk(reader, [&] {
@@ -640,7 +691,7 @@ bool NetSettingConfigParse::readGroupInfo(QXmlStreamReader& reader)
 
 // A single-mode card takes the first module that fits its product type; a
 // multi-mode card takes every "WCDMA" and "CDMA" module for those modes.
-bool NetSettingConfigParse::readCommonInfo(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readCommonInfo(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     return walkModules(reader, [&] {
@@ -652,12 +703,12 @@ bool NetSettingConfigParse::readCommonInfo(QXmlStreamReader& reader)
 }
 
 // Every "WCDMA" and "CDMA" module is read; the group goes on after each.
-NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfMultiModeCard(QXmlStreamReader& reader,
+NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfMultiModeCard(NetSettingConfigTokens& reader,
                                                                                    const QString& kind, bool knownKind)
 {
     NS_TRACE();
     const bool read = kind == QLatin1String("WCDMA") || kind == QLatin1String("CDMA");
-    noteModule(reader, "common", kind, QString(),
+    noteModule(reader, "common", kind, QStringView(),
                read        ? ModuleFate::Read
                : knownKind ? ModuleFate::NotForCard
                            : ModuleFate::UnknownKind);
@@ -671,8 +722,8 @@ NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfMultiModeCa
 }
 
 // The first module of the card's product type is read and ends the group.
-NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfCard(QXmlStreamReader& reader, const QString& kind,
-                                                                          bool knownKind)
+NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfCard(NetSettingConfigTokens& reader,
+                                                                          const QString& kind, bool knownKind)
 {
     NS_TRACE();
     const bool cdmaCard = m_eProductType == PRODUCT_TYPE_CDMA;
@@ -680,7 +731,7 @@ NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfCard(QXmlSt
     const bool wcdmaKind = (kind == QLatin1String("WCDMA") && !cdmaCard && !tdscdmaCard)
                            || (kind == QLatin1String("TD-SCDMA") && tdscdmaCard);
     const bool cdmaKind = kind == QLatin1String("CDMA") && cdmaCard;
-    noteModule(reader, "common", kind, QString(),
+    noteModule(reader, "common", kind, QStringView(),
                wcdmaKind || cdmaKind ? ModuleFate::Read
                : knownKind           ? ModuleFate::NotForCard
                                      : ModuleFate::UnknownKind);
@@ -696,7 +747,7 @@ NetSettingConfigParse::Step NetSettingConfigParse::readCommonModuleOfCard(QXmlSt
 
 // The module's "type" alone chooses the reader. After a WCDMA or TD-SCDMA
 // module the group is done; after a CDMA module later matches still count.
-bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readDeviceInfo(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     const QString scope = QStringLiteral("device");
@@ -708,7 +759,7 @@ bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
         const bool forCard = nameInFile == m_strDeviceName;
         if (groupDone || !forCard) {
             if (m_pObserver)
-                noteModule(reader, "device", nameInFile.toString(), attribute(attributes, "type"),
+                noteModule(reader, "device", nameInFile, attributes.value(QLatin1String("type")),
                            forCard ? ModuleFate::GroupDone : ModuleFate::NotForCard);
             return Step::Next;
         }
@@ -732,7 +783,7 @@ bool NetSettingConfigParse::readDeviceInfo(QXmlStreamReader& reader)
 
 // The first module named like the device's customisation is read, for every
 // mode of a multi-mode card at once.
-bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readCustomizeInfo(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     const QString scope = QStringLiteral("customize");
@@ -743,7 +794,7 @@ bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
         const bool forCard = nameInFile == m_strCustomizeName;
         if (groupDone || !forCard) {
             if (m_pObserver)
-                noteModule(reader, "customize", nameInFile.toString(), QString(),
+                noteModule(reader, "customize", nameInFile, QStringView(),
                            forCard ? ModuleFate::GroupDone : ModuleFate::NotForCard);
             return Step::Next;
         }
@@ -751,7 +802,7 @@ bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
         m_strDescribe = attribute(attributes, "describe");
         const bool wcdmaKind = m_eProductType == PRODUCT_TYPE_WCDMA || m_eProductType == PRODUCT_TYPE_TDSCDMA;
         const bool read = m_bMultiModeCard || wcdmaKind || m_eProductType == PRODUCT_TYPE_CDMA;
-        noteModule(reader, "customize", name, QString(), read ? ModuleFate::Read : ModuleFate::NotForCard);
+        noteModule(reader, "customize", name, QStringView(), read ? ModuleFate::Read : ModuleFate::NotForCard);
         bool ok;
         if (m_bMultiModeCard)
             ok = readWithFlags(true, {&m_bReadWCDMA, &m_bReadTDCDMA, &m_bReadCDMA},
@@ -768,7 +819,7 @@ bool NetSettingConfigParse::readCustomizeInfo(QXmlStreamReader& reader)
     });
 }
 
-bool NetSettingConfigParse::readWCDMAorTDSCDMAInfo(QXmlStreamReader& reader, QString scope)
+bool NetSettingConfigParse::readWCDMAorTDSCDMAInfo(NetSettingConfigTokens& reader, QString scope)
 {
     NS_TRACE();
     return walk(reader, [&] {
@@ -798,7 +849,7 @@ bool NetSettingConfigParse::readWCDMAorTDSCDMAInfo(QXmlStreamReader& reader, QSt
     });
 }
 
-bool NetSettingConfigParse::readCMDAInfo(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readCMDAInfo(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     return walk(reader, [&] {
@@ -816,25 +867,25 @@ bool NetSettingConfigParse::readCMDAInfo(QXmlStreamReader& reader)
     });
 }
 
-bool NetSettingConfigParse::readBandInfo(QXmlStreamReader& reader, QString& scope)
+bool NetSettingConfigParse::readBandInfo(NetSettingConfigTokens& reader, QString& scope)
 {
     NS_TRACE();
     return readItemList(reader, "band", &m_eBandType, scope);
 }
 
-bool NetSettingConfigParse::readLteBandInfo(QXmlStreamReader& reader, QString& scope)
+bool NetSettingConfigParse::readLteBandInfo(NetSettingConfigTokens& reader, QString& scope)
 {
     NS_TRACE();
     return readItemList(reader, "lteband", &m_eLteBandType, scope);
 }
 
-bool NetSettingConfigParse::readOrderInfo(QXmlStreamReader& reader, QString& scope)
+bool NetSettingConfigParse::readOrderInfo(NetSettingConfigTokens& reader, QString& scope)
 {
     NS_TRACE();
     return readItemList(reader, "order", &m_eOrderType, scope);
 }
 
-bool NetSettingConfigParse::readSyscfgexOrderInfo(QXmlStreamReader& reader, QString& scope)
+bool NetSettingConfigParse::readSyscfgexOrderInfo(NetSettingConfigTokens& reader, QString& scope)
 {
     NS_TRACE();
     return readItemList(reader, "lteorder", &m_eLteOrderType, scope);
@@ -843,7 +894,7 @@ bool NetSettingConfigParse::readSyscfgexOrderInfo(QXmlStreamReader& reader, QStr
 // Entered on the list's start element. The list replaces its table as a
 // whole when the load ends (see NetSettingConfigHeldList); `level`, when
 // given, records which section supplied it.
-bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level,
+bool NetSettingConfigParse::readItemList(NetSettingConfigTokens& reader, const char* tag, _EN_CONFIGTYPE* level,
                                          const QString& scope)
 {
     NS_TRACE();
@@ -859,14 +910,13 @@ bool NetSettingConfigParse::readItemList(QXmlStreamReader& reader, const char* t
     return readItems(reader, tag);
 }
 
-bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
+bool NetSettingConfigParse::readItems(NetSettingConfigTokens& reader, const char* tag)
 {
     NS_TRACE();
     QMap<QString, ST_ITEM>* table = itemTable(tag);
     NetSettingConfigHeldList<QMap<QString, ST_ITEM>>* held = table ? &heldList(m_heldItemLists, table) : nullptr;
     if (held)
         held->start();
-    QSet<QString> named; // for an observer: the names this list gave
     const QLatin1String tagName(tag);
     int items = 0;
     return walk(reader, [&] {
@@ -877,17 +927,12 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
             ST_ITEM& item = held->add(read.name);
             NetSettingConfigHeld::assign(item.strValue, read.value);
             NetSettingConfigHeld::assign(item.strLangID, read.langid);
-            if (m_pObserver) {
-                const QString name = read.name.toString();
-                const bool repeated = named.contains(name);
-                named.insert(name);
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), name, item.strValue, item.strLangID, repeated,
-                                  true);
-            }
+            if (m_pObserver)
+                m_pObserver->item(positionOf(reader), tagName, read.name, read.value, read.langid, true);
             ++items;
         } else if (held && current.isEnd(tagName)) {
             if (m_pObserver)
-                m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
+                m_pObserver->listEnd(positionOf(reader), tagName, items);
             return Step::Return;
         } else if (current.isStart()) {
             noteSkippedStart(reader, current.name, tag, true);
@@ -896,19 +941,19 @@ bool NetSettingConfigParse::readItems(QXmlStreamReader& reader, const char* tag)
     });
 }
 
-bool NetSettingConfigParse::readVisible(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readVisible(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     return readIntegerList(reader, "visible", visibleTables());
 }
 
-bool NetSettingConfigParse::readFunctions(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readFunctions(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     return readIntegerList(reader, "function", functionTables());
 }
 
-bool NetSettingConfigParse::readNetSearch(QXmlStreamReader& reader)
+bool NetSettingConfigParse::readNetSearch(NetSettingConfigTokens& reader)
 {
     NS_TRACE();
     return readIntegerList(reader, "netsearch", {m_pNetSearchList});
@@ -917,7 +962,8 @@ bool NetSettingConfigParse::readNetSearch(QXmlStreamReader& reader)
 // Entered on the list's start element: the list replaces each of `tables`
 // when the load ends (see NetSettingConfigHeldList), its items' "value" read
 // as a decimal integer (0 when it is not one).
-bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char* tag, const IntegerTables& tables)
+bool NetSettingConfigParse::readIntegerList(NetSettingConfigTokens& reader, const char* tag,
+                                            const IntegerTables& tables)
 {
     NS_TRACE();
     const ConfigPosition at = positionOf(reader);
@@ -929,9 +975,8 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
         held[i] = &heldList(m_heldIntegerLists, tables.at(i));
         held[i]->start();
     }
-    QSet<QString> named; // for an observer: the names this list gave
     if (m_pObserver)
-        m_pObserver->list(at, QLatin1String(tag), QString());
+        m_pObserver->list(at, QLatin1String(tag), QStringView());
     const QLatin1String tagName(tag);
     const QStringList& knownNames = NetSettingConfigVocabulary::integerItems(tagName);
     int items = 0;
@@ -949,17 +994,12 @@ bool NetSettingConfigParse::readIntegerList(QXmlStreamReader& reader, const char
             const int value = text.toInt(nullptr, 10);
             for (int i = 0; i < tableCount; ++i)
                 held[i]->add(name) = value;
-            if (m_pObserver) {
-                const QString nameText = name.toString();
-                const bool repeated = named.contains(nameText);
-                named.insert(nameText);
-                m_pObserver->item(positionOf(reader), QLatin1String(tag), nameText, text.toString(), QString(),
-                                  repeated, known);
-            }
+            if (m_pObserver)
+                m_pObserver->item(positionOf(reader), tagName, name, text, QStringView(), known);
             ++items;
         } else if (current.isEnd(tagName)) {
             if (m_pObserver)
-                m_pObserver->listEnd(positionOf(reader), QLatin1String(tag), items);
+                m_pObserver->listEnd(positionOf(reader), tagName, items);
             return Step::Return;
         } else if (current.isStart()) {
             noteSkippedStart(reader, current.name, tag, true);
@@ -1003,8 +1043,8 @@ NetSettingConfigParse::IntegerTables NetSettingConfigParse::visibleTables()
 
 // A module the section reader met, and what it did with it. An unknown kind
 // counts as a skipped unknown name.
-void NetSettingConfigParse::noteModule(QXmlStreamReader& reader, const char* group, const QString& name,
-                                       const QString& type, NetSettingConfigObserver::ModuleFate fate)
+void NetSettingConfigParse::noteModule(NetSettingConfigTokens& reader, const char* group, QStringView name,
+                                       QStringView type, NetSettingConfigObserver::ModuleFate fate)
 {
     if (fate == NetSettingConfigObserver::ModuleFate::UnknownKind)
         ++m_unknownNames;
@@ -1016,14 +1056,14 @@ void NetSettingConfigParse::noteModule(QXmlStreamReader& reader, const char* gro
 // in the vocabulary; an observer hears of it then, and also of a known name
 // out of its place when `reportKnown` (inside a module or a list; elsewhere
 // they are the contents of modules not read).
-void NetSettingConfigParse::noteSkipped(QXmlStreamReader& reader, const char* where, bool reportKnown)
+void NetSettingConfigParse::noteSkipped(NetSettingConfigTokens& reader, const char* where, bool reportKnown)
 {
     if (reader.isStartElement())
         noteSkippedStart(reader, reader.name(), where, reportKnown);
 }
 
 // noteSkipped for a start element named `name`.
-void NetSettingConfigParse::noteSkippedStart(QXmlStreamReader& reader, QStringView name, const char* where,
+void NetSettingConfigParse::noteSkippedStart(NetSettingConfigTokens& reader, QStringView name, const char* where,
                                              bool reportKnown)
 {
     if (NetSettingConfigVocabulary::sameName(name, QLatin1String("module")))
@@ -1034,7 +1074,7 @@ void NetSettingConfigParse::noteSkippedStart(QXmlStreamReader& reader, QStringVi
     if (!known)
         ++m_unknownNames;
     if (m_pObserver && (!known || reportKnown))
-        m_pObserver->skipped(positionOf(reader), name.toString(), QLatin1String(where), known);
+        m_pObserver->skipped(positionOf(reader), name, QLatin1String(where), known);
 }
 
 NetSettingConfigParse::IntegerTables NetSettingConfigParse::functionTables()

@@ -5,6 +5,7 @@
 
 #include "NetSettingConfigHeldList.h"
 #include "NetSettingConfigObserver.h"
+#include "NetSettingConfigTokens.h"
 #include "korv_sdk.h"
 
 #include <QHash>
@@ -41,6 +42,51 @@ struct ConfigCard
     bool multiMode = false;
 };
 
+// Why a file is not parsed at all.
+enum class ConfigRefusal
+{
+    None,
+    Missing,
+    Unopenable,
+    TooLarge
+};
+
+// What a load of a document walks (see LoadDocumentFor).
+enum class ConfigLoadScope
+{
+    Whole,
+    // Passes over every module named for another card (one that holds no
+    // module or group of its own), as if it were not in the file: what an
+    // observer hears of the card's own modules is what a whole load tells,
+    // and nothing else; the tables are not the card's.
+    CardModules
+};
+
+// A customisation file read once for many cards (see LoadDocumentFor): its
+// content, or why the reader refused it, and the walk of the first load.
+class NetSettingConfigDocument
+{
+public:
+    // The file at `path`, read by the first load.
+    explicit NetSettingConfigDocument(const QString& path) : m_name(path), m_fromFile(true) {}
+    // Content read from elsewhere (standard input), called `name`.
+    NetSettingConfigDocument(const QString& name, const QByteArray& content) : m_name(name), m_content(content) {}
+
+    QString name() const { return m_name; }
+    // What the reader read, once a load has read it (empty when refused).
+    const QByteArray& content() const { return m_content; }
+
+private:
+    friend class NetSettingConfigParse;
+    QString m_name;
+    QByteArray m_content;
+    bool m_fromFile = false;
+    bool m_read = false;
+    ConfigRefusal m_refusal = ConfigRefusal::None;
+    QString m_detail;
+    NetSettingConfigRecording m_recording;
+};
+
 class NetSettingConfigParse
 {
 public:
@@ -52,6 +98,11 @@ public:
     // instead of the plugin's file for the connected card, and tells
     // `observer` (may be null) what it decides on the way.
     bool LoadFileFor(const QString& path, const ConfigCard& card, NetSettingConfigObserver* observer);
+    // The same for a document: the first load of `document` parses it,
+    // every further load (for another card, on a fresh instance) walks
+    // what that one met without parsing again, in `scope`.
+    bool LoadDocumentFor(NetSettingConfigDocument& document, const ConfigCard& card, NetSettingConfigObserver* observer,
+                         ConfigLoadScope scope = ConfigLoadScope::Whole);
     QString GetLoadFileName() const { return m_strLoadFileName; }
 
     QHash<QString, int> GetFunctionsList() const { return *m_pFunctionsList; }
@@ -102,31 +153,39 @@ private:
     NetSettingConfigParse(const NetSettingConfigParse&) = delete;
     NetSettingConfigParse& operator=(const NetSettingConfigParse&) = delete;
 
+    using Refusal = ConfigRefusal;
     bool loadPath(const QString& path, const QString& fileName);
-    bool readFile(QXmlStreamReader& reader);
+    void setCard(const ConfigCard& card);
+    void beginLoad();
+    static Refusal readContent(const QString& path, QByteArray* content, QString* detail);
+    bool refuse(const QString& path, Refusal refusal, const QString& detail);
+    bool parseContent(const QByteArray& content, const QString& path, const QString& fileName,
+                      NetSettingConfigRecording* recording);
+    bool walkTokens(NetSettingConfigTokens& reader, const QString& path, const QString& fileName);
+    bool readFile(NetSettingConfigTokens& reader);
     void logSummary(const QString& path, bool complete) const;
-    bool checkError(QXmlStreamReader& reader, QXmlStreamReader::TokenType type);
-    bool refused(const QXmlStreamReader& reader, QXmlStreamReader::TokenType type);
+    bool checkError(NetSettingConfigTokens& reader, QXmlStreamReader::TokenType type);
+    bool refused(const NetSettingConfigTokens& reader, QXmlStreamReader::TokenType type);
     void releaseData();
     template <typename Table>
     NetSettingConfigHeldList<Table>& heldList(std::deque<NetSettingConfigHeldList<Table>>& lists, Table* table);
     void moveHeldLists();
     void dropHeldLists();
 
-    bool readGroupInfo(QXmlStreamReader& reader);
-    bool readCommonInfo(QXmlStreamReader& reader);
-    bool readDeviceInfo(QXmlStreamReader& reader);
-    bool readCustomizeInfo(QXmlStreamReader& reader);
-    bool readWCDMAorTDSCDMAInfo(QXmlStreamReader& reader, QString scope);
-    bool readCMDAInfo(QXmlStreamReader& reader);
-    bool readBandInfo(QXmlStreamReader& reader, QString& scope);
-    bool readLteBandInfo(QXmlStreamReader& reader, QString& scope);
-    bool readOrderInfo(QXmlStreamReader& reader, QString& scope);
-    bool readSyscfgexOrderInfo(QXmlStreamReader& reader, QString& scope);
-    bool readItems(QXmlStreamReader& reader, const char* tag);
-    bool readVisible(QXmlStreamReader& reader);
-    bool readFunctions(QXmlStreamReader& reader);
-    bool readNetSearch(QXmlStreamReader& reader);
+    bool readGroupInfo(NetSettingConfigTokens& reader);
+    bool readCommonInfo(NetSettingConfigTokens& reader);
+    bool readDeviceInfo(NetSettingConfigTokens& reader);
+    bool readCustomizeInfo(NetSettingConfigTokens& reader);
+    bool readWCDMAorTDSCDMAInfo(NetSettingConfigTokens& reader, QString scope);
+    bool readCMDAInfo(NetSettingConfigTokens& reader);
+    bool readBandInfo(NetSettingConfigTokens& reader, QString& scope);
+    bool readLteBandInfo(NetSettingConfigTokens& reader, QString& scope);
+    bool readOrderInfo(NetSettingConfigTokens& reader, QString& scope);
+    bool readSyscfgexOrderInfo(NetSettingConfigTokens& reader, QString& scope);
+    bool readItems(NetSettingConfigTokens& reader, const char* tag);
+    bool readVisible(NetSettingConfigTokens& reader);
+    bool readFunctions(NetSettingConfigTokens& reader);
+    bool readNetSearch(NetSettingConfigTokens& reader);
 
     // Pieces shared by the readers above.
     enum class Step
@@ -136,27 +195,27 @@ private:
         Fail
     };
     template <typename Visit>
-    bool walk(QXmlStreamReader& reader, Visit visit);
-    bool readToTag(QXmlStreamReader& reader);
+    bool walk(NetSettingConfigTokens& reader, Visit visit);
+    bool readToTag(NetSettingConfigTokens& reader);
     template <typename VisitModule>
-    bool walkModules(QXmlStreamReader& reader, VisitModule visitModule);
+    bool walkModules(NetSettingConfigTokens& reader, VisitModule visitModule);
     // Steps of readCommonInfo: one module of the common group.
-    Step readCommonModuleOfMultiModeCard(QXmlStreamReader& reader, const QString& kind, bool knownKind);
-    Step readCommonModuleOfCard(QXmlStreamReader& reader, const QString& kind, bool knownKind);
+    Step readCommonModuleOfMultiModeCard(NetSettingConfigTokens& reader, const QString& kind, bool knownKind);
+    Step readCommonModuleOfCard(NetSettingConfigTokens& reader, const QString& kind, bool knownKind);
     void readDeviceIdentity();
-    bool readItemList(QXmlStreamReader& reader, const char* tag, _EN_CONFIGTYPE* level, const QString& scope);
+    bool readItemList(NetSettingConfigTokens& reader, const char* tag, _EN_CONFIGTYPE* level, const QString& scope);
     // The tables one integer list fills: the page list and a table per mode
     // of a multi-mode card, at most.
     static constexpr int kMostIntegerTables = 4;
     using IntegerTables = QVarLengthArray<QHash<QString, int>*, kMostIntegerTables>;
-    bool readIntegerList(QXmlStreamReader& reader, const char* tag, const IntegerTables& tables);
+    bool readIntegerList(NetSettingConfigTokens& reader, const char* tag, const IntegerTables& tables);
     QMap<QString, ST_ITEM>* itemTable(const char* tag) const;
     IntegerTables visibleTables();
     IntegerTables functionTables();
-    void noteModule(QXmlStreamReader& reader, const char* group, const QString& name, const QString& type,
+    void noteModule(NetSettingConfigTokens& reader, const char* group, QStringView name, QStringView type,
                     NetSettingConfigObserver::ModuleFate fate);
-    void noteSkipped(QXmlStreamReader& reader, const char* where, bool reportKnown);
-    void noteSkippedStart(QXmlStreamReader& reader, QStringView name, const char* where, bool reportKnown);
+    void noteSkipped(NetSettingConfigTokens& reader, const char* where, bool reportKnown);
+    void noteSkippedStart(NetSettingConfigTokens& reader, QStringView name, const char* where, bool reportKnown);
 
     QString m_strDeviceName;
     QString m_strCustomizeName;

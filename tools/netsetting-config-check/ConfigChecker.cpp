@@ -54,38 +54,38 @@ public:
     {
         add({Event::ParseError, at, message, {}, {}});
     }
-    void group(const ConfigPosition& at, const QString& name, bool known) override
+    void group(const ConfigPosition& at, QStringView name, bool known) override
     {
-        Event event{Event::Group, at, name, {}, {}};
+        Event event{Event::Group, at, name.toString(), {}, {}};
         event.flag = known;
         add(event);
     }
-    void module(const ConfigPosition& at, const QString& group, const QString& name, const QString& type,
+    void module(const ConfigPosition& at, QLatin1String group, QStringView name, QStringView type,
                 ModuleFate fate) override
     {
-        Event event{Event::Module, at, name, group, type};
+        Event event{Event::Module, at, name.toString(), group, type.toString()};
         event.fate = fate;
         add(event);
     }
-    void list(const ConfigPosition& at, const QString& tag, const QString& scope) override
+    void list(const ConfigPosition& at, QLatin1String tag, QStringView scope) override
     {
         m_listItems.clear();
         m_listAt = at.offset;
-        add({Event::List, at, scope, tag, {}});
+        add({Event::List, at, scope.toString(), tag, {}});
     }
-    void item(const ConfigPosition& at, const QString& tag, const QString& name, const QString& value,
-              const QString& langId, bool replaced, bool known) override
+    void item(const ConfigPosition& at, QLatin1String tag, QStringView name, QStringView value, QStringView langId,
+              bool known) override
     {
-        Event event{Event::Item, at, name, tag, value};
-        event.langId = langId;
-        event.flag = replaced;
+        Event event{Event::Item, at, name.toString(), tag, value.toString()};
+        event.langId = langId.toString();
         event.known = known;
-        event.earlier = m_listItems.value(name, -1);
+        event.earlier = m_listItems.value(event.name, -1);
+        event.flag = event.earlier >= 0;
         event.listAt = m_listAt;
-        m_listItems.insert(name, at.offset);
+        m_listItems.insert(event.name, at.offset);
         add(event);
     }
-    void listEnd(const ConfigPosition& at, const QString& tag, int items) override
+    void listEnd(const ConfigPosition& at, QLatin1String tag, int items) override
     {
         Event event{Event::ListEnd, at, {}, tag, {}};
         event.count = items;
@@ -93,12 +93,12 @@ public:
     }
     // The items inside an element passed over are its own business: only the
     // element is reported.
-    void skipped(const ConfigPosition& at, const QString& element, const QString& where, bool known) override
+    void skipped(const ConfigPosition& at, QStringView element, QLatin1String where, bool known) override
     {
         const bool item = element == QLatin1String("item");
         if (item && m_inSkippedElement)
             return;
-        Event event{Event::Skipped, at, element, where, {}};
+        Event event{Event::Skipped, at, element.toString(), where, {}};
         event.flag = known;
         events.append(event);
         m_inSkippedElement = !item;
