@@ -16,6 +16,7 @@
 
 #include <dlfcn.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -62,9 +63,9 @@ public:
     QString translate(const QString& key, const char* context)
     {
         QMutexLocker lock(&m_mutex);
-        reloadIfNeeded();
+        const auto& translators = loaded();
         const QByteArray source = key.toUtf8();
-        for (const auto& translator : m_translators) {
+        for (const auto& translator : translators) {
             const QString text = translator->translate(context, source.constData());
             if (!text.isEmpty())
                 return text;
@@ -95,35 +96,43 @@ private:
             m_language = initialLanguage();
     }
 
-    // Folders can change at run time (the plugin path is an environment
-    // variable), so the loaded set is keyed by language and folders.
-    void reloadIfNeeded()
+    using Translators = std::vector<std::unique_ptr<QTranslator>>;
+    struct Loaded
+    {
+        QStringList folders;
+        Translators translators;
+    };
+
+    // The files of the current language, loaded once per language: a switch
+    // back to a language loads nothing again. Folders can change at run time
+    // (the plugin path is an environment variable), so each set is kept with
+    // the folders it was loaded from.
+    const Translators& loaded()
     {
         ensureLanguage();
         const QStringList folders = translationFolders();
-        if (m_language == m_loadedLanguage && folders == m_loadedFolders)
-            return;
-        m_translators.clear();
+        Loaded& set = m_loaded[m_language];
+        if (set.folders == folders)
+            return set.translators;
+        set.translators.clear();
         const QString suffix = QLatin1Char('_') + m_language + QStringLiteral(".qm");
         for (const QString& folder : folders) {
             const QStringList files = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name);
             for (const QString& file : files) {
                 auto translator = std::make_unique<QTranslator>();
                 if (translator->load(folder + QLatin1Char('/') + file))
-                    m_translators.push_back(std::move(translator));
+                    set.translators.push_back(std::move(translator));
                 else
                     qCWarning(lcCore, "Change: cannot load %s/%s", qPrintable(folder), qPrintable(file));
             }
         }
-        m_loadedLanguage = m_language;
-        m_loadedFolders = folders;
+        set.folders = folders;
+        return set.translators;
     }
 
     QMutex m_mutex;
     QString m_language;
-    QString m_loadedLanguage;
-    QStringList m_loadedFolders;
-    std::vector<std::unique_ptr<QTranslator>> m_translators;
+    std::map<QString, Loaded> m_loaded;
 };
 
 Translations& translations()

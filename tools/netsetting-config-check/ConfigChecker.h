@@ -1,9 +1,11 @@
 // Checks a NetSettingConfig.xml with the plugin's own configuration reader:
-// the reader is run for every kind of card the file can serve and tells
-// what it decided, so each finding is something the page will do.
+// the reader reads the file for every kind of card the file can serve and
+// tells what it decided, so each finding is something the page will do.
+// The file is parsed once; every further card walks what that parse met.
 #ifndef CONFIG_CHECKER_H
 #define CONFIG_CHECKER_H
 
+#include "ConfigCheckEvents.h"
 #include "NetSettingConfigParse.h"
 
 #include <QJsonArray>
@@ -23,7 +25,10 @@ struct ConfigFinding
 class ConfigChecker
 {
 public:
+    // The file at `path`.
     explicit ConfigChecker(const QString& path);
+    // Content read elsewhere (standard input), reported under `name`.
+    ConfigChecker(const QString& name, const QByteArray& content);
 
     // Everything wrong with the file, for any card, in file order.
     QList<ConfigFinding> check();
@@ -33,31 +38,32 @@ public:
 
     // "FILE:LINE:COLUMN: error|warning: text".
     static QString format(const QString& file, const ConfigFinding& finding);
-    // The closest of `candidates` to `name`, or empty when none is close.
-    static QString nearest(const QString& name, const QStringList& candidates);
 
 private:
-    struct Run;
-    struct Seen;
     // What a card's view says of its modules.
     struct CardModules
     {
         QJsonArray read, notRead;
         bool customizeRead = false;
     };
-    Run load(const ConfigCard& card);
-    static QVector<ConfigCard> cardsFor(const Run& first);
-    Seen readForEveryCard(const QVector<ConfigCard>& cards);
-    void reportStructure(const Run& first);
-    void reportModules(const Seen& seen);
-    void reportLists(const Seen& seen);
-    CardModules modulesFor(const ConfigCard& card, const Run& run, QList<ConfigFinding>* findings) const;
+    // Loads the file for `card` into a fresh reader, which stays for the
+    // caller to ask until the next load.
+    NetSettingConfigParse* load(const ConfigCard& card, NetSettingConfigObserver* observer,
+                                ConfigLoadScope scope = ConfigLoadScope::Whole);
+    void takeText();
+    static QVector<ConfigCard> cardsFor(const QVector<ConfigEvent>& structure);
+    void reportStructure(const QVector<ConfigEvent>& structure);
+    void reportModules(const ConfigLoadsRecorder& loads);
+    void reportLists(const ConfigLoadsRecorder& loads);
+    void reportItem(const ConfigEvent& item, const QSet<QString>& listNames);
+    CardModules modulesFor(const ConfigCard& card, const QVector<ConfigEvent>& events,
+                           QList<ConfigFinding>* findings) const;
     void report(const ConfigPosition& at, bool error, const QString& text);
     ConfigPosition startOf(const ConfigPosition& at) const;
 
+    NetSettingConfigDocument m_document;
+    bool m_textTaken = false;
     QList<ConfigFinding> m_findings;
-
-    QString m_path;
     QString m_text;
     QVector<qint64> m_lineStarts;
 };
