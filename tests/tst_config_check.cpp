@@ -1,12 +1,14 @@
 // netsetting-config-check as a customiser runs it: the finding for each kind
-// of mistake, refused files, the clean shipped file, and the report of each
-// shipped card profile against the page that card gets.
+// of mistake, refused files, the clean shipped file, many files in one run,
+// and the report of each shipped card profile against the page that card
+// gets.
 #include "KorvSimControl.h"
 #include "NetSettingPageTestAccess.h"
 #include "PageHarness.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,9 +30,11 @@ struct Result
     QByteArray out;
 };
 
-Result runChecker(const QStringList& arguments)
+Result runChecker(const QStringList& arguments, const QString& input = QString())
 {
     QProcess process;
+    if (!input.isEmpty())
+        process.setStandardInputFile(input);
     process.start(QStringLiteral(NETSETTING_BUILD_DIR "/plugins/NetSettingPlugin/netsetting-config-check"), arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
@@ -110,6 +114,8 @@ private slots:
     void wrongCommandLine_data();
     void wrongCommandLine();
     void jsonCarriesTheSameFindings();
+    void manyFilesInOneRun();
+    void standardInput();
     void reportMatchesThePage_data();
     void reportMatchesThePage();
 };
@@ -328,7 +334,7 @@ void TestConfigCheck::wrongCommandLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("unknown kind") << QStringList{shippedFile(), "--type", "lte"};
     QTest::newRow("unknown option") << QStringList{shippedFile(), "--devce", "KV-W210"};
-    QTest::newRow("two files") << QStringList{shippedFile(), shippedFile()};
+    QTest::newRow("standard input twice") << QStringList{"-", "-"};
 }
 
 void TestConfigCheck::wrongCommandLine()
@@ -357,6 +363,60 @@ void TestConfigCheck::jsonCarriesTheSameFindings()
     }
     QCOMPARE(fromJson, text);
     QVERIFY(!report.contains("card"));
+}
+
+// A catalogue is checked in one run: each file's findings as a run of its
+// own prints them, file after file in the order of their paths, and the
+// worst status of them all.
+void TestConfigCheck::manyFilesInOneRun()
+{
+    QTemporaryDir catalogue;
+    const QDir data(QStringLiteral(NETSETTING_TEST_DATA "/config-check"));
+    QStringList expected;
+    int worst = 0;
+    const QStringList names = data.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (int i = 0; i < names.size(); ++i) {
+        // Two levels deep for every other file.
+        const QString folder = catalogue.filePath(i % 2 ? QStringLiteral("a/b") : QStringLiteral("a"));
+        QDir().mkpath(folder);
+        QVERIFY(QFile::copy(data.filePath(names.at(i)), folder + QLatin1Char('/') + names.at(i)));
+    }
+    QStringList paths;
+    for (QDirIterator it(catalogue.path(), {"*.xml"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        paths << it.next();
+    std::sort(paths.begin(), paths.end());
+    for (const QString& path : paths) {
+        const Result alone = runChecker({path, "--strict"});
+        expected += alone.lines;
+        worst = qMax(worst, alone.status);
+    }
+    // Files named beside the folder come in the order given.
+    const QString shipped = shippedFile();
+    const Result all = runChecker({"--strict", catalogue.path(), shipped});
+    QCOMPARE(all.lines, expected);
+    QCOMPARE(all.status, worst);
+    QCOMPARE(worst, 2);
+    QCOMPARE(runChecker({"--strict", shipped, shipped}).status, 0);
+
+    // As an array in JSON, one report per file.
+    const QJsonArray reports = QJsonDocument::fromJson(runChecker({"--json", catalogue.path()}).out).array();
+    QCOMPARE(reports.size(), paths.size());
+    QCOMPARE(reports.first().toObject().value("file").toString(), paths.first());
+
+    QTemporaryDir empty;
+    const Result none = runChecker({empty.path()});
+    QCOMPARE(none.status, 2);
+    QVERIFY(none.lines.isEmpty());
+}
+
+void TestConfigCheck::standardInput()
+{
+    const QString path = dataFile(QStringLiteral("missing-value.xml"));
+    QStringList expected = runChecker({path}).lines;
+    expected.replaceInStrings(path + QLatin1Char(':'), QStringLiteral("<stdin>:"));
+    const Result fromInput = runChecker({"-", "--strict"}, path);
+    QCOMPARE(fromInput.lines, expected);
+    QCOMPARE(fromInput.status, 1);
 }
 
 void TestConfigCheck::reportMatchesThePage_data()

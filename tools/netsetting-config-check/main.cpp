@@ -1,148 +1,48 @@
 // netsetting-config-check: what the network settings page makes of a
 // NetSettingConfig.xml, checked with the plugin's own reader.
 //
-//   netsetting-config-check [FILE] [--strict] [--json]
-//   netsetting-config-check [FILE] --device NAME --customize NAME --type wcdma|cdma|tdscdma|unknown [--multimode]
+//   netsetting-config-check [--strict] [--json] [FILE...]
+//   netsetting-config-check FILE... --device NAME --customize NAME --type wcdma|cdma|tdscdma|unknown [--multimode]
 //
-// Findings are printed as FILE:LINE:COLUMN: error|warning: text. Exit status:
-// 0 clean, 1 warnings only and --strict, 2 errors (or a wrong command line).
+// A FILE that is a folder stands for every *.xml under it; "-" is standard
+// input. Findings are printed as FILE:LINE:COLUMN: error|warning: text, file
+// after file. Exit status, the worst over all files: 0 clean, 1 warnings
+// and --strict, 2 errors (or a wrong command line).
+#include "ConfigCardText.h"
 #include "ConfigChecker.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
 {
-// The reader's own log is for the plugin; the checker reports findings.
+const char* const kStandardInputName = "<stdin>";
+
+// The reader's log is for the plugin; the checker reports findings. Its
+// categories are switched off, so that nothing is formatted for nothing.
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void quietCategories(QLoggingCategory* category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrncmp(category->categoryName(), "connmgr.", 8) == 0) {
+        for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            category->setEnabled(type, false);
+    }
+}
+
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-QString table(const QJsonObject& entries)
-{
-    QStringList parts;
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        parts << it.key() + QLatin1Char('=') + QString::number(it.value().toInt());
-    return parts.isEmpty() ? QStringLiteral("(none)") : parts.join(QLatin1Char(' '));
-}
-
-// `commonNote` and `moduleNote` say how the page offers the list when the
-// common group or a device or customize module filled it.
-void printItems(QTextStream& out, const QString& title, const QJsonObject& list, const char* commonNote = "",
-                const char* moduleNote = "replaces what the card reports")
-{
-    const QString level = list.value("level").toString();
-    const QJsonArray items = list.value("items").toArray();
-    const bool common = level == QLatin1String("common");
-    out << title;
-    // An empty table of the common level is one no list filled.
-    if (!level.isEmpty() && !(common && items.isEmpty()))
-        out << ", from the " << level << " group (" << (common ? commonNote : moduleNote) << ")";
-    out << ":";
-    if (items.isEmpty())
-        out << " (none)";
-    out << "\n";
-    for (const QJsonValue& value : items) {
-        const QJsonObject item = value.toObject();
-        out << "  " << item.value("name").toString() << ": " << item.value("value").toString();
-        if (item.contains("code"))
-            out << " = order code "
-                << (item.value("code").toString().isEmpty() ? QStringLiteral("(none)") : item.value("code").toString());
-        out << ", label \"" << item.value("label").toString() << "\"";
-        if (!item.value("langid").toString().isEmpty())
-            out << " (" << item.value("langid").toString() << ")";
-        out << "\n";
-    }
-}
-
-void printModules(QTextStream& out, const QJsonObject& view)
-{
-    out << "Modules read:\n";
-    for (const QJsonValue& value : view.value("modules").toArray()) {
-        const QJsonObject module = value.toObject();
-        out << "  line " << module.value("line").toInt() << ": " << module.value("group").toString() << " \""
-            << module.value("name").toString() << "\"";
-        if (module.contains("type"))
-            out << " (" << module.value("type").toString() << ")";
-        out << "\n";
-    }
-    for (const QJsonValue& value : view.value("notRead").toArray()) {
-        const QJsonObject module = value.toObject();
-        out << "  " << module.value("group").toString() << " \"" << module.value("name").toString()
-            << "\" not read: " << module.value("reason").toString() << "\n";
-    }
-}
-
-void printTabs(QTextStream& out, const QJsonObject& tabs)
-{
-    auto state = [&](const char* key, const char* name) {
-        return QStringLiteral("%1 %2").arg(QLatin1String(name), tabs.value(key).toBool() ? "shown" : "hidden");
-    };
-    if (tabs.contains("multiMode"))
-        out << "Tabs: the multi-mode tab; advanced dialog in GSM, WCDMA and LTE mode: "
-            << state("networkType", "network type") << " (" << state("band", "band selector") << "), "
-            << state("registration", "registration") << "; in CDMA mode: " << state("cdmaMode", "CDMA preferred mode")
-            << "\n";
-    else if (tabs.contains("networkType"))
-        out << "Tabs: " << state("networkType", "network type") << " (" << state("band", "band selector") << "), "
-            << state("registration", "registration") << "\n";
-    else
-        out << "Tabs: " << state("cdmaMode", "CDMA preferred mode") << "\n";
-    if (!tabs.value("pageShown").toBool())
-        out << "  no tab is shown: the Settings dialog leaves the page out\n";
-}
-
-QString reactionText(int reaction)
-{
-    static const QStringList texts{"no reaction", "offer automatic registration", "offer the previous network",
-                                   "tell the user and leave the page"};
-    return texts.value(reaction - 1);
-}
-
-// What a network type and registration page gets: not shown to a
-// single-mode CDMA card.
-void printNetworkTables(QTextStream& out, const QJsonObject& view)
-{
-    const QJsonObject functions = view.value("functions").toObject();
-    out << "Function switches: " << (functions.isEmpty() ? QStringLiteral("(none, all off)") : table(functions))
-        << "\n";
-    out << "Net search: " << table(view.value("netSearch").toObject())
-        << "; after a failed manual registration: " << reactionText(view.value("registrationFailure").toInt()) << "\n";
-    printItems(out, "Orders, syscfg form", view.value("orders").toObject(), "offered as listed", "offered as listed");
-    printItems(out, "LTE orders, syscfgex form", view.value("lteOrders").toObject(),
-               "only the codes the card reports are offered");
-    printItems(out, "Bands", view.value("bands").toObject(), "offered when the card reports no bands");
-    printItems(out, "LTE bands", view.value("lteBands").toObject(), "offered when the card reports no LTE bands");
-}
-
-void printCard(QTextStream& out, const QJsonObject& view)
-{
-    const QJsonObject card = view.value("card").toObject();
-    auto name = [&](const char* key) {
-        const QString value = card.value(key).toString();
-        return value.isEmpty() ? QStringLiteral("none") : QLatin1Char('"') + value + QLatin1Char('"');
-    };
-    const bool multiMode = card.value("multiMode").toBool();
-    out << "Card: device " << name("device") << ", customize " << name("customize") << ", type "
-        << card.value("type").toString() << ", " << (multiMode ? "multi-mode" : "single-mode") << "\n";
-    printModules(out, view);
-    if (!view.value("describe").toString().isEmpty())
-        out << "Customisation: " << view.value("describe").toString() << "\n";
-    printTabs(out, view.value("tabs").toObject());
-    out << "Page list: " << table(view.value("pageList").toObject()) << "\n";
-    if (multiMode || card.value("type").toString() != QLatin1String("cdma"))
-        printNetworkTables(out, view);
-    printItems(out, "CDMA modes", view.value("cdmaModes").toObject());
-    if (view.contains("multiModeTables")) {
-        const QJsonObject tables = view.value("multiModeTables").toObject();
-        out << "WCDMA-mode visibility: " << table(tables.value("wcdmaVisible").toObject()) << "\n";
-        out << "CDMA-mode visibility: " << table(tables.value("cdmaVisible").toObject()) << "\n";
-        out << "TD-SCDMA-mode visibility: " << table(tables.value("tdscdmaVisible").toObject()) << "\n";
-    }
-}
 
 int usage(QString message)
 {
@@ -151,25 +51,94 @@ int usage(QString message)
     QTextStream(stderr) << "netsetting-config-check: " << message << " (see --help)\n";
     return 2;
 }
+
+// The files a FILE argument stands for: a folder every *.xml under it, in
+// the order of their paths.
+QStringList filesOf(const QString& argument)
+{
+    if (argument == QLatin1String("-") || !QFileInfo(argument).isDir())
+        return {argument};
+    QStringList files;
+    QDirIterator it(argument, {QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+ConfigChecker checkerFor(const QString& file)
+{
+    if (file != QLatin1String("-"))
+        return ConfigChecker(file);
+    // One byte past the size cap tells an oversized input from one of exactly the cap.
+    QFile input;
+    input.open(stdin, QIODevice::ReadOnly | QIODevice::Text);
+    return ConfigChecker(QLatin1String(kStandardInputName), input.read(1024 * 1024 + 1));
+}
+
+struct Request
+{
+    bool json = false;
+    bool strict = false;
+    bool wantCard = false;
+    ConfigCard card;
+};
+
+// Checks one file and prints what it found; the status as for the whole run.
+int checkFile(const QString& file, const Request& request, QTextStream& out, QJsonArray* reports)
+{
+    ConfigChecker checker = checkerFor(file);
+    const QString name = file == QLatin1String("-") ? QLatin1String(kStandardInputName) : file;
+    QList<ConfigFinding> findings = checker.check();
+    const QJsonObject view = request.wantCard ? checker.cardView(request.card, &findings) : QJsonObject();
+    bool errors = false, warnings = false;
+    for (const ConfigFinding& finding : findings)
+        (finding.error ? errors : warnings) = true;
+    if (request.json) {
+        QJsonArray list;
+        for (const ConfigFinding& finding : findings)
+            list.append(QJsonObject{{"line", finding.line},
+                                    {"column", finding.column},
+                                    {"severity", finding.error ? "error" : "warning"},
+                                    {"text", finding.text}});
+        QJsonObject report{{"file", name}, {"findings", list}};
+        if (request.wantCard)
+            report.insert("card", view);
+        reports->append(report);
+    } else {
+        for (const ConfigFinding& finding : findings)
+            out << ConfigChecker::format(name, finding) << "\n";
+        if (request.wantCard)
+            printCardView(out, view);
+        out.flush();
+    }
+    if (errors)
+        return 2;
+    return warnings && request.strict ? 1 : 0;
+}
 }
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("netsetting-config-check"));
+    previousFilter = QLoggingCategory::installFilter(quietCategories);
     qInstallMessageHandler(quiet);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Checks a network settings customisation file with the plugin's own reader and, given a card, shows what\n"
-        "that card gets. Findings are printed as FILE:LINE:COLUMN: error|warning: text.\n"
-        "Exit status: 0 clean, 1 warnings with --strict, 2 errors or a wrong command line."));
+        "Checks network settings customisation files with the plugin's own reader and, given a card, shows what\n"
+        "that card gets from each. A FILE that is a folder stands for every *.xml under it, - for standard input.\n"
+        "Findings are printed as FILE:LINE:COLUMN: error|warning: text, file after file.\n"
+        "Exit status, the worst over all files: 0 clean, 1 warnings with --strict, 2 errors or a wrong command "
+        "line."));
     // -device works as --device does, as with xmllint.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("the file to check (default: NetSettingConfig.xml beside this program)"));
+        QStringLiteral("files or folders to check (default: NetSettingConfig.xml beside this program)"),
+        QStringLiteral("[FILE...]"));
     const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("device name the card reports"),
                                     QStringLiteral("NAME"));
     const QCommandLineOption customize(QStringLiteral("customize"),
@@ -178,7 +147,8 @@ int main(int argc, char* argv[])
                                   QStringLiteral("card kind: wcdma (the default), cdma, tdscdma or unknown"),
                                   QStringLiteral("KIND"), QStringLiteral("wcdma"));
     const QCommandLineOption multiMode(QStringLiteral("multimode"), QStringLiteral("the card is multi-mode"));
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON, for scripts"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("print JSON, for scripts: an object for one FILE, else an array"));
     const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("exit with 1 when there are warnings"));
     parser.addOptions({device, customize, type, multiMode, json, strict});
     // Parsed here rather than by process(), which exits with 1 on a wrong
@@ -188,52 +158,38 @@ int main(int argc, char* argv[])
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(0);
 
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
-        return usage(QStringLiteral("one FILE at most"));
-    const QString file = files.isEmpty()
-                             ? QCoreApplication::applicationDirPath() + QStringLiteral("/NetSettingConfig.xml")
-                             : files.first();
     static const QStringList kinds{"wcdma", "cdma", "tdscdma", "unknown"};
     const int kind = kinds.indexOf(parser.value(type));
     if (kind < 0)
         return usage(QStringLiteral("--type takes wcdma, cdma, tdscdma or unknown"));
-    const bool wantCard =
-        parser.isSet(device) || parser.isSet(customize) || parser.isSet(type) || parser.isSet(multiMode);
+    Request request;
+    request.json = parser.isSet(json);
+    request.strict = parser.isSet(strict);
+    request.wantCard = parser.isSet(device) || parser.isSet(customize) || parser.isSet(type) || parser.isSet(multiMode);
+    request.card =
+        ConfigCard{parser.value(device), parser.value(customize), _KORV_EN_PRODUCT_TYPE(kind), parser.isSet(multiMode)};
 
-    ConfigChecker checker(file);
-    QList<ConfigFinding> findings = checker.check();
-    QJsonObject view;
-    if (wantCard) {
-        const ConfigCard card{parser.value(device), parser.value(customize), _KORV_EN_PRODUCT_TYPE(kind),
-                              parser.isSet(multiMode)};
-        view = checker.cardView(card, &findings);
-    }
-
-    bool errors = false, warnings = false;
-    for (const ConfigFinding& finding : findings)
-        (finding.error ? errors : warnings) = true;
+    QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty())
+        arguments << QCoreApplication::applicationDirPath() + QStringLiteral("/NetSettingConfig.xml");
+    if (arguments.count(QStringLiteral("-")) > 1)
+        return usage(QStringLiteral("standard input (-) can be read once"));
 
     QTextStream out(stdout);
-    if (parser.isSet(json)) {
-        QJsonArray list;
-        for (const ConfigFinding& finding : findings)
-            list.append(QJsonObject{{"line", finding.line},
-                                    {"column", finding.column},
-                                    {"severity", finding.error ? "error" : "warning"},
-                                    {"text", finding.text}});
-        QJsonObject report{{"file", file}, {"findings", list}};
-        if (wantCard)
-            report.insert("card", view);
-        out << QJsonDocument(report).toJson(QJsonDocument::Indented);
-    } else {
-        for (const ConfigFinding& finding : findings)
-            out << ConfigChecker::format(file, finding) << "\n";
-        if (wantCard)
-            printCard(out, view);
+    QJsonArray reports;
+    int status = 0;
+    for (const QString& argument : qAsConst(arguments)) {
+        const QStringList files = filesOf(argument);
+        if (files.isEmpty())
+            status = std::max(status, usage(QStringLiteral("%1 holds no *.xml file").arg(argument)));
+        for (const QString& file : files)
+            status = std::max(status, checkFile(file, request, out, &reports));
     }
-    out.flush();
-    if (errors)
-        return 2;
-    return warnings && parser.isSet(strict) ? 1 : 0;
+    if (request.json) {
+        // One file named as such gets its report alone, as scripts reading one file expect.
+        const bool single = arguments.size() == 1 && !QFileInfo(arguments.first()).isDir();
+        out << (single && reports.size() == 1 ? QJsonDocument(reports.first().toObject()) : QJsonDocument(reports))
+                   .toJson(QJsonDocument::Indented);
+    }
+    return status;
 }
