@@ -116,6 +116,9 @@ private slots:
     void jsonCarriesTheSameFindings();
     void manyFilesInOneRun();
     void standardInput();
+    void cardViewNamesTheCardsOwnBands();
+    void orderWithoutCodeIsReplacedAsThePageOpens_data();
+    void orderWithoutCodeIsReplacedAsThePageOpens();
     void reportMatchesThePage_data();
     void reportMatchesThePage();
 };
@@ -184,8 +187,8 @@ void TestConfigCheck::findsEachMistake_data()
     QTest::newRow("misspelled value attribute")
         << "missing-value.xml"
         << QStringList{"5:17: warning: item \"NetSearch\" has no \"value\": it reads as 0 (hidden)",
-                       "8:17: warning: item \"01\" has no \"value\": it reads as 0, so choosing this band leaves the "
-                       "card on all bands"}
+                       "8:17: warning: item \"01\" has no \"value\": it reads as 0, so choosing this band keeps the "
+                       "card on the bands it has"}
         << 1;
     QTest::newRow("label key")
         << "label-key.xml"
@@ -195,17 +198,47 @@ void TestConfigCheck::findsEachMistake_data()
     QTest::newRow("band masks")
         << "band-mask.xml"
         << QStringList{"5:17: warning: band mask \"ZZ\" is not a hexadecimal number of at most 16 digits: it reads "
-                       "as 0, so choosing this band leaves the card on all bands",
+                       "as 0, so choosing this band keeps the card on the bands it has",
                        "8:17: warning: band mask \"1FFFFFFFFFFFFFFFF\" is not a hexadecimal number of at most 16 "
-                       "digits: it reads as 0, so choosing this band leaves the card on all bands"}
+                       "digits: it reads as 0, so choosing this band keeps the card on the bands it has"}
         << 1;
     QTest::newRow("order codes")
         << "order-code.xml"
-        << QStringList{"5:17: warning: order \"7\" is not one of the codes 1, 2, D, E, F: choosing it writes no "
-                       "acquisition order",
+        << QStringList{"5:17: warning: order \"7\" is not one of the codes 1, 2, D, E, F: choosing it writes an "
+                       "empty order code, which the card refuses",
                        "8:17: warning: order code \"0303\" is not made of the known technology codes (00 alone, or "
-                       "01 to 07 at most once each): a card cannot be set to it"}
+                       "01 to 07 at most once each): no card reports it, so the page leaves the item out; a card on "
+                       "an order no other item offers is set to the first order offered when the page opens"}
         << 1;
+    // A misspelled "value" leaves an order without its code: the page then
+    // writes another order to a card on that one as it opens.
+    QTest::newRow("orders without a code")
+        << "order-value.xml"
+        << QStringList{"10:17: warning: item \"1\" has no \"value\", so its order code is empty: no card reports "
+                       "it, so the page leaves the item out; a card on an order no other item offers is set to the "
+                       "first order offered when the page opens",
+                       "20:17: warning: item \"2\" has no \"value\": choosing it writes an empty order code, which "
+                       "the card refuses; a card on an order no other item offers is set to the first one, \"1\", "
+                       "when the page opens"}
+        << 1;
+    // Masks and codes with "0x" are what the page reads; other forms it
+    // reads as well, but the schema does not take them.
+    QTest::newRow("hexadecimal forms") << "hex-masks.xml" << QStringList() << 0;
+    QTest::newRow("forms the schema does not take")
+        << "mask-forms.xml"
+        << QStringList{"6:17: warning: band mask \" 80000\" is not written as the schema has it (at most 16 "
+                       "hexadecimal digits, \"0x\" before them or not): the page reads it as 0x80000",
+                       "7:17: warning: band mask \"000000000000080000\" is not written as the schema has it (at most "
+                       "16 hexadecimal digits, \"0x\" before them or not): the page reads it as 0x80000",
+                       "11:17: warning: order \"+E\" is not written as the schema has it (one of 1, 2, D, E, F, "
+                       "\"0x\" before it or not): the page reads it as E"}
+        << 1;
+    // Where the byte is, not where the XML reader had decoded to.
+    QTest::newRow("a byte that is not UTF-8")
+        << "encoding.xml"
+        << QStringList{"8:25: error: not well-formed XML (Encountered incorrectly encoded content: byte 0xE9 is not "
+                       "UTF-8): reading stops here, and the page gets only what the lines before gave"}
+        << 2;
     QTest::newRow("empty list") << "empty-list.xml"
                                 << QStringList{"11:13: warning: empty <band> list empties the band table"} << 1;
     QTest::newRow("duplicate item")
@@ -419,6 +452,49 @@ void TestConfigCheck::standardInput()
     QCOMPARE(fromInput.status, 1);
 }
 
+// No list of bands in the file leaves the page offering the card's own:
+// the view says so rather than that there are none.
+void TestConfigCheck::cardViewNamesTheCardsOwnBands()
+{
+    const Result result = runChecker({dataFile(QStringLiteral("no-lte-bands.xml")), "--device", "KV-L520"});
+    QVERIFY(result.lines.contains(QStringLiteral("Bands: the card's own bands (the file lists none)")));
+    QVERIFY(result.lines.contains(QStringLiteral("LTE bands: the card's own LTE bands (the file lists none)")));
+}
+
+void TestConfigCheck::orderWithoutCodeIsReplacedAsThePageOpens_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // order-value.xml: the LTE orders 1 (automatic, without a code), 2 (03)
+    // and 3 (030201) in the common group; the syscfg orders 1 (3G first)
+    // and 2 (3G only, without a code) for the device KV-W210.
+    QTest::newRow("LTE card on automatic") << "lte"
+                                           << "00"
+                                           << "03";
+    QTest::newRow("WCDMA card on 3G only") << "wcdma"
+                                           << "02"
+                                           << "0201";
+}
+
+// What the checker says of an order without a code is what the page does:
+// a card on the order the item was meant for comes out on another one.
+void TestConfigCheck::orderWithoutCodeIsReplacedAsThePageOpens()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    TestSupport::resetEnvironment(profile);
+    QFile file(dataFile(QStringLiteral("order-value.xml")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TestSupport::usePluginConfig(QString::fromUtf8(file.readAll()));
+    QVERIFY(SimCard::set(QStringLiteral("acqOrderCode"), before));
+    PageHarness page;
+    QVERIFY(page.open());
+    PageHarness::settle();
+    QCOMPARE(SimCard::get(QStringLiteral("acqOrderCode")).toString(), after);
+}
+
 void TestConfigCheck::reportMatchesThePage_data()
 {
     QTest::addColumn<QString>("profile");
@@ -492,7 +568,8 @@ void TestConfigCheck::reportMatchesThePage()
             QVERIFY2(expected.contains(order), qPrintable(order));
     }
 
-    // Bands a device or customize module lists replace the card's own.
+    // Bands a device or customize module lists replace the card's own;
+    // without a list the card's own are offered.
     QList<QStringList> bandChoices;
     for (QComboBox* combo : page.findAll<QComboBox>("NetSettingUI_ComboBoxBandSelect"))
         bandChoices << comboTexts(combo);
@@ -500,6 +577,17 @@ void TestConfigCheck::reportMatchesThePage()
         const QJsonObject bands = report.value(key).toObject();
         if (bands.value("level").toString() != QLatin1String("common"))
             QVERIFY2(bandChoices.contains(labels(bands)), key);
+        if (!bands.value("cardsOwn").toBool() || !tabs.value("band").toBool())
+            continue;
+        QStringList own;
+        for (const QVariant& band : SimCard::get(QLatin1String(key)).toList())
+            own << band.toMap().value("name").toString();
+        const bool offered = std::any_of(bandChoices.cbegin(), bandChoices.cend(), [&](const QStringList& choices) {
+            return choices.size() == own.size() && std::all_of(own.cbegin(), own.cend(), [&](const QString& name) {
+                       return name == QLatin1String("All Bands") || choices.contains(name);
+                   });
+        });
+        QVERIFY2(offered, key);
     }
 }
 

@@ -14,13 +14,19 @@ QString table(const QJsonObject& entries)
 }
 
 // `commonNote` and `moduleNote` say how the page offers the list when the
-// common group or a device or customize module filled it.
+// common group or a device or customize module filled it. A band table no
+// list filled leaves the page to offer the card's own bands.
 void printItems(QTextStream& out, const QString& title, const QJsonObject& list, const char* commonNote = "",
                 const char* moduleNote = "replaces what the card reports")
 {
     const QString level = list.value("level").toString();
     const QJsonArray items = list.value("items").toArray();
     const bool common = level == QLatin1String("common");
+    if (list.value("cardsOwn").toBool()) {
+        out << title << ": the card's own " << (title.startsWith(QLatin1String("LTE")) ? title : title.toLower())
+            << " (the file lists none)\n";
+        return;
+    }
     out << title;
     // An empty table of the common level is one no list filled.
     if (!level.isEmpty() && !(common && items.isEmpty()))

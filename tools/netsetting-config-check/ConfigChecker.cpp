@@ -77,6 +77,16 @@ QJsonObject itemTable(const QMap<QString, ST_ITEM>* table, const QString& tag, c
     return object;
 }
 
+// A band table; from the common group an empty one lets the page offer the
+// card's own bands.
+QJsonObject bandTable(const QMap<QString, ST_ITEM>* table, const QString& tag, _EN_CONFIGTYPE level)
+{
+    QJsonObject object = itemTable(table, tag, levelName(level));
+    if (level == EN_CONFIGTYPE_COMMON && table->isEmpty())
+        object.insert("cardsOwn", true);
+    return object;
+}
+
 bool shown(const QHash<QString, int>& table, const char* key)
 {
     return table.value(QLatin1String(key), 0) != 0;
@@ -326,9 +336,14 @@ void ConfigChecker::reportModules(const ConfigLoadsRecorder& loads)
 void ConfigChecker::reportLists(const ConfigLoadsRecorder& loads)
 {
     QHash<qint64, QSet<QString>> namesByList;
+    QHash<qint64, const ConfigEvent*> firstByList; // the item its table offers first
     QSet<QString> labelKeys;
     for (const ConfigEvent& item : loads.items) {
         namesByList[item.listAt].insert(item.name);
+        const ConfigEvent*& first = firstByList[item.listAt];
+        // Of two items of one name the later stays in the table.
+        if (!first || item.name < first->name || item.name == first->name)
+            first = &item;
         labelKeys.insert(item.langId);
     }
     ConfigLabels::instance().prepare(labelKeys);
@@ -342,10 +357,10 @@ void ConfigChecker::reportLists(const ConfigLoadsRecorder& loads)
                    : QStringLiteral("empty <%1> list empties the %2")
                          .arg(list.tag, ConfigValueTexts::tableName(list.tag)));
     for (const ConfigEvent& item : loads.items)
-        reportItem(item, namesByList.value(item.listAt));
+        reportItem(item, namesByList.value(item.listAt), *firstByList.value(item.listAt));
 }
 
-void ConfigChecker::reportItem(const ConfigEvent& item, const QSet<QString>& listNames)
+void ConfigChecker::reportItem(const ConfigEvent& item, const QSet<QString>& listNames, const ConfigEvent& first)
 {
     if (item.flag)
         report(
@@ -353,7 +368,7 @@ void ConfigChecker::reportItem(const ConfigEvent& item, const QSet<QString>& lis
             QStringLiteral("item %1 appears twice in <%2>: this one replaces the one on line %3")
                 .arg(quoted(item.name), item.tag, QString::number(startOf(ConfigPosition{0, 0, item.earlier}).line)));
     const QString problem =
-        item.known ? ConfigValueTexts::valueProblem(item) : ConfigValueTexts::unknownItemText(item, listNames);
+        item.known ? ConfigValueTexts::valueProblem(item, first) : ConfigValueTexts::unknownItemText(item, listNames);
     if (!problem.isEmpty())
         report(item.at, false, problem);
     const QStringList missing = ConfigLabels::instance().languagesWithout(item.langId);
@@ -440,8 +455,8 @@ QJsonObject ConfigChecker::cardView(const ConfigCard& card, QList<ConfigFinding>
         {"registrationFailure", registrationFailureReaction(config->GetNetSearchList())},
         {"orders", itemTable(config->GetNetworkAccOrder(), "order", levelName(config->GetOrderType()))},
         {"lteOrders", itemTable(lteOrders, "lteorder", levelName(lteOrderLevel))},
-        {"bands", itemTable(bands, "band", levelName(bandLevel))},
-        {"lteBands", itemTable(lteBands, "lteband", levelName(lteBandLevel))},
+        {"bands", bandTable(bands, "band", bandLevel)},
+        {"lteBands", bandTable(lteBands, "lteband", lteBandLevel)},
         {"cdmaModes", itemTable(config->GetCdmaModes(), "netselect", QString())}};
     if (card.multiMode)
         view.insert("multiModeTables", QJsonObject{{"wcdmaVisible", integerTable(config->GetWCDMAVisiblePage())},

@@ -55,7 +55,7 @@ private:
     void reportStructure(const QVector<ConfigEvent>& structure);
     void reportModules(const ConfigLoadsRecorder& loads);
     void reportLists(const ConfigLoadsRecorder& loads);
-    void reportItem(const ConfigEvent& item, const QSet<QString>& listNames);
+    void reportItem(const ConfigEvent& item, const QSet<QString>& listNames, const ConfigEvent& first);
     CardModules modulesFor(const ConfigCard& card, const QVector<ConfigEvent>& events,
                            QList<ConfigFinding>* findings) const;
     void report(const ConfigPosition& at, bool error, const QString& text);

@@ -4,6 +4,7 @@
 #include "NetSettingConfigVocabulary.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QVector>
 
 #include <algorithm>
@@ -82,32 +83,95 @@ QString integerValueProblem(const QString& tag, const QString& name, const QStri
         .arg(ConfigValueTexts::quoted(text), QString::number(value), on ? "on" : "off");
 }
 
+// The page reads masks and syscfg codes as hexadecimal numbers, with or
+// without "0x" (and tolerates more: blanks around them, a "+", leading
+// zeros); the schema takes the written forms below and nothing else, and
+// the checker holds a value to the schema's form.
+const QRegularExpression& maskForm()
+{
+    static const QRegularExpression form(QStringLiteral("^(0[xX])?[0-9A-Fa-f]{1,16}$"));
+    return form;
+}
+
+const QRegularExpression& syscfgForm()
+{
+    static const QRegularExpression form(QStringLiteral("^(0[xX])?0*[12DEFdef]$"));
+    return form;
+}
+
+QString hexNumber(unsigned long long value)
+{
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper();
+}
+
 QString maskProblem(const QString& value)
 {
+    if (maskForm().match(value).hasMatch())
+        return QString();
     bool ok = false;
-    value.toULongLong(&ok, 16);
-    if (ok)
-        return QString();
-    return QStringLiteral("band mask %1 is not a hexadecimal number of at most 16 digits: it reads as 0, so choosing "
-                          "this band leaves the card on all bands")
-        .arg(ConfigValueTexts::quoted(value));
+    const unsigned long long mask = value.toULongLong(&ok, 16);
+    if (!ok)
+        return QStringLiteral("band mask %1 is not a hexadecimal number of at most 16 digits: it reads as 0, so "
+                              "choosing this band keeps the card on the bands it has")
+            .arg(ConfigValueTexts::quoted(value));
+    return QStringLiteral("band mask %1 is not written as the schema has it (at most 16 hexadecimal digits, "
+                          "\"0x\" before them or not): the page reads it as %2")
+        .arg(ConfigValueTexts::quoted(value), hexNumber(mask));
 }
 
-QString syscfgOrderProblem(const QString& value)
+// A card whose order no item of the table offers is set to the table's
+// first entry as the page opens.
+QString setToFirst(const QString& first)
 {
-    if (!ConfigValueTexts::syscfgOrderCode(value).isEmpty())
-        return QString();
-    return QStringLiteral("order %1 is not one of the codes 1, 2, D, E, F: choosing it writes no acquisition order")
-        .arg(ConfigValueTexts::quoted(value));
+    return first.isEmpty() ? QStringLiteral("; a card on an order no other item offers is set to the first order "
+                                            "offered when the page opens")
+                           : QStringLiteral("; a card on an order no other item offers is set to the first one, "
+                                            "%1, when the page opens")
+                                 .arg(ConfigValueTexts::quoted(first));
 }
 
-QString lteOrderProblem(const QString& value)
+QString syscfgOrderProblem(const ConfigEvent& item, const ConfigEvent& first)
 {
-    if (isKnownOrderCode(value))
+    const QString code = ConfigValueTexts::syscfgOrderCode(item.value);
+    if (!code.isEmpty()) {
+        if (syscfgForm().match(item.value).hasMatch())
+            return QString();
+        return QStringLiteral("order %1 is not written as the schema has it (one of 1, 2, D, E, F, \"0x\" before "
+                              "it or not): the page reads it as %2")
+            .arg(ConfigValueTexts::quoted(item.value),
+                 QString::number(item.value.toULongLong(nullptr, 16), 16).toUpper());
+    }
+    const QString what = item.value.isEmpty()
+                             ? QStringLiteral("item %1 has no \"value\"").arg(ConfigValueTexts::quoted(item.name))
+                             : QStringLiteral("order %1 is not one of the codes 1, 2, D, E, F")
+                                   .arg(ConfigValueTexts::quoted(item.value));
+    // When the first entry is one the card refuses, writing it fails and
+    // the card keeps its order.
+    const bool firstWritten = !ConfigValueTexts::syscfgOrderCode(first.value).isEmpty();
+    const QString opening = firstWritten ? setToFirst(first.name) : QString();
+    return what + QStringLiteral(": choosing it writes an empty order code, which the card refuses") + opening;
+}
+
+// From the common group the page offers only the codes the card reports,
+// which a malformed code never is; from a device or customize module every
+// item, whatever the card takes. The first item offered of a multi-mode
+// card may be the automatic order the page adds: it is not named.
+QString lteOrderProblem(const ConfigEvent& item, const ConfigEvent& first)
+{
+    if (isKnownOrderCode(item.value))
         return QString();
-    return QStringLiteral("order code %1 is not made of the known technology codes (00 alone, or 01 to 07 at most once "
-                          "each): a card cannot be set to it")
-        .arg(ConfigValueTexts::quoted(value));
+    const QString what =
+        item.value.isEmpty()
+            ? QStringLiteral("item %1 has no \"value\", so its order code is empty")
+                  .arg(ConfigValueTexts::quoted(item.name))
+            : QStringLiteral("order code %1 is not made of the known technology codes (00 alone, or 01 to 07 at "
+                             "most once each)")
+                  .arg(ConfigValueTexts::quoted(item.value));
+    if (item.scope == QLatin1String("common"))
+        return what + QStringLiteral(": no card reports it, so the page leaves the item out") + setToFirst(QString());
+    const QString opening = isKnownOrderCode(first.value) ? setToFirst(QString()) : QString();
+    return what + QStringLiteral(": the page offers it, and choosing it writes that code, which the card refuses")
+           + opening;
 }
 
 // What the page makes of a list without `name`, which every list of
@@ -189,17 +253,17 @@ QString syscfgOrderCode(const QString& value)
     }
 }
 
-QString valueProblem(const ConfigEvent& item)
+QString valueProblem(const ConfigEvent& item, const ConfigEvent& first)
 {
+    if (item.tag == QLatin1String("order"))
+        return syscfgOrderProblem(item, first);
+    if (item.tag == QLatin1String("lteorder"))
+        return lteOrderProblem(item, first);
     QString problem;
     if (Vocabulary::integerLists().contains(item.tag))
         problem = integerValueProblem(item.tag, item.name, item.value);
     else if (item.tag == QLatin1String("band") || item.tag == QLatin1String("lteband"))
         problem = maskProblem(item.value);
-    else if (item.tag == QLatin1String("order"))
-        problem = syscfgOrderProblem(item.value);
-    else if (item.tag == QLatin1String("lteorder"))
-        problem = lteOrderProblem(item.value);
     // Every value problem ends in what the page makes of it; without a
     // value, which a misspelled attribute leaves, that is what matters.
     const int consequence = problem.indexOf(QLatin1String(": "));

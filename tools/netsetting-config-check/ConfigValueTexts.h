@@ -24,8 +24,8 @@ QString tableName(const QString& tag);
 QString syscfgOrderCode(const QString& value);
 
 // What is wrong with the value of `item`, a known name of its list, or
-// empty.
-QString valueProblem(const ConfigEvent& item);
+// empty. `first` is the item its list's table offers first.
+QString valueProblem(const ConfigEvent& item, const ConfigEvent& first);
 // An item name the page never looks up, the name meant, and what its
 // absence does when the list (of names `listNames`) lacks that name.
 QString unknownItemText(const ConfigEvent& item, const QSet<QString>& listNames);
