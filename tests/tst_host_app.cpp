@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace HostAppFixture;
@@ -59,6 +60,8 @@ private slots:
     void customisationFolder();
     void customisationFileShapesThePage();
     void pageWithoutContentIsNotListed();
+    void customisationFileInTheLog_data();
+    void customisationFileInTheLog();
 
     void dialogListsThePages();
     void hostTextsFollowTheLanguage();
@@ -488,6 +491,65 @@ void TestHostApp::pageWithoutContentIsNotListed()
     HostRun::settle();
     QVERIFY(host.dialog()->isPluginEntryVisible());
     QCOMPARE(host.dialog()->pluginEntryText(), TestSupport::text("IDS_SETTING_NAME"));
+}
+
+void TestHostApp::customisationFileInTheLog_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("from"); // replaced in the shipped file, or empty to use `file`
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected"); // a line of the log matches it; FILE is the file given
+    QTest::addColumn<bool>("pageLeftOut");
+    QTest::newRow("a name the plugin skips") << "lte"
+                                             << "name=\"NetSearch\""
+                                             << "name=\"NetSerch\""
+                                             << ""
+                                             << "Configuration FILE: device module \"KV-L520\"" << false;
+    QTest::newRow("no tab for the card") << "cdma"
+                                         << "<item name=\"NetSelect\" value=\"1\"/>"
+                                         << "<item name=\"NetSelect\" value=\"0\"/>"
+                                         << ""
+                                         << "^connmgr-host: FILE leaves the page out" << true;
+    // Read up to the byte, which the warning names: the page keeps the
+    // tabs the lines before gave.
+    QTest::newRow("a byte that is not UTF-8") << "lte"
+                                              << ""
+                                              << "" << NETSETTING_TEST_DATA "/config-check/encoding.xml"
+                                              << "Error: .* at line\\s+8\\s*,\\s*column\\s+25" << false;
+}
+
+// The host's log names the file the user gave, never its temporary copy,
+// and says in one line when the file leaves the page out.
+void TestHostApp::customisationFileInTheLog()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QFETCH(bool, pageLeftOut);
+    QTemporaryDir folder;
+    const QString config = from.isEmpty() ? file : shippedConfigWith(folder, from, to);
+    QVERIFY(!config.isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CONNMGR_DATA_DIR"), folder.path());
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(NETSETTING_BUILD_DIR "/connmgr-host"),
+               {"--profile", profile, "--config", config, "--screenshot", folder.filePath(QStringLiteral("page.png"))});
+    QVERIFY(host.waitForFinished(60000));
+    QCOMPARE(host.exitCode(), 0);
+    const QStringList lines = QString::fromLocal8Bit(host.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    const QRegularExpression line(QString(expected).replace("FILE", QRegularExpression::escape(config)));
+    QVERIFY2(!lines.filter(line).isEmpty(), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter(QStringLiteral("/plugins/NetSettingPlugin/NetSettingConfig.xml")).isEmpty(),
+             qPrintable(lines.join('\n')));
+    const QStringList leftOut = lines.filter(QStringLiteral("connmgr-host: %1 leaves the page out of the Settings "
+                                                            "dialog: with it this card gets none of the page's tabs")
+                                                 .arg(config));
+    QCOMPARE(leftOut.size(), pageLeftOut ? 1 : 0);
 }
 
 // ---- the Settings dialog ----------------------------------------------------------

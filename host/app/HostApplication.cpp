@@ -111,6 +111,13 @@ bool HostApplication::start(const HostOptions& options)
     if (!options.wantsScreenshots() || !options.panelScreenshotFile.isEmpty())
         m_mainWindow->show();
     m_settings->present();
+    // Whatever else it leads to, a file that gives the card no tab to show
+    // is what a customiser tries it for: the page is missing without it.
+    if (!m_customFolder.configFile().isEmpty() && !m_settings->isPluginEntryVisible())
+        std::fprintf(stderr,
+                     "connmgr-host: %s leaves the page out of the Settings dialog: with it this card gets none "
+                     "of the page's tabs\n",
+                     qPrintable(m_customFolder.configFile()));
     return showView(options, !options.wantsScreenshots());
 }
 

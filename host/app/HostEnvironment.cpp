@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
+#include <QVector>
+
+#include <cstdio>
 
 namespace
 {
@@ -20,6 +24,54 @@ const DemoSetting kDemoSettings[] = {
     {"AUTODIALONSTART", "checkbox", "1"}, // offer the auto-dial box
     {"IMSIROAM", "enable", "true"},       {"AUTODIALONSTART", "enable", "false"}, {"PLMNDISPLAY", "COPS", "long"},
 };
+
+// The copies of customisation files the log is to name by the files the
+// user gave, for the message handler, which is one for the process.
+struct LoggedNames
+{
+    QVector<QPair<QString, QString>> copies; // copy, original
+    QtMessageHandler previous = nullptr;
+};
+
+LoggedNames& loggedNames()
+{
+    static LoggedNames names;
+    return names;
+}
+
+void logWithOriginalNames(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    QString text = message;
+    for (const auto& copy : qAsConst(loggedNames().copies))
+        text.replace(copy.first, copy.second);
+    if (QtMessageHandler previous = loggedNames().previous)
+        previous(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+void nameInLog(const QString& copy, const QString& original)
+{
+    LoggedNames& names = loggedNames();
+    if (names.copies.isEmpty())
+        names.previous = qInstallMessageHandler(logWithOriginalNames);
+    names.copies.append({copy, original});
+}
+
+void stopNamingInLog(const QString& copy)
+{
+    LoggedNames& names = loggedNames();
+    for (int i = 0; i < names.copies.size(); ++i)
+        if (names.copies.at(i).first == copy)
+            names.copies.remove(i--);
+    if (!names.copies.isEmpty())
+        return;
+    // Another handler installed since stays.
+    const QtMessageHandler current = qInstallMessageHandler(names.previous);
+    if (current != logWithOriginalNames)
+        qInstallMessageHandler(current);
+    names.previous = nullptr;
+}
 
 // A symbolic link to `target`, or a copy where links are not possible.
 bool linkOrCopy(const QString& target, const QString& link)
@@ -46,6 +98,7 @@ CustomPluginFolder::~CustomPluginFolder()
 {
     if (!m_dir)
         return;
+    stopNamingInLog(m_copy);
     if (m_hadPreviousPath)
         qputenv("CONNMGR_PLUGIN_PATH", m_previousPath);
     else
@@ -73,9 +126,10 @@ bool CustomPluginFolder::prepare(const QString& configFile, QString* error)
     const QString folder = dir->path() + QStringLiteral("/plugins/NetSettingPlugin");
     const QString translations = base + QStringLiteral("/translations");
     const QString target = QFileInfo(library).canonicalFilePath();
+    const QString copy = folder + QStringLiteral("/NetSettingConfig.xml");
     const bool built = dir->isValid() && QDir().mkpath(folder)
                        && linkOrCopy(target, folder + QStringLiteral("/libNetSettingPlugin.so"))
-                       && QFile::copy(configFile, folder + QStringLiteral("/NetSettingConfig.xml"));
+                       && QFile::copy(configFile, copy);
     if (!built) {
         *error = QStringLiteral("Cannot prepare a plugin folder for %1.").arg(configFile);
         return false;
@@ -86,6 +140,9 @@ bool CustomPluginFolder::prepare(const QString& configFile, QString* error)
     m_hadPreviousPath = qEnvironmentVariableIsSet("CONNMGR_PLUGIN_PATH");
     m_previousPath = qgetenv("CONNMGR_PLUGIN_PATH");
     m_dir = std::move(dir);
+    m_configFile = configFile;
+    m_copy = copy;
+    nameInLog(m_copy, m_configFile);
     qputenv("CONNMGR_PLUGIN_PATH", m_dir->path().toUtf8());
     return true;
 }

@@ -19,7 +19,8 @@ bool writeDemoSettingsIfEmpty();
 
 // A temporary plugin base folder laid out like the real one, holding the
 // plugin library (linked), the translations (linked) and a copy of a
-// customisation file; CONNMGR_PLUGIN_PATH points at it while it lives.
+// customisation file; CONNMGR_PLUGIN_PATH points at it while it lives, and
+// the log names the file the user gave where the plugin names the copy.
 class CustomPluginFolder
 {
 public:
@@ -33,9 +34,13 @@ public:
     // the file or the plugin cannot be used.
     bool prepare(const QString& configFile, QString* error);
     QString path() const;
+    // The file the user gave, as given.
+    QString configFile() const { return m_configFile; }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_configFile;
+    QString m_copy;
     QByteArray m_previousPath;
     bool m_hadPreviousPath = false;
 };
