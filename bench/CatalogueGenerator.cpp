@@ -111,8 +111,8 @@ void bandList(Writer& w, Random& random, const char* tag, const Choice* known, i
         const QByteArray name = QByteArray::number(i + 1).rightJustified(2, '0');
         if (i < knownCount)
             w.item(name, known[i].value, known[i].langid);
-        else
-            w.item(name, QByteArray::number(1ull << random.below(62), 16).toUpper());
+        else // some written with "0x", as the schema allows
+            w.item(name, (random.chance(10) ? "0x" : "") + QByteArray::number(1ull << random.below(62), 16).toUpper());
     }
     w.close(tag);
 }
@@ -284,9 +284,7 @@ void addWarning(QByteArray& text, Random& random)
         [&] { return replaceOne(text, "IDS_BAND_GSM900", "IDS_BAND_GSM9OO", random.below(8)); },
         [&] { return renameElement(text, "band", "bnad", random.below(8)); },
         [&] { return replaceOne(text, "name=\"02\" value=", "name=\"01\" value=", random.below(8)); },
-        [&] {
-            return replaceOne(text, "item name=\"1\" value=\"00\"", "item name=\"1\" valeu=\"00\"", random.below(4));
-        },
+        [&] { return replaceOne(text, "name=\"01\" value=\"00\"", "name=\"01\" valeu=\"00\"", random.below(4)); },
         [&] { return replaceOne(text, "value=\"1\"/>", "value=\"yes\"/>", random.below(16)); },
         [&] { return replaceOne(text, "type=\"WCDMA\"", "type=\"wcdma\"", random.below(8)); },
         [&] { return replaceOne(text, "<group name=\"customize\">", "<group name=\"customise\">", 0); },

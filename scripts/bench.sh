@@ -26,7 +26,7 @@ if ! bash scripts/build.sh "$dir" "${options[@]}" >"$dir/bench-build.log" 2>&1; 
 fi
 
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), load average $(cut -d' ' -f1-3 /proc/loadavg)"
-for program in bench_config_load bench_page bench_plugin_load bench_screenshot; do
+for program in bench_config_load bench_config_check bench_page bench_plugin_load bench_screenshot; do
     echo "== $program"
     "$dir/bench/$program" "$@"
 done
