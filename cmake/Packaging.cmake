@@ -56,16 +56,24 @@ add_custom_command(OUTPUT ${changelog_gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
     COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog_gz}
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog VERBATIM)
-set(manpage_gz ${CMAKE_BINARY_DIR}/packaging/connmgr-host.1.gz)
-add_custom_command(OUTPUT ${manpage_gz}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/connmgr-host.1 > ${manpage_gz}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/connmgr-host.1 VERBATIM)
-add_custom_target(package_docs ALL DEPENDS ${changelog_gz} ${manpage_gz})
+# A manual page for each program on the PATH, in the package of the program.
+set(manpages_gz)
+foreach(page connmgr-host:platform netsetting-config-check:plugin)
+    string(REPLACE ":" ";" page ${page})
+    list(GET page 0 name)
+    list(GET page 1 component)
+    set(manpage_gz ${CMAKE_BINARY_DIR}/packaging/${name}.1.gz)
+    add_custom_command(OUTPUT ${manpage_gz}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+        COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/${name}.1 > ${manpage_gz}
+        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${name}.1 VERBATIM)
+    install(FILES ${manpage_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
+    list(APPEND manpages_gz ${manpage_gz})
+endforeach()
+add_custom_target(package_docs ALL DEPENDS ${changelog_gz} ${manpages_gz})
 foreach(component platform plugin)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${${component}_package} COMPONENT ${component})
 endforeach()
-install(FILES ${manpage_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT platform)
 
 include(CPack)

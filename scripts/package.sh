@@ -2,9 +2,9 @@
 # Builds the Debian packages from the build folder $1 (default: build;
 # further arguments go to cmake, e.g. the i386 toolchain), checks them with
 # lintian (no errors allowed), installs them into a scratch root, checks that
-# every language file is there and the shipped customisation file passes the
-# installed checker and schema, and renders the Settings page of every card
-# profile with the installed host.
+# every language file and every manual page is there and the shipped
+# customisation file passes the installed checker and schema, and renders the
+# Settings page of every card profile with the installed host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -64,9 +64,18 @@ for qm in "$dir"/translations/*.qm; do
     fi
 done
 
-# The shipped customisation file passes the installed checker and schema.
+# Every program on the PATH has its manual page.
+for program in "$root"/usr/bin/*; do
+    if [ ! -f "$root/usr/share/man/man1/$(basename "$program").1.gz" ]; then
+        echo "the packages install no manual page for $(basename "$program")" >&2
+        exit 1
+    fi
+done
+
+# The shipped customisation file passes the installed checker, started
+# from the PATH as a user does, and the schema.
 plugin_dir=$host_dir/plugins/NetSettingPlugin
-"$plugin_dir/netsetting-config-check" >/dev/null
+"$root/usr/bin/netsetting-config-check" --strict >/dev/null
 xmllint --noout --schema "$plugin_dir/NetSettingConfig.xsd" "$plugin_dir/NetSettingConfig.xml" 2>/dev/null
 
 host="$root/usr/bin/connmgr-host"
