@@ -48,6 +48,28 @@ QLabel* aboutPage()
 }
 }
 
+// The frame the plugin's page is shown in: the size the page is laid out
+// for, larger when the page needs more room (larger text). The page fills
+// it.
+class SettingsPageArea : public QWidget
+{
+public:
+    SettingsPageArea()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    // Lays out the page the plugin has just put into the frame.
+    void holdPage()
+    {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && layout()->indexOf(child) < 0)
+                layout()->addWidget(child);
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(kPageSize); }
+};
+
 HostGeneralPage::HostGeneralPage(QWidget* parent)
     : QWidget(parent),
       m_roamingCheck(new QCheckBox(this)),
@@ -106,7 +128,7 @@ SettingsDialog::SettingsDialog(PluginHost* host, QWidget* parent)
       m_host(host),
       m_pageList(new QListWidget),
       m_pageStack(new QStackedWidget),
-      m_pageArea(new QWidget),
+      m_pageArea(new SettingsPageArea),
       m_generalPage(new HostGeneralPage),
       m_aboutPage(aboutPage()),
       m_okButton(new QPushButton),
@@ -121,7 +143,6 @@ SettingsDialog::SettingsDialog(PluginHost* host, QWidget* parent)
 
     m_pageList->addItems({QString(), QString(), QString()});
     m_pageList->setFixedWidth(150);
-    m_pageArea->setFixedSize(kPageSize);
     m_pageStack->addWidget(m_generalPage);
     m_pageStack->addWidget(m_pageArea);
     m_pageStack->addWidget(m_aboutPage);
@@ -170,6 +191,11 @@ bool SettingsDialog::selectPage(Page page)
 SettingsDialog::Page SettingsDialog::currentPage() const
 {
     return Page(m_pageStack->currentIndex());
+}
+
+QWidget* SettingsDialog::pageArea() const
+{
+    return m_pageArea;
 }
 
 bool SettingsDialog::isPluginEntryVisible() const
@@ -263,6 +289,7 @@ void SettingsDialog::onRowChanged(int row)
 void SettingsDialog::showPluginPage()
 {
     m_host->showPage(m_pageArea);
+    m_pageArea->holdPage();
 }
 
 // The page closes itself on HideSetting; when it wants to stay (the user

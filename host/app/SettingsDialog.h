@@ -15,6 +15,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class SettingsPageArea;
 
 // The host's "General" page: the host settings the network page offers or
 // follows.
@@ -64,7 +65,7 @@ public:
     // The title the list shows for the plugin's page.
     QString pluginEntryText() const;
     // The frame the plugin's page is shown in.
-    QWidget* pageArea() const { return m_pageArea; }
+    QWidget* pageArea() const;
 
     // Asks the plugin for its title again and shows or hides its entry.
     void refreshPluginEntry();
@@ -91,7 +92,7 @@ private:
     PluginHost* m_host;
     QListWidget* m_pageList;
     QStackedWidget* m_pageStack;
-    QWidget* m_pageArea;
+    SettingsPageArea* m_pageArea;
     HostGeneralPage* m_generalPage;
     QLabel* m_aboutPage;
     QPushButton* m_okButton;

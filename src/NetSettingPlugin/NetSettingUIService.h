@@ -5,6 +5,7 @@
 
 #include "ExtendDialog.h"
 #include "HostInterfaces.h"
+#include "NetSettingSizing.h"
 #include "NetSettingUILogic.h"
 
 // The page's widgets are held by guarded pointers, which convert to plain
@@ -35,7 +36,8 @@ class IDeviceMgr;
 class INotifyService;
 class IPluginContainer;
 
-// The operator table: reports clicks that hit no cell.
+// The operator table: reports clicks that hit no cell. Its first column
+// holds the names, its second the status.
 class NetSettingTableWidget : public QTableWidget
 {
     Q_OBJECT
@@ -43,11 +45,25 @@ public:
     NetSettingTableWidget(int rows, int columns, QWidget* parent = nullptr);
     explicit NetSettingTableWidget(QWidget* parent = nullptr);
 
+    // Gives the columns the widths their texts need, at least
+    // `minimumWidth`; they keep fitting as the table is resized. A name the
+    // room beside the status cannot hold is cut, with the whole name as its
+    // tooltip.
+    void fitColumnsToText(int minimumWidth);
+
 signals:
     void emptyAreaClicked(bool bIsRightClicked);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    int columnNeed(int column) const;
+    int textNeed(const QTableWidgetItem* item) const;
+    void fitColumns();
+
+    int m_minimumColumnWidth = 0;
 };
 
 // Item delegate of the operator table: draws no focus frame.
@@ -285,6 +301,8 @@ private:
     void clearOperatorTable();
     // Shows automatic registration: the operator table and both buttons disabled.
     void showAutomaticRegistration();
+    // Both operator columns 200 pixels wide, wider when their texts need it.
+    void fitOperatorColumns();
     // Replaces the info dialog's text by `text` and closes it after `durationMs`.
     void showTimedInfoDlg(const QString& text, int durationMs);
 
@@ -336,7 +354,7 @@ private:
     QPointer<QHBoxLayout> m_pTopLayout;
     QPointer<QLabel> m_pEmptyLabel;
     QPointer<NetSettingDlg> m_pInfoDlg;
-    QPointer<QWidget> m_pInfoWidget;
+    QPointer<FloorSizedWidget> m_pInfoWidget;
     QPointer<QLabel> m_pInfoLabel;
     QPointer<QVBoxLayout> m_pInfoLayout;
 

@@ -4,6 +4,7 @@
 
 #include "CommonUtils.h"
 #include "NetSettingLog.h"
+#include "NetSettingSizing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,8 +79,10 @@ int CNetSettingUIService::ShowAdvancedDlg()
         return 1;
     }
     m_pAdvancedDlg->setWindowModality(Qt::WindowModal);
-    if (m_pAdvancedDlg->isHidden())
+    if (m_pAdvancedDlg->isHidden()) {
+        m_pAdvancedDlg->adjustSize(); // centred at the size it opens with
         CommonUtils::MoveCentre(m_pAdvancedDlg);
+    }
     m_pAdvancedDlg->show();
     NS_LOG("%s : %s : %s : leave");
     return 0;
@@ -121,7 +124,10 @@ void CNetSettingUIService::createAdvancedFrame()
     NS_TRACE();
     m_pAdvancedDlg = new ExtendDialog(CommonUtils::GetMainWindow(), Qt::WindowCloseButtonHint, 1);
     m_pAdvancedTabWidget = new QTabWidget(m_pAdvancedDlg);
-    m_pAdvancedWidget = new QWidget(m_pAdvancedDlg);
+    m_pAdvancedTabWidget->setUsesScrollButtons(false);
+    // 430 x 460 pixels, larger when larger text needs more room.
+    m_pAdvancedWidget =
+        new FloorSizedWidget(NetSettingSizing::insideMargins(m_pAdvancedDlg, QSize(430, 460)), m_pAdvancedDlg);
     m_pAdvancedLayout = new QVBoxLayout(m_pAdvancedWidget);
     m_pAdvancedButtonLayout = new QHBoxLayout();
     m_pAdvancedOkButton = new QPushButton(m_pAdvancedDlg);
@@ -140,7 +146,6 @@ void CNetSettingUIService::createAdvancedFrame()
     m_pAdvancedLayout->addLayout(m_pAdvancedButtonLayout);
     m_pAdvancedDlg->AddMainWidget(m_pAdvancedWidget);
     m_pAdvancedDlg->setObjectName("NetSettingAdvancedSettingDlg_DialogAdvanceSetting");
-    m_pAdvancedDlg->setFixedSize(430, 460);
     m_pAdvancedDlg->setWindowTitle(tr("IDS_ADVANCED"));
     connect(m_pAdvancedOkButton, SIGNAL(clicked()), this, SLOT(onButtonOkAdvanceclicked()));
     connect(m_pAdvancedCancelButton, SIGNAL(clicked()), this, SLOT(onButtonCancelAdvanceclicked()));

@@ -3,6 +3,7 @@
 #include "NetSettingUIService.h"
 
 #include "NetSettingLog.h"
+#include "NetSettingSizing.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,7 +39,8 @@ int CNetSettingUIService::createCDMATab()
     m_pCdmaRadioLayout = new QVBoxLayout;
     m_pCdmaWidgetLayout = new QHBoxLayout;
     m_pCdmaButtonLayout = new QHBoxLayout;
-    m_pCdmaGroupBox = new QGroupBox(m_pCdmaTab);
+    // 360 x 130 pixels, taller with larger text.
+    m_pCdmaGroupBox = new DesignSized<QGroupBox>(QSize(360, 130), m_pCdmaTab);
     m_pRadioBtnCdma = new QRadioButton(m_pCdmaTab);
     m_pRadioBtnEvdo = new QRadioButton(m_pCdmaTab);
     m_pRadioBtnHybrid = new QRadioButton(m_pCdmaTab);
@@ -61,7 +63,6 @@ int CNetSettingUIService::createCDMATab()
     m_pRadioBtnEvdo->setText(tr(QStringLiteral("IDS_EVDO_ONLY")));
     m_pRadioBtnHybrid->setText(tr(QStringLiteral("IDS_HYBRID")));
     m_pCdmaGroupBox->setTitle(tr(QStringLiteral("IDS_GROUP_NETSELECT")));
-    m_pCdmaGroupBox->setFixedSize(360, 130);
 
     layOutCdmaTab();
     // A multi-mode card shows the page in its advanced dialog instead.
@@ -78,7 +79,7 @@ void CNetSettingUIService::layOutCdmaTab()
     // The group box's layout re-parents the buttons into the box; all three
     // keep one parent and so stay mutually exclusive. The 11-pixel spacings
     // are the only gaps: with the style's own spacing on top, the three
-    // buttons no longer fit the fixed box and their texts get clipped.
+    // buttons would not fit the box's 130 pixels at the standard text size.
     m_pCdmaRadioLayout->setSpacing(0);
     m_pCdmaRadioLayout->addSpacing(kRadioSpacing);
     m_pCdmaRadioLayout->addWidget(m_pRadioBtnCdma);
@@ -95,12 +96,14 @@ void CNetSettingUIService::layOutCdmaTab()
     m_pCdmaButtonLayout->addSpacing(12);
     m_pCdmaButtonLayout->setAlignment(Qt::AlignRight);
 
+    // Tabs never scroll: the page grows to show their titles.
+    m_pCdmaTabWidget->setUsesScrollButtons(false);
     m_pCdmaTabWidget->addTab(m_pCdmaTab, QString());
     m_pCdmaTabWidget->setTabText(m_pCdmaTabWidget->indexOf(m_pCdmaTab), tr(QStringLiteral("IDS_GROUP_NETSELECT")));
 
     m_pCdmaTabLayout->addSpacing(20);
     m_pCdmaTabLayout->addWidget(m_pCdmaGroupBox);
-    m_pCdmaTabLayout->addSpacing(135);
+    NetSettingSizing::addYieldingSpacing(m_pCdmaTabLayout, 135);
     m_pCdmaTabLayout->addLayout(m_pCdmaButtonLayout);
     // Holds nothing; nesting it gives it an owner and changes no geometry.
     m_pCdmaTabLayout->addLayout(m_pCdmaWidgetLayout);

@@ -5,6 +5,7 @@
 
 #include "CommonUtils.h"
 #include "NetSettingLog.h"
+#include "NetSettingSizing.h"
 #include "NetSettingTimings.h"
 #include "SiblingInterfaces.h"
 
@@ -48,9 +49,10 @@ int CNetSettingUIService::createMultiNetTab()
     m_pMultiNetGroupBox->setObjectName("NetSettingUI_GroupBoxNetTypeMulti");
     m_pMultiNetRadioLayout = new QVBoxLayout(m_pMultiNetGroupBox);
     m_pMultiNetRadioLayout->setObjectName("NetSettingUI_VLayoutRadioBtnMulti");
-    m_pMultiApplyButton = new QPushButton(m_pMultiNetTab);
+    // Apply 120 x 25 and Advanced 145 x 25 pixels, larger with larger text.
+    m_pMultiApplyButton = new DesignSized<QPushButton>(QSize(120, 25), m_pMultiNetTab);
     m_pMultiApplyButton->setObjectName("NetSettingUI_ButtonMultiApply");
-    m_pAdvanceButton = new QPushButton(m_pMultiNetTab);
+    m_pAdvanceButton = new DesignSized<QPushButton>(QSize(145, 25), m_pMultiNetTab);
     m_pAdvanceButton->setObjectName("NetSettingUI_ButtonAdvance");
     m_pMultiCardTimer = new QTimer(m_pMultiNetTab);
     m_pMultiCardTimer->setObjectName("NetSettingUI_TimerMultiCard");
@@ -90,9 +92,7 @@ void CNetSettingUIService::layOutMultiNetTab()
                                  || isDualModePageVisible(EN_PAGE_NETSELECT));
 
     m_pMultiApplyButton->setEnabled(false);
-    m_pMultiApplyButton->setFixedSize(120, 25);
     setMultiApplyText();
-    m_pAdvanceButton->setFixedSize(145, 25);
     m_pMultiApplyLayout = new QHBoxLayout();
     m_pMultiApplyLayout->setObjectName("NetSettingUI_HLayoutButtonApply");
     m_pMultiApplyLayout->addWidget(m_pMultiApplyButton);
@@ -101,9 +101,10 @@ void CNetSettingUIService::layOutMultiNetTab()
 
     m_pMultiNetTabWidget = new QTabWidget();
     m_pMultiNetTabWidget->setObjectName("NetSettingUI_TabWidgetMultiNet");
+    m_pMultiNetTabWidget->setUsesScrollButtons(false);
     m_pMultiNetTabWidget->addTab(m_pMultiNetTab, tr("IDS_NETWORKMODE"));
     m_pMultiNetLayout->addWidget(m_pMultiNetGroupBox);
-    m_pMultiNetLayout->addSpacing(135);
+    NetSettingSizing::addYieldingSpacing(m_pMultiNetLayout, 135);
     m_pMultiNetLayout->addLayout(m_pMultiApplyLayout);
     m_pMultiNetLayout->setAlignment(Qt::AlignTop);
     m_pTopLayout->addWidget(m_pMultiNetTabWidget);
@@ -458,8 +459,13 @@ void CNetSettingUIService::enableAdvancedTabs(bool enable)
 void CNetSettingUIService::setMultiApplyText()
 {
     NS_TRACE();
-    if (m_pMultiApplyButton)
-        CommonUtils::AbstractButtonElidedText(m_pMultiApplyButton, tr("IDS_APPLY"), Qt::ElideRight);
+    if (!m_pMultiApplyButton)
+        return;
+    // The button takes the size its whole text needs (at least its own
+    // 120 x 25) before the text is fitted to it.
+    m_pMultiApplyButton->setText(tr("IDS_APPLY"));
+    m_pMultiApplyButton->resize(m_pMultiApplyButton->sizeHint());
+    CommonUtils::AbstractButtonElidedText(m_pMultiApplyButton, tr("IDS_APPLY"), Qt::ElideRight);
 }
 
 int CNetSettingUIService::SetMultiNetLanguage()

@@ -5,6 +5,7 @@
 #include "CommonUtils.h"
 #include "NetSettingCardCodes.h"
 #include "NetSettingLog.h"
+#include "NetSettingSizing.h"
 #include "SiblingInterfaces.h"
 
 #include <QBoxLayout>
@@ -48,6 +49,8 @@ int CNetSettingUIService::createWCDMATab()
     if (!m_pUILogicObject || !m_pTopLayout)
         return NS_ERR_PRECONDITION;
     m_pTabWidget->setObjectName(QStringLiteral("NetSettingUI_TabWidget"));
+    // Tabs never scroll: the page grows to show their titles.
+    m_pTabWidget->setUsesScrollButtons(false);
 
     int result = NS_OK;
     if (m_pUILogicObject->IsPageVisible(EN_PAGE_NETTYPE)) {
@@ -154,7 +157,7 @@ void CNetSettingUIService::layOutNetworkTab()
     m_pButtonApply->setText(tr(QStringLiteral("IDS_APPLY")));
     m_pButtonApply->setEnabled(false);
     m_pLayoutNetworkBottom->addWidget(m_pButtonApply, 0, Qt::AlignRight);
-    m_pLayoutNetworkTop->addSpacing(200);
+    NetSettingSizing::addYieldingSpacing(m_pLayoutNetworkTop, 200);
     m_pLayoutNetworkTop->addLayout(m_pLayoutNetworkBottom);
     m_pWidgetNetworkTab->setLayout(m_pLayoutNetworkTop);
 }
@@ -531,6 +534,7 @@ void CNetSettingUIService::setLangWcdmaOthers()
         m_pHeaderItemName->setText(tr(QStringLiteral("IDS_SETTING_TRADE_NAME")));
     if (m_pHeaderItemStatus)
         m_pHeaderItemStatus->setText(tr(QStringLiteral("IDS_NETSTATUS")));
+    fitOperatorColumns();
     if (m_pLabelBand)
         m_pLabelBand->setText(tr(QStringLiteral("IDS_SETTING_STATIC_BAND")));
     if (m_pInfoDlg)

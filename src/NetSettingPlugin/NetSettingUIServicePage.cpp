@@ -473,7 +473,7 @@ void CNetSettingUIService::showInfoDlg(QString text)
     if (!m_pInfoLayout)
         m_pInfoLayout = new QVBoxLayout;
     if (!m_pInfoWidget)
-        m_pInfoWidget = new QWidget(m_pMainWindow);
+        m_pInfoWidget = new FloorSizedWidget(QSize(), m_pMainWindow);
     if (!m_pInfoLabel) {
         m_pInfoLabel = new QLabel;
         m_pInfoLabel->setObjectName(QStringLiteral("NetSettingUI_InfoLabel"));
@@ -486,16 +486,18 @@ void CNetSettingUIService::showInfoDlg(QString text)
     if (!m_pInfoWidget->layout())
         m_pInfoWidget->setLayout(m_pInfoLayout);
 
-    m_pInfoDlg->setFixedSize(290, 105);
     m_pInfoLabel->setText(text);
     m_pInfoLabel->setWordWrap(true);
+    m_pInfoDlg->AddMainWidget(m_pInfoWidget);
+    // 290 x 105 pixels, taller when the text needs more lines (larger text).
+    m_pInfoWidget->setFloor(NetSettingSizing::insideMargins(m_pInfoDlg, QSize(290, 105)));
+    m_pInfoDlg->resize(m_pInfoDlg->sizeHint());
     CommonUtils::MoveCentre(m_pInfoDlg);
     if (m_pInfoDlg->parentWidget() && m_pInfoDlg->parentWidget() == CommonUtils::GetMainWindow())
         NS_LOG("%s : %s : %s :  info dlg is set to app modal");
     m_pInfoDlg->setWindowModality(Qt::WindowModal);
     m_pInfoDlg->setWindowTitle(tr(QStringLiteral("IDS_PROMPT")));
     m_pInfoDlg->EnableCloseButton(false);
-    m_pInfoDlg->AddMainWidget(m_pInfoWidget);
     m_pInfoDlg->setAttribute(Qt::WA_DeleteOnClose);
     m_pInfoDlg->m_bCanClose = false;
     m_pInfoDlg->show();

@@ -98,8 +98,6 @@ void CNetSettingUIService::setUpOperatorTable()
     NS_TRACE();
     if (m_pTableWidget->columnCount() != 2)
         m_pTableWidget->setColumnCount(2);
-    m_pTableWidget->setColumnWidth(kNameColumn, kColumnWidth);
-    m_pTableWidget->setColumnWidth(kStatusColumn, kColumnWidth);
     m_pTableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pGridDelegate = new GridDelegateLayout;
     m_pTableWidget->setItemDelegate(m_pGridDelegate);
@@ -125,6 +123,7 @@ void CNetSettingUIService::setUpOperatorTable()
     m_pTableWidget->setShowGrid(false);
     m_pTableWidget->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pHeaderItemStatus->setFlags(m_pHeaderItemStatus->flags() & ~Qt::ItemIsSelectable);
+    fitOperatorColumns();
 }
 
 // Radio buttons above the table, the button row below it.
@@ -164,6 +163,13 @@ void CNetSettingUIService::connectRegistrationTab()
                 Qt::UniqueConnection);
 }
 
+void CNetSettingUIService::fitOperatorColumns()
+{
+    NS_TRACE();
+    if (m_pTableWidget)
+        m_pTableWidget->fitColumnsToText(kColumnWidth);
+}
+
 void CNetSettingUIService::emptyOperatorTable()
 {
     NS_TRACE();
@@ -183,8 +189,7 @@ void CNetSettingUIService::clearOperatorTable()
         return;
     if (m_pHorizontalScrollBar)
         m_pHorizontalScrollBar->setValue(0);
-    m_pTableWidget->setColumnWidth(kNameColumn, kColumnWidth);
-    m_pTableWidget->setColumnWidth(kStatusColumn, kColumnWidth);
+    fitOperatorColumns();
 }
 
 // Callers make sure the radio buttons, the table and both buttons exist.
@@ -256,6 +261,7 @@ int CNetSettingUIService::updateWcdmaNetSearchSettings()
     m_bShowsRegisteredOnly = true;
     m_pRegisteredStatusItem = newStatusItem(tr(QStringLiteral("IDS_NETSTATUS_REGISTERED")));
     m_pTableWidget->setItem(0, kStatusColumn, m_pRegisteredStatusItem);
+    fitOperatorColumns();
     // Making the name current selects it (a single-item table cannot select rows).
     m_pTableWidget->setCurrentCell(0, kNameColumn);
     return NS_OK;
@@ -350,6 +356,7 @@ void CNetSettingUIService::onOperatorList()
         m_pTableWidget->setItem(row, kNameColumn, new QTableWidgetItem(list.items[row].strOpName));
         m_pTableWidget->setItem(row, kStatusColumn, newStatusItem(tr(statusTextKey(list.items[row].nStatus))));
     }
+    fitOperatorColumns();
     if (count > 0) {
         m_pButtonRegister->setEnabled(false);
         getFocusOnRegistered();
