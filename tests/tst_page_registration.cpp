@@ -210,7 +210,7 @@ private slots:
     void disabledWithoutDeviceFallsBackToAutomatic();
     void shippedConfigurationShowsSecondTab();
     void shippedOperatorCustomisationOffersAutomatic();
-    void focusedCellGetsNoFrame();
+    void focusedRowIsFramed();
 };
 
 void TestPageRegistration::init()
@@ -797,30 +797,30 @@ void TestPageRegistration::shippedOperatorCustomisationOffersAutomatic()
     QCOMPARE(askedTexts(), QStringList{TestSupport::text("IDS_REGISTER_FAILED_TO_AUTO")});
 }
 
-void TestPageRegistration::focusedCellGetsNoFrame()
+// A focused status cell (never selected, so never highlighted) shows the
+// focus: a frame in the highlight colour round its whole row, and none on
+// the other rows or once the focus has left.
+void TestPageRegistration::focusedRowIsFramed()
 {
-    struct Probe : GridDelegateLayout
-    {
-        using GridDelegateLayout::drawFocus;
-    } delegate;
-    QImage image(40, 20, QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    const QImage untouched = image;
-    QPainter painter(&image);
-    const QPen pen(Qt::red, 3);
-    QStyleOptionViewItem option;
-    option.rect = image.rect();
-
-    painter.setPen(pen);
-    option.state = QStyle::State_Enabled;
-    delegate.drawFocus(&painter, option, option.rect);
-    QCOMPARE(painter.pen(), pen);
-
-    option.state = QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_Selected;
-    delegate.drawFocus(&painter, option, option.rect);
-    QCOMPARE(painter.pen(), QPen(Qt::white, 0));
-    painter.end();
-    QCOMPARE(image, untouched);
+    RegistrationPage page;
+    QVERIFY(page.opened());
+    QVERIFY(page.search());
+    QTableWidget* table = page.table();
+    QApplication::setActiveWindow(table->window());
+    table->setFocus(Qt::TabFocusReason);
+    QVERIFY(table->hasFocus());
+    table->setCurrentCell(kNorthwindRow, 1);
+    const QColor highlight = table->palette().color(QPalette::Highlight);
+    const auto framed = [&](int row) {
+        const QRect cell = table->visualItemRect(table->item(row, 1));
+        const QImage image = table->viewport()->grab(cell).toImage();
+        return image.pixelColor(image.width() / 2, 1) == highlight
+               && image.pixelColor(image.width() / 2, image.height() - 2) == highlight;
+    };
+    QVERIFY(framed(kNorthwindRow));
+    QVERIFY(!framed(kBrightnetRow));
+    page.refresh()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!framed(kNorthwindRow));
 }
 
 QTEST_MAIN(TestPageRegistration)

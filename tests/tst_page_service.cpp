@@ -751,21 +751,26 @@ private slots:
             QCOMPARE(spy.at(0).at(0).toBool(), true);
     }
 
-    void delegateDrawsNoFocusFrame()
+    // The focus frame needs the table it frames a row of; without one, or
+    // without the focus, nothing is drawn and the painter stays as it was.
+    void delegateDrawsOnlyForAFocusedTable()
     {
         QImage image(10, 10, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        const QImage untouched = image;
         QPainter painter(&image);
         const QPen original(Qt::red, 3);
         painter.setPen(original);
         FocusProbe probe;
         QStyleOptionViewItem option;
-        option.state = QStyle::State_None;
-        probe.draw(&painter, option);
-        QCOMPARE(painter.pen(), original);
-        option.state = QStyle::State_HasFocus;
-        probe.draw(&painter, option);
-        QCOMPARE(painter.pen().color(), QColor(Qt::white));
-        QCOMPARE(painter.pen().width(), 0);
+        option.rect = image.rect();
+        for (QStyle::State state : {QStyle::State_None, QStyle::State_HasFocus}) {
+            option.state = state;
+            probe.draw(&painter, option);
+            QCOMPARE(painter.pen(), original);
+        }
+        painter.end();
+        QCOMPARE(image, untouched);
     }
 
     void dialogClosesOnlyWhenAllowed()

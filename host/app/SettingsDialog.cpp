@@ -290,6 +290,20 @@ void SettingsDialog::showPluginPage()
 {
     m_host->showPage(m_pageArea);
     m_pageArea->holdPage();
+    putButtonsLastInTabOrder();
+}
+
+// The plugin's page joins the dialog after OK and Cancel were made: Tab
+// goes through the page list, then the page, then OK and Cancel.
+void SettingsDialog::putButtonsLastInTabOrder()
+{
+    QWidget* end = previousInFocusChain(); // the chain is a ring through the dialog
+    while (end != this && (end == m_okButton || end == m_cancelButton || end->focusPolicy() == Qt::NoFocus))
+        end = end->previousInFocusChain();
+    if (end == this)
+        return;
+    setTabOrder(end, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
 }
 
 // The page closes itself on HideSetting; when it wants to stay (the user

@@ -86,6 +86,7 @@ public slots:
 private:
     void onRowChanged(int row);
     void showPluginPage();
+    void putButtonsLastInTabOrder();
     bool leavePluginPage();
     void setCurrentRowSilently(int row);
 

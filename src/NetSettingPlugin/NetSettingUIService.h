@@ -36,8 +36,8 @@ class IDeviceMgr;
 class INotifyService;
 class IPluginContainer;
 
-// The operator table: reports clicks that hit no cell. Its first column
-// holds the names, its second the status.
+// The operator table: reports clicks that hit no cell and Return on a row;
+// Tab leaves it. Its first column holds the names, its second the status.
 class NetSettingTableWidget : public QTableWidget
 {
     Q_OBJECT
@@ -53,12 +53,20 @@ public:
 
 signals:
     void emptyAreaClicked(bool bIsRightClicked);
+    // Return or Enter on a row.
+    void rowChosen(int row);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // The focus frame goes round the whole row.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void setUp();
     int columnNeed(int column) const;
     int textNeed(const QTableWidgetItem* item) const;
     void fitColumns();
@@ -66,7 +74,7 @@ private:
     int m_minimumColumnWidth = 0;
 };
 
-// Item delegate of the operator table: draws no focus frame.
+// Item delegate of the operator table: frames the focused row.
 class GridDelegateLayout : public QItemDelegate
 {
 public:
@@ -75,6 +83,20 @@ public:
 protected:
     void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
 };
+
+// The Tab order of the page's widgets, which otherwise follows the order
+// they were made or moved in.
+namespace FocusOrder
+{
+// A group of radio buttons is one Tab stop, its checked button: Tab into
+// the group lands there and the arrow keys move within it. Called for each
+// button of the group.
+void tabIntoCheckedButton(QRadioButton* button);
+// Tab goes from each widget to the next, in this order (null ones left out).
+void chain(const QList<QWidget*>& widgets);
+// `last` end `window`'s Tab order, in this order, after everything else.
+void moveToEnd(QWidget* window, const QList<QWidget*>& last);
+}
 
 // A host dialog whose closing can be refused (Escape never closes it).
 class NetSettingDlg : public ExtendDialog
@@ -303,6 +325,8 @@ private:
     void showAutomaticRegistration();
     // Both operator columns 200 pixels wide, wider when their texts need it.
     void fitOperatorColumns();
+    // Return on a row of the operator table.
+    void registerChosenRow(int row);
     // Replaces the info dialog's text by `text` and closes it after `durationMs`.
     void showTimedInfoDlg(const QString& text, int durationMs);
 

@@ -113,6 +113,8 @@ int CNetSettingUIService::createAdvancedDlg(_CARDMODE mode)
         createAdvancedFrame();
     m_pAdvancedTabWidget->clear();
     const int result = m_pUILogicObject ? addAdvancedModeTabs(mode) : NS_OK;
+    // The tab pages moved in after the buttons: Tab reaches OK and Cancel last.
+    FocusOrder::moveToEnd(m_pAdvancedDlg, {m_pAdvancedOkButton, m_pAdvancedCancelButton});
     if (result == NS_OK)
         NS_LOG("%s : %s : %s : Leave ");
     return result;
@@ -142,6 +144,9 @@ void CNetSettingUIService::createAdvancedFrame()
     m_pAdvancedButtonLayout->addWidget(m_pAdvancedOkButton);
     m_pAdvancedButtonLayout->addWidget(m_pAdvancedCancelButton);
     m_pAdvancedOkButton->setText(tr("IDS_OK"));
+    // Return presses OK; the dialog would otherwise make the first button in
+    // its Tab order the default, which is a tab's Apply.
+    m_pAdvancedOkButton->setDefault(true);
     m_pAdvancedCancelButton->setText(tr("IDS_CANCEL"));
     m_pAdvancedLayout->addLayout(m_pAdvancedButtonLayout);
     m_pAdvancedDlg->AddMainWidget(m_pAdvancedWidget);

@@ -89,6 +89,9 @@ void CNetSettingUIService::layOutCdmaTab()
     m_pCdmaRadioLayout->addWidget(m_pRadioBtnHybrid);
     m_pCdmaRadioLayout->setAlignment(Qt::AlignTop);
     m_pCdmaGroupBox->setLayout(m_pCdmaRadioLayout);
+    FocusOrder::tabIntoCheckedButton(m_pRadioBtnCdma);
+    FocusOrder::tabIntoCheckedButton(m_pRadioBtnEvdo);
+    FocusOrder::tabIntoCheckedButton(m_pRadioBtnHybrid);
 
     m_pCdmaApplyButton->setEnabled(false);
     m_pCdmaApplyButton->setText(tr(QStringLiteral("IDS_APPLY")));

@@ -161,6 +161,7 @@ bool CNetSettingUIService::createMultiNetRadios(QList<_CARDMODE> modes)
     }
     const QList<_CARDMODE> shown = multiNetDisplayList(modes);
     m_modeRadioButtons.clear();
+    QList<QWidget*> tabOrder;
     for (_CARDMODE mode : shown) {
         if (!m_pMultiNetRadioLayout)
             break;
@@ -169,8 +170,12 @@ bool CNetSettingUIService::createMultiNetRadios(QList<_CARDMODE> modes)
         m_pMultiNetRadioLayout->addWidget(button);
         m_pMultiNetRadioLayout->addSpacing(11);
         connect(button, SIGNAL(clicked()), this, SLOT(onMultiNetRadioBtnsClicked()));
+        FocusOrder::tabIntoCheckedButton(button);
         m_modeRadioButtons.insert(mode, button);
+        tabOrder.append(button);
     }
+    // The mode buttons, then Advanced below them and Apply below the box.
+    FocusOrder::chain(tabOrder << m_pAdvanceButton << m_pMultiApplyButton);
     return true;
 }
 

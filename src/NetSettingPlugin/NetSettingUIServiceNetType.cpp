@@ -160,6 +160,8 @@ void CNetSettingUIService::layOutNetworkTab()
     NetSettingSizing::addYieldingSpacing(m_pLayoutNetworkTop, 200);
     m_pLayoutNetworkTop->addLayout(m_pLayoutNetworkBottom);
     m_pWidgetNetworkTab->setLayout(m_pLayoutNetworkTop);
+    FocusOrder::chain({m_pComboBoxNetworkSelect, m_pComboBoxBandSelect, m_pComboBoxLteBandSelect, m_pCheckBoxRoaming,
+                       m_pCheckBoxDialup, m_pButtonApply});
 }
 
 void CNetSettingUIService::connectNetworkTab()

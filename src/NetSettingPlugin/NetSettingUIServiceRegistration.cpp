@@ -145,6 +145,8 @@ void CNetSettingUIService::layOutRegistrationTab()
     m_pButtonRegister->setText(tr(QStringLiteral("IDS_SETTING_BUTTON_REGISTER")));
     m_pButtonRefresh->setEnabled(false);
     m_pButtonRegister->setEnabled(false);
+    FocusOrder::tabIntoCheckedButton(m_pRadioButtonAuto);
+    FocusOrder::tabIntoCheckedButton(m_pRadioButtonManual);
 }
 
 void CNetSettingUIService::connectRegistrationTab()
@@ -157,6 +159,7 @@ void CNetSettingUIService::connectRegistrationTab()
     connect(m_pTableWidget, SIGNAL(emptyAreaClicked(bool)), this, SLOT(onEmptyAreaClicked(bool)));
     connect(m_pButtonRegister, SIGNAL(clicked()), this, SLOT(onRegisterButtonClicked()));
     connect(m_pTableWidget, SIGNAL(itemSelectionChanged()), this, SLOT(onTableSelectionChanged()));
+    connect(m_pTableWidget, &NetSettingTableWidget::rowChosen, this, [this](int row) { registerChosenRow(row); });
     // The thread outlives the tab: a rebuilt tab must not answer one outcome twice.
     if (m_pRegisterThreadObject)
         connect(m_pRegisterThreadObject, SIGNAL(registerResult(bool)), this, SLOT(onRegisterResult(bool)),
@@ -406,6 +409,17 @@ void CNetSettingUIService::onTableSelectionChanged()
         onOperatorNameClicked(m_pTableWidget->currentRow(), kNameColumn);
     else if (m_pButtonRegister)
         m_pButtonRegister->setEnabled(false);
+}
+
+// Return on a row registers on it as the Register button would.
+void CNetSettingUIService::registerChosenRow(int row)
+{
+    NS_TRACE();
+    if (!m_pTableWidget || !m_pButtonRegister)
+        return;
+    m_pTableWidget->setCurrentCell(row, kNameColumn);
+    if (m_pButtonRegister->isEnabled())
+        m_pButtonRegister->click();
 }
 
 void CNetSettingUIService::onEmptyAreaClicked(bool flag)

@@ -1,11 +1,14 @@
 // Small widget classes of the settings page: the operator table, its
-// delegate and the dialog whose closing can be refused.
+// delegate, the page's Tab order and the dialog whose closing can be
+// refused.
 #include "NetSettingUIService.h"
 
 #include "NetSettingLog.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -20,11 +23,19 @@ NetSettingTableWidget::NetSettingTableWidget(int rows, int columns, QWidget* par
     : QTableWidget(rows, columns, parent)
 {
     NS_TRACE();
+    setUp();
 }
 
 NetSettingTableWidget::NetSettingTableWidget(QWidget* parent) : QTableWidget(parent)
 {
     NS_TRACE();
+    setUp();
+}
+
+// Tab and Shift+Tab leave the table; the arrow keys move within it.
+void NetSettingTableWidget::setUp()
+{
+    setTabKeyNavigation(false);
 }
 
 // A release outside every cell is reported, whichever button it was.
@@ -36,11 +47,43 @@ void NetSettingTableWidget::mouseReleaseEvent(QMouseEvent* event)
         emit emptyAreaClicked(true);
 }
 
+// Return or Enter on a row is the table's own: it never reaches the
+// dialog's default button.
+void NetSettingTableWidget::keyPressEvent(QKeyEvent* event)
+{
+    NS_TRACE();
+    const bool choose = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (choose && currentIndex().isValid()) {
+        emit rowChosen(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
 bool NetSettingTableWidget::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Resize && m_minimumColumnWidth > 0)
         fitColumns();
     return QTableWidget::viewportEvent(event);
+}
+
+void NetSettingTableWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableWidget::currentChanged(current, previous);
+    viewport()->update();
+}
+
+void NetSettingTableWidget::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void NetSettingTableWidget::focusOutEvent(QFocusEvent* event)
+{
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void NetSettingTableWidget::fitColumnsToText(int minimumWidth)
@@ -84,12 +127,73 @@ void NetSettingTableWidget::fitColumns()
             cell->setToolTip(textNeed(cell) > name ? cell->text() : QString());
 }
 
-// No focus frame: a focused cell only sets a thin white pen.
+// The focused row gets a frame in the highlight colour round all its cells,
+// whichever cell has the focus.
 void GridDelegateLayout::drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect&) const
 {
     NS_TRACE();
-    if (painter && (option.state & QStyle::State_HasFocus))
-        painter->setPen(QPen(Qt::white, 0));
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!painter || !view || !(option.state & QStyle::State_HasFocus))
+        return;
+    const QModelIndex current = view->currentIndex();
+    const QAbstractItemModel* model = current.model();
+    if (!model)
+        return;
+    const QRect row = view->visualRect(model->index(current.row(), 0))
+                          .united(view->visualRect(model->index(current.row(), model->columnCount() - 1)));
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(row.adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
+namespace FocusOrder
+{
+// Qt gives the Tab stop to the button last focused (by Tab, click or arrow
+// key); before any is, Tab would land on the first button of the group.
+void tabIntoCheckedButton(QRadioButton* button)
+{
+    if (!button)
+        return;
+    const auto becomeTheStop = [button](bool checked) {
+        if (!checked || !button->parentWidget() || !button->autoExclusive())
+            return;
+        for (QRadioButton* other :
+             button->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const Qt::FocusPolicy policy = other->focusPolicy();
+            other->setFocusPolicy(other == button ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                  : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+        }
+    };
+    QObject::connect(button, &QAbstractButton::toggled, button, becomeTheStop);
+    becomeTheStop(button->isChecked());
+}
+
+void chain(const QList<QWidget*>& widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void moveToEnd(QWidget* window, const QList<QWidget*>& last)
+{
+    if (!window)
+        return;
+    // The chain is a ring through the window: its predecessor is the end.
+    QWidget* end = window->previousInFocusChain();
+    while (end != window && (last.contains(end) || end->focusPolicy() == Qt::NoFocus))
+        end = end->previousInFocusChain();
+    if (end == window)
+        return;
+    chain(QList<QWidget*>{end} + last);
+}
 }
 
 NetSettingDlg::NetSettingDlg(QWidget* parent, Qt::WindowFlags flags, int widgetType)

@@ -35,9 +35,11 @@ class HostRun
 {
 public:
     explicit HostRun(const QString& profile, const QString& configFile = QString(), int cardDelayMs = kCardDelayMs)
+        : HostRun(optionsFor(profile, configFile), cardDelayMs)
+    {}
+    // A run opened on the view the options name (--tab, --advanced, --page).
+    explicit HostRun(const HostOptions& options, int cardDelayMs = kCardDelayMs) : m_options(options)
     {
-        m_options.profile = profile;
-        m_options.configFile = configFile;
         m_started = m_app.start(m_options);
         if (m_started)
             m_app.devicePanel()->setDelays(cardDelayMs, cardDelayMs);
@@ -70,6 +72,14 @@ public:
     }
 
 private:
+    static HostOptions optionsFor(const QString& profile, const QString& configFile)
+    {
+        HostOptions options;
+        options.profile = profile;
+        options.configFile = configFile;
+        return options;
+    }
+
     HostOptions m_options;
     HostApplication m_app;
     bool m_started = false;
