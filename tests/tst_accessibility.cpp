@@ -1,10 +1,19 @@
-// What a keyboard user meets in every view of the stand-in host's Settings
-// dialog: Tab visits the controls in reading order (top to bottom, left to
+// What a screen reader and a keyboard user meet in every view of the stand-in
+// host's Settings dialog. The accessibility tree (Qt's interfaces, which the
+// AT-SPI bridge hands to screen readers): every control has its role, a name
+// or a label it is labelled by, and the state the widget is in. The Tab
+// chain: Tab visits the controls in reading order (top to bottom, left to
 // right), a radio group once at its checked button, and Shift+Tab goes back
 // the same way.
 #include "HostAppFixture.h"
 #include "HostViews.h"
 #include "KeyboardUser.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -15,6 +24,78 @@ namespace
 QString describe(const QWidget* widget)
 {
     return QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className()), widget->objectName());
+}
+
+// The role a control of this kind has, or NoRole for widgets no person
+// works with.
+QAccessible::Role expectedRole(const QWidget* widget)
+{
+    if (qobject_cast<const QGroupBox*>(widget))
+        return QAccessible::Grouping;
+    if (widget->focusPolicy() == Qt::NoFocus)
+        return QAccessible::NoRole;
+    if (qobject_cast<const QRadioButton*>(widget))
+        return QAccessible::RadioButton;
+    if (qobject_cast<const QCheckBox*>(widget))
+        return QAccessible::CheckBox;
+    if (qobject_cast<const QPushButton*>(widget))
+        return QAccessible::PushButton;
+    if (qobject_cast<const QComboBox*>(widget))
+        return QAccessible::ComboBox;
+    if (qobject_cast<const QTableWidget*>(widget))
+        return QAccessible::Table;
+    if (qobject_cast<const QListWidget*>(widget))
+        return QAccessible::List;
+    if (qobject_cast<const QTabBar*>(widget))
+        return QAccessible::PageTabList;
+    return QAccessible::NoRole;
+}
+
+// Texts of the labels `face` is labelled by.
+QStringList labelledBy(QAccessibleInterface* face)
+{
+    QStringList labels;
+    for (const auto& relation : face->relations(QAccessible::Label))
+        if (relation.first)
+            labels << relation.first->text(QAccessible::Name);
+    return labels;
+}
+
+// What is wrong with how `face` presents `widget`, "" when nothing is.
+QString findingFor(QAccessibleInterface* face, const QWidget* widget)
+{
+    QStringList wrong;
+    if (face->role() != expectedRole(widget))
+        wrong << QStringLiteral("role %1").arg(int(face->role()));
+    // A combo box is named by its value: a label must say what it chooses.
+    const bool needsLabel = qobject_cast<const QComboBox*>(widget);
+    const QStringList labels = labelledBy(face);
+    if (needsLabel ? labels.join(QString()).isEmpty() : face->text(QAccessible::Name).isEmpty() && labels.isEmpty())
+        wrong << QLatin1String(needsLabel ? "no label" : "no name");
+    const QAccessible::State state = face->state();
+    if (bool(state.disabled) != !widget->isEnabled())
+        wrong << QStringLiteral("disabled %1").arg(bool(state.disabled));
+    if (bool(state.invisible) != !widget->isVisible())
+        wrong << QStringLiteral("invisible %1").arg(bool(state.invisible));
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        if (button->isCheckable() && bool(state.checked) != button->isChecked())
+            wrong << QStringLiteral("checked %1").arg(bool(state.checked));
+    return wrong.isEmpty() ? QString() : describe(widget) + QStringLiteral(": ") + wrong.join(QStringLiteral(", "));
+}
+
+void walk(QAccessibleInterface* face, QSet<const QWidget*>& seen, QStringList& findings)
+{
+    if (!face)
+        return;
+    const auto* widget = qobject_cast<const QWidget*>(face->object());
+    if (widget && expectedRole(widget) != QAccessible::NoRole) {
+        seen.insert(widget);
+        const QString finding = findingFor(face, widget);
+        if (!finding.isEmpty())
+            findings << finding;
+    }
+    for (int i = 0; i < face->childCount(); ++i)
+        walk(face->child(i), seen, findings);
 }
 
 // Reading order: rows from the top, each row from the left. Two controls
@@ -106,6 +187,8 @@ class TestAccessibility : public QObject
 private slots:
     void init();
     void cleanup();
+    void everyControlIsNamedWithItsState_data() { addViewRows(); }
+    void everyControlIsNamedWithItsState();
     void tabFollowsTheReadingOrder_data() { addViewRows(); }
     void tabFollowsTheReadingOrder();
 };
@@ -118,6 +201,22 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     QCOMPARE(CommonUtils::ThreadCount(), 0);
+}
+
+void TestAccessibility::everyControlIsNamedWithItsState()
+{
+    QFETCH(int, view);
+    HostRun host(HostViews::options(HostViews::all().at(view)));
+    QVERIFY(host.started());
+    QWidget* window = HostViews::window(host.app());
+
+    QSet<const QWidget*> seen;
+    QStringList findings;
+    walk(QAccessible::queryAccessibleInterface(window), seen, findings);
+    for (const QWidget* widget : window->findChildren<QWidget*>())
+        if (expectedRole(widget) != QAccessible::NoRole && !seen.contains(widget))
+            findings << describe(widget) + QStringLiteral(": not in the accessibility tree");
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 }
 
 void TestAccessibility::tabFollowsTheReadingOrder()

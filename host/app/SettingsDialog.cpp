@@ -91,6 +91,7 @@ HostGeneralPage::HostGeneralPage(QWidget* parent)
     layout->addRow(m_roamingCheck);
     layout->addRow(m_autoDialCheck);
     layout->addRow(m_operatorNamesLabel, m_operatorNames);
+    m_operatorNamesLabel->setBuddy(m_operatorNames); // names the combo box for a screen reader
     layout->addRow(m_hint);
     retranslate();
     load();
@@ -220,6 +221,7 @@ void SettingsDialog::refreshPluginEntry()
 void SettingsDialog::retranslate()
 {
     setWindowTitle(hostText("IDS_HOST_SETTINGS"));
+    m_pageList->setAccessibleName(hostText("IDS_HOST_PAGE_LIST"));
     m_pageList->item(GeneralPage)->setText(hostText("IDS_HOST_PAGE_GENERAL"));
     m_pageList->item(AboutPage)->setText(hostText("IDS_HOST_PAGE_ABOUT"));
     m_generalPage->retranslate();

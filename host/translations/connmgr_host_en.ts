@@ -44,6 +44,10 @@
         <translation>About</translation>
     </message>
     <message>
+        <source>IDS_HOST_PAGE_LIST</source>
+        <translation>Settings pages</translation>
+    </message>
+    <message>
         <source>IDS_HOST_PAGE_GENERAL</source>
         <translation>General</translation>
     </message>

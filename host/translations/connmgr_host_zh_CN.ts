@@ -44,6 +44,10 @@
         <translation>关于</translation>
     </message>
     <message>
+        <source>IDS_HOST_PAGE_LIST</source>
+        <translation>设置页面</translation>
+    </message>
+    <message>
         <source>IDS_HOST_PAGE_GENERAL</source>
         <translation>常规</translation>
     </message>

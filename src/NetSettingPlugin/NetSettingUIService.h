@@ -44,6 +44,7 @@ class NetSettingTableWidget : public QTableWidget
 public:
     NetSettingTableWidget(int rows, int columns, QWidget* parent = nullptr);
     explicit NetSettingTableWidget(QWidget* parent = nullptr);
+    ~NetSettingTableWidget() override;
 
     // Gives the columns the widths their texts need, at least
     // `minimumWidth`; they keep fitting as the table is resized. A name the

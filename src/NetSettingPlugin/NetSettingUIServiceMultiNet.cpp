@@ -47,6 +47,8 @@ int CNetSettingUIService::createMultiNetTab()
     m_pMultiNetLayout->setObjectName("NetSettingUI_VLayoutTabWidgetMulti");
     m_pMultiNetGroupBox = new QGroupBox(m_pMultiNetTab);
     m_pMultiNetGroupBox->setObjectName("NetSettingUI_GroupBoxNetTypeMulti");
+    // The box shows no title; a screen reader names it after the tab.
+    m_pMultiNetGroupBox->setAccessibleName(tr("IDS_NETWORKMODE"));
     m_pMultiNetRadioLayout = new QVBoxLayout(m_pMultiNetGroupBox);
     m_pMultiNetRadioLayout->setObjectName("NetSettingUI_VLayoutRadioBtnMulti");
     // Apply 120 x 25 and Advanced 145 x 25 pixels, larger with larger text.
@@ -482,6 +484,8 @@ int CNetSettingUIService::SetMultiNetLanguage()
     }
     if (m_pMultiNetTabWidget && m_pMultiNetTab)
         m_pMultiNetTabWidget->setTabText(m_pMultiNetTabWidget->indexOf(m_pMultiNetTab), tr("IDS_NETWORKMODE"));
+    if (m_pMultiNetGroupBox)
+        m_pMultiNetGroupBox->setAccessibleName(tr("IDS_NETWORKMODE"));
     setMultiApplyText();
     if (m_pAdvanceButton)
         m_pAdvanceButton->setText(tr("IDS_ADVANCED"));

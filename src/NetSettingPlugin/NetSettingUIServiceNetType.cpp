@@ -116,6 +116,10 @@ int CNetSettingUIService::createNetworkTab()
     m_pLabelNetworkType->setText(tr(QStringLiteral("IDS_ORDER")));
     m_pLabelBand->setText(tr(QStringLiteral("IDS_SETTING_STATIC_BAND")));
     m_pLabelLteBand->setText(tr(QStringLiteral("IDS_SETTING_STATIC_LTEBAND")));
+    // A screen reader names each combo box after its label.
+    m_pLabelNetworkType->setBuddy(m_pComboBoxNetworkSelect);
+    m_pLabelBand->setBuddy(m_pComboBoxBandSelect);
+    m_pLabelLteBand->setBuddy(m_pComboBoxLteBandSelect);
 
     if (!m_pUILogicObject)
         return NS_ERR_PRECONDITION;
@@ -517,6 +521,8 @@ void CNetSettingUIService::setLangWcdmaRadioButton()
         m_pRadioButtonAuto->setText(tr(QStringLiteral("IDS_SETTING_RADIO_NETWORK_SEARCH_OUTO")));
     if (m_pRadioButtonManual)
         m_pRadioButtonManual->setText(tr(QStringLiteral("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND")));
+    if (m_pTableWidget)
+        m_pTableWidget->setAccessibleName(tr(QStringLiteral("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND")));
 }
 
 void CNetSettingUIService::setLangWcdmaOthers()

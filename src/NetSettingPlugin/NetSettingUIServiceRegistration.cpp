@@ -123,6 +123,8 @@ void CNetSettingUIService::setUpOperatorTable()
     m_pTableWidget->setShowGrid(false);
     m_pTableWidget->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pHeaderItemStatus->setFlags(m_pHeaderItemStatus->flags() & ~Qt::ItemIsSelectable);
+    // Named after manual registration, which it serves.
+    m_pTableWidget->setAccessibleName(tr(QStringLiteral("IDS_SETTING_RADIO_NETWORK_SEARCH_HAND")));
     fitOperatorColumns();
 }
 

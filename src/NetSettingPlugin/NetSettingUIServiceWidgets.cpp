@@ -5,6 +5,7 @@
 
 #include "NetSettingLog.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -17,6 +18,74 @@ namespace
 {
 const int kNameColumn = 0;
 const int kStatusColumn = 1;
+
+// What a screen reader is told of the operator table: Qt's own table
+// interface, which reports no state of its own (neither disabled nor
+// hidden nor focused), with the widget's state added. Everything else is
+// Qt's; the table interface goes with this one.
+class OperatorTableAccessible : public QAccessibleInterface
+{
+public:
+    explicit OperatorTableAccessible(QAccessibleInterface* table)
+        : m_table(table),
+          m_tableId(QAccessible::uniqueId(table))
+    {}
+    ~OperatorTableAccessible() override { QAccessible::deleteAccessibleInterface(m_tableId); }
+
+    bool isValid() const override { return m_table->isValid(); }
+    QObject* object() const override { return m_table->object(); }
+    QWindow* window() const override { return m_table->window(); }
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        return m_table->relations(match);
+    }
+    QAccessibleInterface* focusChild() const override { return m_table->focusChild(); }
+    QAccessibleInterface* childAt(int x, int y) const override { return m_table->childAt(x, y); }
+    QAccessibleInterface* parent() const override { return m_table->parent(); }
+    QAccessibleInterface* child(int index) const override { return m_table->child(index); }
+    int childCount() const override { return m_table->childCount(); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return m_table->indexOfChild(child); }
+    QString text(QAccessible::Text type) const override { return m_table->text(type); }
+    void setText(QAccessible::Text type, const QString& text) override { m_table->setText(type, text); }
+    QRect rect() const override { return m_table->rect(); }
+    QAccessible::Role role() const override { return m_table->role(); }
+    QColor foregroundColor() const override { return m_table->foregroundColor(); }
+    QColor backgroundColor() const override { return m_table->backgroundColor(); }
+    void* interface_cast(QAccessible::InterfaceType type) override { return m_table->interface_cast(type); }
+    void virtual_hook(int id, void* data) override { m_table->virtual_hook(id, data); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = m_table->state();
+        if (const auto* table = qobject_cast<const QWidget*>(object())) {
+            state.disabled = !table->isEnabled();
+            state.invisible = !table->isVisible();
+            state.focusable = table->focusPolicy() != Qt::NoFocus;
+            state.focused = table->hasFocus();
+        }
+        return state;
+    }
+
+private:
+    QAccessibleInterface* m_table;
+    QAccessible::Id m_tableId;
+};
+
+// Builds the operator table's interface on Qt's: asked for the table, it
+// asks Qt once more (answering nothing itself meanwhile) and wraps what it
+// gets. Installed while a table exists, so that it never outlives the code.
+bool g_buildingTableInterface = false;
+int g_liveTables = 0;
+
+QAccessibleInterface* operatorTableInterface(const QString& className, QObject* object)
+{
+    if (g_buildingTableInterface || className != QLatin1String("NetSettingTableWidget"))
+        return nullptr;
+    g_buildingTableInterface = true;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(object);
+    g_buildingTableInterface = false;
+    return table ? new OperatorTableAccessible(table) : nullptr;
+}
 }
 
 NetSettingTableWidget::NetSettingTableWidget(int rows, int columns, QWidget* parent)
@@ -32,9 +101,23 @@ NetSettingTableWidget::NetSettingTableWidget(QWidget* parent) : QTableWidget(par
     setUp();
 }
 
+NetSettingTableWidget::~NetSettingTableWidget()
+{
+    if (--g_liveTables == 0)
+        QAccessible::removeFactory(operatorTableInterface);
+}
+
 // Tab and Shift+Tab leave the table; the arrow keys move within it.
 void NetSettingTableWidget::setUp()
 {
+    if (g_liveTables++ == 0)
+        QAccessible::installFactory(operatorTableInterface);
+    // With a screen reader running, an accessibility event of the base class
+    // may have had Qt build a plain table's interface already: it goes, and
+    // the next question builds the operator table's.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(this);
+    if (face && !dynamic_cast<OperatorTableAccessible*>(face))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
     setTabKeyNavigation(false);
 }
 
