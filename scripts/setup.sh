@@ -22,6 +22,9 @@ packages=(
     # display for machines without one, the format and complexity checks.
     clang-14 libclang-rt-14-dev libxml2-utils lintian dpkg-dev fakeroot xvfb
     clang-format clang-tidy
+    # The screen reader's view of the page: the accessibility bus and the
+    # client library screen readers read it with (scripts/atspi-check.sh).
+    at-spi2-core python3-pyatspi
 )
 installed() {
     [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ]
