@@ -352,6 +352,59 @@ private slots:
         QCOMPARE(m_fake->state(QStringLiteral("acqOrderCode")), QStringLiteral("\"03\""));
     }
 
+    // A plugin whose write went through in part: the caller gets an error,
+    // the modem keeps what went through (SetCurrentModes whole, of
+    // SetCurrentBands the E-UTRAN bands) and its properties say so.
+    void partialWritesStay()
+    {
+        QVERIFY2(startFake(QStringLiteral("lte")), qPrintable(m_fake->error()));
+        const QString failed = QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed");
+        m_fake->control(QStringLiteral("ApplyThenFail"), {QStringLiteral("SetCurrentModes"), 1});
+        QCOMPARE(call(modemPath(), kModem, QStringLiteral("SetCurrentModes"),
+                      {QVariant::fromValue(MmModes{MM_MODEM_MODE_4G, MM_MODEM_MODE_NONE})})
+                     .errorName(),
+                 failed);
+        QCOMPARE(m_fake->state(QStringLiteral("acqOrderCode")), QStringLiteral("\"03\""));
+        QCOMPARE(qdbus_cast<MmModes>(getAll(modemPath(), kModem).value(QStringLiteral("CurrentModes"))),
+                 (MmModes{MM_MODEM_MODE_4G, MM_MODEM_MODE_NONE}));
+
+        m_fake->control(QStringLiteral("ApplyThenFail"), {QStringLiteral("SetCurrentBands"), 1});
+        QCOMPARE(call(modemPath(), kModem, QStringLiteral("SetCurrentBands"),
+                      {QVariant::fromValue(MmUintList{MM_MODEM_BAND_DCS, MM_MODEM_BAND_EUTRAN_1})})
+                     .errorName(),
+                 failed);
+        QCOMPARE(m_fake->state(QStringLiteral("band")), QStringLiteral("\"3fffffff\""));
+        QCOMPARE(m_fake->state(QStringLiteral("lteBand")), QStringLiteral("\"1\""));
+        const MmUintList current =
+            qdbus_cast<MmUintList>(getAll(modemPath(), kModem).value(QStringLiteral("CurrentBands")));
+        QVERIFY(current.contains(MM_MODEM_BAND_EGSM) && current.contains(MM_MODEM_BAND_EUTRAN_1));
+        QVERIFY(!current.contains(MM_MODEM_BAND_EUTRAN_3));
+        // The fault was for one call only.
+        QCOMPARE(call(modemPath(), kModem, QStringLiteral("SetCurrentModes"),
+                      {QVariant::fromValue(MmModes{MM_MODEM_MODE_3G, MM_MODEM_MODE_NONE})})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+    }
+
+    // A modem whose bands the service could not load, as many are: one
+    // "unknown" band, supported and current, and band writes refused.
+    void modemWithoutBands()
+    {
+        QVERIFY2(startFake(QStringLiteral("lte")), qPrintable(m_fake->error()));
+        QVERIFY(m_fake->setState(QStringLiteral("bands"), QStringLiteral("[]")));
+        QVERIFY(m_fake->setState(QStringLiteral("lteBands"), QStringLiteral("[]")));
+        const QVariantMap modem = getAll(modemPath(), kModem);
+        QCOMPARE(qdbus_cast<MmUintList>(modem.value(QStringLiteral("SupportedBands"))),
+                 MmUintList{MM_MODEM_BAND_UNKNOWN});
+        QCOMPARE(qdbus_cast<MmUintList>(modem.value(QStringLiteral("CurrentBands"))),
+                 MmUintList{MM_MODEM_BAND_UNKNOWN});
+        QCOMPARE(call(modemPath(), kModem, QStringLiteral("SetCurrentBands"),
+                      {QVariant::fromValue(MmUintList{MM_MODEM_BAND_ANY})})
+                     .errorName(),
+                 QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Unsupported"));
+        QCOMPARE(m_fake->state(QStringLiteral("lteBand")), QStringLiteral("\"7fffffffffffffff\""));
+    }
+
     // Malformed answers: a property of the wrong type or missing, a scan of
     // a thousand entries with an overlong name and bytes that are not UTF-8.
     void malformedAnswers()

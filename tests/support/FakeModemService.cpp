@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
+
 namespace
 {
 const char kConnectionName[] = "private-test-bus";
@@ -123,10 +125,17 @@ bool FakeModemService::start(const QString& profile)
     return true;
 }
 
+void FakeModemService::resume()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        kill(pid_t(m_process.processId()), SIGCONT);
+}
+
 void FakeModemService::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    resume(); // a stopped fake answers nothing
     control(QStringLiteral("Quit"));
     if (!m_process.waitForFinished(3000)) {
         m_process.kill();

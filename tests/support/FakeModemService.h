@@ -62,6 +62,8 @@ public:
     bool start(const QString& profile = QStringLiteral("lte"));
     void stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    // Continues the fake after it stopped itself (StopOnCall).
+    void resume();
     QString error() const { return m_error; }
     // What the fake printed (stderr and stdout).
     QString output();

@@ -138,6 +138,26 @@ void FakeControl::AnswerLate(const QString& member, uint afterMs)
     m_fake->answerLate(member, afterMs);
 }
 
+void FakeControl::ApplyThenFail(const QString& member, int count)
+{
+    m_fake->applyThenFail(member, count);
+}
+
+void FakeControl::UnplugOnCall(const QString& member, uint afterMs)
+{
+    m_fake->unplugOnCall(member, afterMs);
+}
+
+void FakeControl::StopOnCall(const QString& member)
+{
+    m_fake->stopOnCall(member);
+}
+
+void FakeControl::PassNext(const QString& member, uint count)
+{
+    m_fake->passNext(member, count);
+}
+
 void FakeControl::SetScanResults(const MmVariantMapList& results)
 {
     m_fake->setScanResults(results);

@@ -48,6 +48,10 @@ public slots:
     void FailMethod(const QString& member, const QString& errorName, const QString& message, int count);
     void VanishOnCall(const QString& member, uint returnAfterMs);
     void AnswerLate(const QString& member, uint afterMs);
+    void ApplyThenFail(const QString& member, int count);
+    void UnplugOnCall(const QString& member, uint afterMs);
+    void StopOnCall(const QString& member);
+    void PassNext(const QString& member, uint count);
     void SetScanResults(const MmVariantMapList& results);
     void ClearScanResults();
 

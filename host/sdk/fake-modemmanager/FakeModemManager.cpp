@@ -12,6 +12,7 @@
 #include <QDBusVariant>
 #include <QLoggingCategory>
 
+#include <csignal>
 #include <cstring>
 
 using namespace SimModemMapping;
@@ -217,6 +218,10 @@ void FakeModemManager::leaveBus(uint returnAfterMs)
 
 void FakeModemManager::reply(const QDBusMessage& message, const QVariantList& arguments)
 {
+    if (m_failing) {
+        replyError(message, coreError("Failed"), QStringLiteral("The change was carried out in part only"));
+        return;
+    }
     QDBusConnection(m_connectionName).send(message.createReply(arguments));
 }
 
@@ -501,6 +506,15 @@ bool FakeModemManager::handleMessage(const QDBusMessage& message)
     }
     ++m_calls[member];
     m_lastArguments.insert(member, message.arguments());
+    // A stopped service: the test continues it (SIGCONT), and the call is
+    // then handled as it would have been.
+    if (m_stop.remove(member))
+        raise(SIGSTOP);
+    if (m_pass.value(member) > 0) {
+        --m_pass[member];
+        handleCall(message);
+        return true;
+    }
     if (consumeInjectedFault(message))
         return true;
     if (m_late.contains(member)) {
@@ -508,7 +522,10 @@ bool FakeModemManager::handleMessage(const QDBusMessage& message)
         QTimer::singleShot(int(m_late.take(member)), this, [this, message] { handleCall(message); });
         return true;
     }
-    handleCall(message);
+    if (consumeApplyThenFail(member))
+        handleCallThenFail(message);
+    else
+        handleCall(message);
     return true;
 }
 
@@ -525,8 +542,29 @@ void FakeModemManager::handleCall(const QDBusMessage& message)
         handleModem3gppCall(message);
 }
 
-// A planned fault of the named method: an error answer, or the service
-// leaving the bus without answering.
+// A call of a plugin whose change went through in part and whose next step
+// failed: what went through stays, the caller gets an error. A plugin
+// writes the bands in two commands, the E-UTRAN bands first: of
+// SetCurrentBands only those are taken.
+void FakeModemManager::handleCallThenFail(const QDBusMessage& message)
+{
+    m_failing = true;
+    handleCall(message);
+    m_failing = false;
+}
+
+bool FakeModemManager::consumeApplyThenFail(const QString& member)
+{
+    auto planned = m_applyThenFail.find(member);
+    if (planned == m_applyThenFail.end())
+        return false;
+    if (planned.value() > 0 && --planned.value() == 0)
+        m_applyThenFail.erase(planned);
+    return true;
+}
+
+// A planned fault of the named method: an error answer, or no answer at
+// all because the service leaves the bus or the modem is unplugged.
 bool FakeModemManager::consumeInjectedFault(const QDBusMessage& message)
 {
     const QString member = message.member();
@@ -534,6 +572,13 @@ bool FakeModemManager::consumeInjectedFault(const QDBusMessage& message)
         const uint returnAfterMs = m_vanish.take(member);
         QMetaObject::invokeMethod(
             this, [this, returnAfterMs] { leaveBus(returnAfterMs); }, Qt::QueuedConnection);
+        return true;
+    }
+    if (m_unplug.contains(member)) {
+        QTimer::singleShot(int(m_unplug.take(member)), this, [this] {
+            SimCard::plug(false);
+            refresh();
+        });
         return true;
     }
     auto failure = m_failures.find(member);
@@ -676,9 +721,12 @@ void FakeModemManager::setCurrentBands(const QDBusMessage& message, const MmUint
     const QVariantMap card = readCardState();
     unsigned long long band = 0;
     unsigned long long lteBand = 0;
-    if (!bandMasks(card, bands, band, lteBand))
+    if (!hasBands(card))
+        replyError(message, coreError("Unsupported"), QStringLiteral("Setting allowed bands not supported"));
+    else if (!bandMasks(card, bands, band, lteBand))
         replyError(message, coreError("Unsupported"), QStringLiteral("Band combination not supported"));
-    else if (!writeConfiguration(card.value(QStringLiteral("acqOrderCode")).toString(), band, lteBand))
+    else if (!writeConfiguration(card.value(QStringLiteral("acqOrderCode")).toString(), m_failing ? keepBand : band,
+                                 lteBand))
         replyError(message, coreError("Failed"), QStringLiteral("The card refused the network configuration"));
     else
         reply(message);
@@ -701,9 +749,12 @@ void FakeModemManager::setCurrentCapabilities(const QDBusMessage& message, uint 
     } else if (!writeConfiguration(order, keepBand, keepBand)) {
         replyError(message, coreError("Failed"), QStringLiteral("The card refused the mode change"));
     } else {
+        // The service re-probes a modem whose capability change succeeded;
+        // one that failed it keeps exporting with what it read back.
+        if (!m_failing)
+            QMetaObject::invokeMethod(
+                this, [this] { recreateModem(); }, Qt::QueuedConnection);
         reply(message);
-        QMetaObject::invokeMethod(
-            this, [this] { recreateModem(); }, Qt::QueuedConnection);
     }
 }
 
@@ -853,6 +904,10 @@ void FakeModemManager::clearOverrides()
     m_failures.clear();
     m_vanish.clear();
     m_late.clear();
+    m_applyThenFail.clear();
+    m_unplug.clear();
+    m_stop.clear();
+    m_pass.clear();
     refresh();
 }
 
@@ -867,6 +922,14 @@ void FakeModemManager::failMethod(const QString& member, const QString& errorNam
 void FakeModemManager::vanishOnCall(const QString& member, uint returnAfterMs)
 {
     m_vanish.insert(member, returnAfterMs);
+}
+
+void FakeModemManager::applyThenFail(const QString& member, int count)
+{
+    if (count == 0)
+        m_applyThenFail.remove(member);
+    else
+        m_applyThenFail.insert(member, count);
 }
 
 void FakeModemManager::setScanResults(const MmVariantMapList& results)

@@ -51,6 +51,10 @@ public:
     void failMethod(const QString& member, const QString& errorName, const QString& message, int count);
     void vanishOnCall(const QString& member, uint returnAfterMs);
     void answerLate(const QString& member, uint afterMs) { m_late.insert(member, afterMs); }
+    void applyThenFail(const QString& member, int count);
+    void unplugOnCall(const QString& member, uint afterMs) { m_unplug.insert(member, afterMs); }
+    void stopOnCall(const QString& member) { m_stop.insert(member); }
+    void passNext(const QString& member, uint count) { m_pass.insert(member, count); }
     void setScanResults(const MmVariantMapList& results);
     void clearScanResults();
     uint methodCallCount(const QString& member) const { return m_calls.value(member); }
@@ -81,7 +85,9 @@ private:
     void reply(const QDBusMessage& message, const QVariantList& arguments = {});
     void replyError(const QDBusMessage& message, const QString& name, const QString& text);
     bool consumeInjectedFault(const QDBusMessage& message);
+    bool consumeApplyThenFail(const QString& member);
     void handleCall(const QDBusMessage& message);
+    void handleCallThenFail(const QDBusMessage& message);
 
     void startScan(const QDBusMessage& message);
     void finishScan(const MmVariantMapList& results, bool ok);
@@ -111,7 +117,12 @@ private:
     QSet<QString> m_removed; // "interface.property"
     QMap<QString, Failure> m_failures;
     QMap<QString, uint> m_vanish;
-    QMap<QString, uint> m_late; // member -> delay of the next call's handling
+    QMap<QString, uint> m_late;         // member -> delay of the next call's handling
+    QMap<QString, int> m_applyThenFail; // member -> calls left (-1 all)
+    QMap<QString, uint> m_unplug;       // member -> delay of the unplugging
+    QSet<QString> m_stop;
+    QMap<QString, uint> m_pass; // member -> calls handled whatever the knobs say
+    bool m_failing = false;     // the call being handled is answered with an error
     QMap<QString, uint> m_calls;
     QMap<QString, QVariantList> m_lastArguments;
     bool m_scanOverride = false;

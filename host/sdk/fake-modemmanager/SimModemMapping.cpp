@@ -319,13 +319,20 @@ int cdmaPrefModeForModes(MmModes modes)
     return 0;
 }
 
+bool hasBands(const QVariantMap& card)
+{
+    return !bandEntries(card).isEmpty();
+}
+
+// A modem whose bands the service could not load reports one "unknown"
+// band, as supported and as current.
 MmUintList supportedBands(const QVariantMap& card)
 {
     MmUintList list;
     for (const BandEntry& entry : bandEntries(card))
         if (!list.contains(entry.band))
             list << entry.band;
-    return list;
+    return list.isEmpty() ? MmUintList{MM_MODEM_BAND_UNKNOWN} : list;
 }
 
 MmUintList currentBands(const QVariantMap& card)
@@ -342,7 +349,7 @@ MmUintList currentBands(const QVariantMap& card)
         if (selected && !list.contains(entry.band))
             list << entry.band;
     }
-    return list;
+    return hasBands(card) ? list : MmUintList{MM_MODEM_BAND_UNKNOWN};
 }
 
 bool bandMasks(const QVariantMap& card, const MmUintList& bands, unsigned long long& band, unsigned long long& lteBand)

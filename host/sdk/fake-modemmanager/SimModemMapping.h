@@ -43,7 +43,10 @@ QString orderCodeForModes(const QVariantMap& card, MmModes modes);
 int cdmaPrefModeForModes(MmModes modes);
 
 // Bands (MMModemBand), from the names of the card's band list entries;
-// entries the service has no band value for are not presented.
+// entries the service has no band value for are not presented. A card
+// without such entries is a modem whose bands the service could not load:
+// both lists are the one "unknown" band, and its bands cannot be set.
+bool hasBands(const QVariantMap& card);
 MmUintList supportedBands(const QVariantMap& card);
 // The bands the stored masks select; an "All Bands" mask selects every
 // supported band, as the service reports "any".
