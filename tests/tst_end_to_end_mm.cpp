@@ -116,34 +116,49 @@ private slots:
     }
 
     // Applying a network type changes the service's current modes (and, for
-    // a band, its current bands); the card behind it takes them.
+    // a band, its current bands); the card behind it takes them. A modem
+    // that reports no bands (as the service reports many real modems) takes
+    // the network type all the same.
     void networkTypeReachesTheModem_data()
     {
         QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("withoutBands");
         QTest::addColumn<QString>("orderKey");
         QTest::addColumn<QString>("code");
         QTest::addColumn<uint>("allowed");
         QTest::addColumn<uint>("preferred");
 
-        QTest::newRow("lte: LTE only") << "lte"
-                                       << "IDS_ORDER_LTE_ONLY"
+        QTest::newRow("lte: LTE only") << "lte" << false << "IDS_ORDER_LTE_ONLY"
                                        << "03" << uint(MM_MODEM_MODE_4G) << uint(MM_MODEM_MODE_NONE);
         QTest::newRow("lte: 3G preferred")
-            << "lte"
-            << "IDS_ORDER_3G_PREFERRED"
+            << "lte" << false << "IDS_ORDER_3G_PREFERRED"
             << "0201" << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_3G);
         QTest::newRow("wcdma: 2G preferred")
-            << "wcdma"
-            << "IDS_ORDER_2G_PREFERRED"
+            << "wcdma" << false << "IDS_ORDER_2G_PREFERRED"
             << "0102" << uint(MM_MODEM_MODE_2G | MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_2G);
+        QTest::newRow("lte without bands: 3G only") << "lte" << true << "IDS_ORDER_3G_ONLY"
+                                                    << "02" << uint(MM_MODEM_MODE_3G) << uint(MM_MODEM_MODE_NONE);
     }
 
     void networkTypeReachesTheModem()
     {
         QFETCH(QString, profile);
+        QFETCH(bool, withoutBands);
         QFETCH(QString, orderKey);
         QFETCH(QString, code);
         QVERIFY(useProfile(profile));
+        if (withoutBands) {
+            m_fake->setState(QStringLiteral("bands"), QStringLiteral("[]"));
+            m_fake->setState(QStringLiteral("lteBands"), QStringLiteral("[]"));
+            QVERIFY(TestSupport::waitFor([] {
+                const QMap<QString, QString> state = ModemManagerControl::modemState();
+                return state.value("band") == QLatin1String("0") && state.value("lteBand") == QLatin1String("0");
+            }));
+        }
+        const uint bandWrites = m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("SetCurrentBands")})
+                                    .arguments()
+                                    .value(0)
+                                    .toUInt();
         HostRun host(profile);
         QVERIFY(host.started());
         auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
@@ -151,6 +166,8 @@ private slots:
         QVERIFY(order && apply);
         QVERIFY(order->isEnabled());
         QVERIFY2(choose(order, TestSupport::text(qPrintable(orderKey))), qPrintable(orderKey));
+        // A failure message would be answered (and fail the test below).
+        HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
         QTest::mouseClick(apply, Qt::LeftButton);
         HostRun::settle();
 
@@ -161,6 +178,12 @@ private slots:
         QCOMPARE(card("acqOrderCode"), QStringLiteral("\"%1\"").arg(code));
         QVERIFY(!apply->isEnabled());
         QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
+        // Only the network type changed: the bands were kept.
+        QCOMPARE(m_fake->control(QStringLiteral("MethodCallCount"), {QStringLiteral("SetCurrentBands")})
+                     .arguments()
+                     .value(0)
+                     .toUInt(),
+                 bandWrites);
         host.panel()->poll();
         QCOMPARE(host.panel()->stateText("acqOrderCode"), code);
     }

@@ -371,6 +371,58 @@ private slots:
         QCOMPARE(written, MmUintList{MM_MODEM_BAND_ANY});
     }
 
+    // A modem that reports no bands (unknown, as the service reports a
+    // modem whose bands it could not load, or none at all): a write that
+    // keeps the bands writes the modes alone; only a band the modem lacks
+    // fails, and then nothing is written.
+    void writeWithoutBands_data()
+    {
+        QTest::addColumn<bool>("emptyLists");
+        QTest::addColumn<qulonglong>("band");
+        QTest::addColumn<qulonglong>("lteBand");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("bands unknown, both kept") << false << qulonglong(kKeep) << qulonglong(0) << true;
+        QTest::newRow("no bands, both kept") << true << qulonglong(kKeep) << qulonglong(kKeep) << true;
+        QTest::newRow("All Bands of a modem without bands") << false << qulonglong(0x3FFFFFFF) << qulonglong(0) << true;
+        QTest::newRow("a band the modem lacks") << false << qulonglong(0x80) << qulonglong(0) << false;
+    }
+
+    void writeWithoutBands()
+    {
+        QFETCH(bool, emptyLists);
+        QFETCH(qulonglong, band);
+        QFETCH(qulonglong, lteBand);
+        QFETCH(bool, written);
+        m_fake->setState(QStringLiteral("bands"), QStringLiteral("[]"));
+        m_fake->setState(QStringLiteral("lteBands"), QStringLiteral("[]"));
+        for (const char* property : {"SupportedBands", "CurrentBands"}) {
+            if (emptyLists)
+                m_fake->control(QStringLiteral("OverrideProperty"),
+                                {QStringLiteral(MM_DBUS_INTERFACE_MODEM), QString::fromLatin1(property),
+                                 QVariant::fromValue(QDBusVariant(QVariant::fromValue(MmUintList())))});
+        }
+        const auto noBands = [] {
+            _KORV_ST_BANDLIST bands{};
+            _KORV_ST_BANDLIST lteBands{};
+            _KORV_ST_BANDLIST orders{};
+            const bool none = KORV_NetSrv_GetBandListAndOrderEx(&bands, &lteBands, &orders) == 0 && bands.usCount == 0
+                              && lteBands.usCount == 0 && orders.usCount > 0;
+            KORV_NetSrv_ReleaseBandListEx(&bands, &lteBands, &orders);
+            return none;
+        };
+        QTRY_VERIFY(noBands());
+        const uint modeWrites = methodCalls(QStringLiteral("SetCurrentModes"));
+        const uint bandWrites = methodCalls(QStringLiteral("SetCurrentBands"));
+        QCOMPARE(KORV_NetSrv_SetNetConfigurationEx(configWith("02", band, lteBand)) == 0, written);
+        QCOMPARE(methodCalls(QStringLiteral("SetCurrentModes")), modeWrites + (written ? 1 : 0));
+        QCOMPARE(methodCalls(QStringLiteral("SetCurrentBands")), bandWrites);
+        QCOMPARE(m_fake->state(QStringLiteral("acqOrderCode")),
+                 written ? QStringLiteral("\"02\"") : QStringLiteral("\"00\""));
+        QCOMPARE(orderCode(), written ? QStringLiteral("02") : QStringLiteral("00"));
+        if (!written)
+            QVERIFY(warned(QStringLiteral("name no band of the modem")));
+    }
+
     // Not atomic on the bus: a failed band write puts the modes back.
     void failedBandWriteChangesNothing()
     {

@@ -629,7 +629,8 @@ unsigned long long maskOf(const QList<unsigned int>& list, const QList<unsigned 
     return every ? all : mask;
 }
 
-// The bands of one list a mask names; false for a bit naming no band.
+// The bands of one list a mask names; false for a bit naming no band. A
+// list the modem reports no band of keeps nothing and takes "all" of none.
 bool bandsOfMask(const QList<unsigned int>& list, const QList<unsigned int>& current, unsigned long long mask,
                  unsigned long long all, QList<unsigned int>* bands)
 {
@@ -642,7 +643,7 @@ bool bandsOfMask(const QList<unsigned int>& list, const QList<unsigned int>& cur
     }
     if (mask == all) {
         *bands << list;
-        return !list.isEmpty();
+        return true;
     }
     unsigned long long named = 0;
     for (int i = 0; i < list.size(); ++i) {
@@ -672,9 +673,9 @@ bool bandsForMasks(const BandTable& table, const QList<unsigned int>& current, u
 {
     QList<unsigned int> chosen;
     if (!bandsOfMask(table.bands, current, band, kAllBands, &chosen)
-        || !bandsOfMask(table.lteBands, current, lteBand, kAllLteBands, &chosen) || chosen.isEmpty())
+        || !bandsOfMask(table.lteBands, current, lteBand, kAllLteBands, &chosen))
         return false;
-    if (isAny(table, chosen))
+    if (!chosen.isEmpty() && isAny(table, chosen))
         chosen = {MM_MODEM_BAND_ANY};
     *bands = chosen;
     return true;
@@ -682,10 +683,15 @@ bool bandsForMasks(const BandTable& table, const QList<unsigned int>& current, u
 
 bool sameBands(const BandTable& table, const QList<unsigned int>& a, const QList<unsigned int>& b)
 {
+    // Only the bands of the two lists count: "unknown" and bands the lists
+    // do not show are neither written nor compared.
     const auto selection = [&table](const QList<unsigned int>& bands) {
-        QList<unsigned int> expanded = bands.contains(MM_MODEM_BAND_ANY) ? table.bands + table.lteBands : bands;
+        QList<unsigned int> expanded;
+        for (unsigned int band : table.bands + table.lteBands) {
+            if (bands.contains(band) || bands.contains(MM_MODEM_BAND_ANY))
+                expanded << band;
+        }
         std::sort(expanded.begin(), expanded.end());
-        expanded.erase(std::unique(expanded.begin(), expanded.end()), expanded.end());
         return expanded;
     };
     return selection(a) == selection(b);

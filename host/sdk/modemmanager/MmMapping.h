@@ -138,13 +138,15 @@ bool isLteBand(unsigned int band);
 void bandMasksOf(const BandTable& table, const QList<unsigned int>& current, unsigned long long* band,
                  unsigned long long* lteBand);
 // The CurrentBands list for a write of the two masks (either may keep its
-// bands); false when a mask names a band the modem does not have or the
-// result would be no band at all.
+// bands); false when a mask names a band the modem does not have. On a
+// modem that reports no bands, masks that keep the bands (or take "all" of
+// none) give an empty list: nothing to write.
 bool bandsForMasks(const BandTable& table, const QList<unsigned int>& current, unsigned long long band,
                    unsigned long long lteBand, QList<unsigned int>* bands);
 
-// Whether two CurrentBands lists select the same bands ("any" is every
-// supported band).
+// Whether two CurrentBands lists select the same bands of the two lists
+// ("any" is every supported band; others, "unknown" among them, do not
+// count).
 bool sameBands(const BandTable& table, const QList<unsigned int>& a, const QList<unsigned int>& b);
 
 // ---- networks -------------------------------------------------------------
