@@ -188,9 +188,10 @@ private slots:
         QCOMPARE(host.panel()->stateText("acqOrderCode"), code);
     }
 
-    // A change the service refuses (authorisation) or never answers (the
-    // service vanishing mid-call): the page shows its failure message, the
-    // modem keeps what it had and the page works on.
+    // A change the service refuses (authorisation), never answers (the
+    // service vanishing mid-call) or takes and then answers with an error:
+    // the page shows its failure message, the modem keeps what it had (what
+    // it took is put back) and the page works on.
     void refusedChangeShowsTheFailure_data()
     {
         QTest::addColumn<QString>("fault");
@@ -199,6 +200,8 @@ private slots:
                                         << "not authorised to change the modem";
         QTest::newRow("service vanishes") << "vanish"
                                           << "SetCurrentModes failed";
+        QTest::newRow("taken, then an error") << "ApplyThenFail"
+                                              << "the failed SetNetConfigurationEx was put back";
     }
 
     void refusedChangeShowsTheFailure()
@@ -212,6 +215,8 @@ private slots:
         QVERIFY(order && apply);
         if (fault == QLatin1String("vanish"))
             m_fake->control(QStringLiteral("VanishOnCall"), {QStringLiteral("SetCurrentModes"), 200u});
+        else if (fault == QLatin1String("ApplyThenFail"))
+            m_fake->control(fault, {QStringLiteral("SetCurrentModes"), 1});
         else
             m_fake->control(QStringLiteral("FailMethod"), {QStringLiteral("SetCurrentModes"),
                                                            QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized"),
@@ -231,6 +236,9 @@ private slots:
             auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
             return again && again->isEnabled();
         }));
+        // The library reads what the modem has.
+        host.panel()->poll();
+        QCOMPARE(host.panel()->stateText("acqOrderCode"), QStringLiteral("00"));
     }
 
     void bandReachesTheModem()

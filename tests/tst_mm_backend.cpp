@@ -163,6 +163,7 @@ _KORV_ST_NETCONFIGURATIONEX configWith(const char* code, unsigned long long band
 }
 
 constexpr unsigned long long kKeep = 0x40000000ULL;
+constexpr unsigned long long kAllLteBands = 0x7FFFFFFFFFFFFFFFULL;
 }
 
 class TestMmBackend : public QObject
@@ -423,18 +424,88 @@ private slots:
             QVERIFY(warned(QStringLiteral("name no band of the modem")));
     }
 
-    // Not atomic on the bus: a failed band write puts the modes back.
-    void failedBandWriteChangesNothing()
+    // Not atomic on the bus: a write that fails halfway puts back what the
+    // modem took of it (modes and bands), reads the modem again and reports
+    // what it has; when the put-back itself is refused, the modem keeps
+    // that part, the log says so and the library reads what the modem has.
+    void failedWriteIsPutBack_data()
     {
-        const QString before = orderCode();
-        m_fake->control(QStringLiteral("FailMethod"),
-                        {QStringLiteral("SetCurrentBands"), QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed"),
-                         QStringLiteral("band write refused"), 1});
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<qulonglong>("lteBand");  // the write: "03" and this LTE band (CDMA: EVDO only)
+        QTest::addColumn<QVariantList>("faults"); // {control method, its arguments...}
+        QTest::addColumn<uint>("modeCalls");
+        QTest::addColumn<uint>("bandCalls");
+        QTest::addColumn<QVariantMap>("card"); // the card's state keys afterwards
+        QTest::addColumn<QString>("read");     // what the library reads afterwards
+        QTest::addColumn<QString>("logged");
+
+        const QString failed = QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Failed");
+        const QVariantMap before{
+            {"acqOrderCode", "\"00\""}, {"band", "\"3fffffff\""}, {"lteBand", "\"7fffffffffffffff\""}};
+        const QVariantList halfBandWrite{QVariantList{"ApplyThenFail", "SetCurrentBands", 1}};
+        QTest::newRow("band write refused")
+            << "lte" << qulonglong(0x1)
+            << QVariantList{QVariantList{"FailMethod", "SetCurrentBands", failed, "band write refused", 1}} << 2u << 1u
+            << before << "00"
+            << "band write refused";
+        QTest::newRow("band write goes through in part")
+            << "lte" << qulonglong(0x1) << halfBandWrite << 2u << 2u << before << "00"
+            << "put back";
+        QTest::newRow("modes taken, then an error")
+            << "lte" << qulonglong(kKeep) << QVariantList{QVariantList{"ApplyThenFail", "SetCurrentModes", 1}} << 2u
+            << 0u << before << "00"
+            << "put back";
+        QTest::newRow("CDMA mode taken, then an error")
+            << "cdma" << qulonglong(kKeep) << QVariantList{QVariantList{"ApplyThenFail", "SetCurrentModes", 1}} << 2u
+            << 0u << QVariantMap{{"cdmaPrefMode", "8"}} << "cdma 8"
+            << "put back";
+        QTest::newRow("the put-back refused")
+            << "lte" << qulonglong(0x1)
+            << (halfBandWrite
+                + QVariantList{QVariantList{"PassNext", "SetCurrentModes", 1u},
+                               QVariantList{"FailMethod", "SetCurrentModes",
+                                            QStringLiteral(MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized"), "polkit said no",
+                                            1}})
+            << 2u << 2u
+            << QVariantMap{{"acqOrderCode", "\"03\""}, {"band", "\"3fffffff\""}, {"lteBand", "\"7fffffffffffffff\""}}
+            << "03"
+            << "the modem keeps part of the failed SetNetConfigurationEx";
+    }
+
+    void failedWriteIsPutBack()
+    {
+        QFETCH(QString, profile);
+        QFETCH(qulonglong, lteBand);
+        QFETCH(QVariantList, faults);
+        QVERIFY(useProfile(profile,
+                           profile == QLatin1String("cdma") ? QStringLiteral("KV-C150") : QStringLiteral("KV-L520")));
         const uint modeCalls = methodCalls(QStringLiteral("SetCurrentModes"));
-        QVERIFY(KORV_NetSrv_SetNetConfigurationEx(configWith("03", kKeep, 0x1)) != 0);
-        QCOMPARE(methodCalls(QStringLiteral("SetCurrentModes")), modeCalls + 2);
-        QCOMPARE(orderCode(), before);
-        QVERIFY(warned(QStringLiteral("band write refused")));
+        const uint bandCalls = methodCalls(QStringLiteral("SetCurrentBands"));
+        for (const QVariant& fault : faults) {
+            QVariantList call = fault.toList();
+            const QString method = call.takeFirst().toString();
+            QCOMPARE(m_fake->control(method, call).type(), QDBusMessage::ReplyMessage);
+        }
+        const bool cdma = profile == QLatin1String("cdma");
+        QVERIFY(cdma ? KORV_NetSrv_SetCDMAPrefMod(KORV_CDMAPREFMODE_EVDO_ONLY) != 0
+                     : KORV_NetSrv_SetNetConfigurationEx(configWith("03", kKeep, lteBand)) != 0);
+        QTEST(methodCalls(QStringLiteral("SetCurrentModes")) - modeCalls, "modeCalls");
+        QTEST(methodCalls(QStringLiteral("SetCurrentBands")) - bandCalls, "bandCalls");
+        QFETCH(QVariantMap, card);
+        for (auto it = card.begin(); it != card.end(); ++it)
+            QCOMPARE(it.key() + " " + m_fake->state(it.key()), it.key() + " " + it.value().toString());
+        // What the library reads is what the modem has, at once.
+        _KORV_EN_CDMAPREFMODE mode = KORV_CDMAPREFMODE_NONE;
+        const QString read = cdma ? (KORV_NetSrv_GetCDMAPrefMod(&mode) == 0 ? QStringLiteral("cdma %1").arg(mode)
+                                                                            : QStringLiteral("<failed>"))
+                                  : orderCode();
+        QTEST(read, "read");
+        _KORV_ST_NETCONFIGURATIONEX config{};
+        QCOMPARE(KORV_NetSrv_GetNetConfigurationEx(&config), 0);
+        if (!cdma)
+            QCOMPARE(config.lteBand, kAllLteBands);
+        QFETCH(QString, logged);
+        QVERIFY2(warned(logged), qPrintable(warnings().join('\n')));
     }
 
     // A refused authorisation and a service vanishing in the middle of the
@@ -469,22 +540,69 @@ private slots:
         QTRY_COMPARE(orderCode(), before);
     }
 
-    // A modem answering after the write's time limit: the call fails within
-    // the 10 s and says why. The late answer still changes the modem, and
-    // the library's copy follows it.
-    void slowAnswerFailsInTime()
+    // The caller's wait has a hard limit, whatever the service does: a
+    // modem that never answers in time, one removed 10 ms into the call, a
+    // service that stops (SIGSTOP) or leaves the bus in the middle of it.
+    // A removal or the service leaving ends the wait at once. Nothing of
+    // the write is left on the modem: a change it takes after the caller
+    // stopped waiting is put back.
+    void writeWaitIsBounded_data()
     {
-        m_fake->control(QStringLiteral("AnswerLate"), {QStringLiteral("SetCurrentModes"), 11000u});
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QVariantList>("faultArguments");
+        QTest::addColumn<int>("waitLimitMs"); // a generous guard, not the expected time
+        QTest::addColumn<QString>("ended");   // the library's last word on the write
+
+        // The limit is 10 s; these guards say "within it" and "at once". The
+        // late answer comes well after the limit, so that a caller woken late
+        // on a busy machine does not find it already there. A
+        // fault of SetCurrentBands comes after the modem took the new modes;
+        // one that takes the modem or the service away comes first (there
+        // would be nothing to put the modes back on).
+        const QString putBack = QStringLiteral("the failed SetNetConfigurationEx was put back");
+        QTest::newRow("unanswered") << "AnswerLate" << QVariantList{"SetCurrentBands", 12500u} << 11000 << putBack;
+        QTest::newRow("modem removed 10 ms into the call")
+            << "UnplugOnCall" << QVariantList{"SetCurrentModes", 10u} << 3000 << "the modem went away";
+        QTest::newRow("service stopped") << "StopOnCall" << QVariantList{"SetCurrentBands"} << 11000 << putBack;
+        QTest::newRow("service gone") << "VanishOnCall" << QVariantList{"SetCurrentModes", 500u} << 3000
+                                      << "SetCurrentModes failed";
+    }
+
+    void writeWaitIsBounded()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QVariantList, faultArguments);
+        QFETCH(int, waitLimitMs);
+        const QString before = m_fake->state(QStringLiteral("acqOrderCode"));
+        const QString lteBefore = m_fake->state(QStringLiteral("lteBand"));
+        QCOMPARE(m_fake->control(fault, faultArguments).type(), QDBusMessage::ReplyMessage);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(KORV_NetSrv_SetNetConfigurationEx(configWith("01", kKeep, kKeep)) != 0);
-        QVERIFY2(clock.elapsed() >= 9500 && clock.elapsed() < 10800, qPrintable(QString::number(clock.elapsed())));
-        // The call's own time-out and the caller's wait end together: either
-        // one may be the first to say so.
-        QVERIFY2(warned(QStringLiteral("SetCurrentModes failed"))
-                     || warned(QStringLiteral("SetNetConfigurationEx did not finish within")),
-                 qPrintable(g_warnings.join('\n')));
-        QTRY_COMPARE_WITH_TIMEOUT(orderCode(), QStringLiteral("01"), 3000);
+        // New modes and an LTE band.
+        QVERIFY2(KORV_NetSrv_SetNetConfigurationEx(configWith("03", kKeep, 0x1)) != 0,
+                 qPrintable(warnings().join('\n') + m_fake->output()));
+        const qint64 waited = clock.elapsed();
+        qInfo("the write failed after %lld ms", waited);
+        QVERIFY2(waited < waitLimitMs, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+
+        // The modem answers late, or the service goes on: the write is over
+        // once the library says how it ended.
+        if (fault == QLatin1String("StopOnCall"))
+            m_fake->resume();
+        QFETCH(QString, ended);
+        QTRY_VERIFY2_WITH_TIMEOUT(warned(ended), qPrintable(warnings().join('\n')), 20000);
+        if (fault == QLatin1String("UnplugOnCall")) {
+            QTRY_COMPARE(countOf(1, KORV_EVENT_DEV_DEVICE_REMOVED), 1);
+            m_fake->control(QStringLiteral("Plug"), {true});
+        }
+        QVERIFY(m_fake->waitForService(true));
+        // The modem has what it had, and the library reads that.
+        QCOMPARE(m_fake->state(QStringLiteral("acqOrderCode")) + m_fake->state(QStringLiteral("lteBand")),
+                 before + lteBefore);
+        QTRY_COMPARE(orderCode(), QStringLiteral("00"));
+        // And takes the next write.
+        QTRY_COMPARE(KORV_NetSrv_SetNetConfigurationEx(configWith("0201", kKeep, kKeep)), 0);
+        QCOMPARE(m_fake->state(QStringLiteral("acqOrderCode")), QStringLiteral("\"0201\""));
     }
 
     // A search: Scan, the result through the network callback as a whole

@@ -9,7 +9,6 @@
 #include <ModemManager.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSet>
 #include <QThread>
 
@@ -335,13 +334,10 @@ int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config)
     QList<int> modes;
     int modeBefore = 8;
     multiModeOf(view.properties, &multiMode, &modes, &modeBefore);
-    const QDeadlineTimer deadline(kWriteTimeoutMs);
-    const bool written = backend.runAndWait("SetNetConfigurationEx", kWriteTimeoutMs, [&backend, config, deadline] {
-        return backend.worker()->writeConfiguration(config, deadline);
-    });
-    // What the modem announced meanwhile is in the copy before the caller
-    // reads back.
-    backend.settle(kWriteTimeoutMs);
+    const bool written =
+        backend.write("SetNetConfigurationEx", [config](const ModemProperties& modem, WritePlan* plan) {
+            return planConfiguration(modem, config, plan);
+        });
     if (!written)
         return MM_ERROR;
     // A mode change without a restart has ended with the write.
@@ -399,12 +395,10 @@ int KORV_NetSrv_SetCDMAPrefMod(_KORV_EN_CDMAPREFMODE mode)
     ModemView view;
     if (!modemFor("SetCDMAPrefMod", &view))
         return MM_ERROR;
-    Backend& backend = Backend::instance();
-    const QDeadlineTimer deadline(kWriteTimeoutMs);
-    const bool written = backend.runAndWait("SetCDMAPrefMod", kWriteTimeoutMs, [&backend, mode, deadline] {
-        return backend.worker()->writeCdmaMode(mode, deadline);
-    });
-    backend.settle(kWriteTimeoutMs);
+    const bool written =
+        Backend::instance().write("SetCDMAPrefMod", [mode](const ModemProperties& modem, WritePlan* plan) {
+            return planCdmaMode(modem, mode, plan);
+        });
     return written ? MM_OK : MM_ERROR;
 }
 

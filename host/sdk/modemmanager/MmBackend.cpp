@@ -4,8 +4,11 @@
 #include "MmWorker.h"
 #include "SdkLog.h"
 
+#include <ModemManager.h>
+
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusObjectPath>
 #include <QDBusSignature>
 #include <QDBusVariant>
@@ -127,6 +130,14 @@ QVariant plainValue(const QVariant& value)
     return value;
 }
 
+QString dbusErrorText(const QDBusError& error)
+{
+    if (error.name() == QLatin1String(MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized")
+        || error.type() == QDBusError::AccessDenied)
+        return QStringLiteral("not authorised to change the modem (%1: %2)").arg(error.name(), error.message());
+    return QStringLiteral("%1: %2").arg(error.name(), error.message());
+}
+
 QVariantMap plainProperties(const QVariantMap& properties)
 {
     QVariantMap plain;
@@ -245,6 +256,29 @@ bool Backend::waitForJob(const char* what, int timeoutMs, std::function<bool()> 
         return false;
     }
     return outcome->result;
+}
+
+bool Backend::write(const char* what, WritePlanner plan)
+{
+    const QDeadlineTimer deadline(kWriteTimeoutMs);
+    if (onWorkerThread()) {
+        qCWarning(lcSdk,
+                  "device library: %s failed: called on the library's own thread, where no write can be waited for",
+                  what);
+        return false;
+    }
+    WriteRequest request{what, std::move(plan), std::make_shared<WriteOutcome>(), deadline,
+                         QDeadlineTimer(kLateAnswerMs)};
+    const std::shared_ptr<WriteOutcome> outcome = request.outcome;
+    if (!post([this, request] { m_worker->write(request); })) {
+        qCWarning(lcSdk, "device library: %s failed: the backend is stopped", what);
+        return false;
+    }
+    const bool written = outcome->wait(what, kWriteTimeoutMs, deadline);
+    // What the modem announced meanwhile is in the copy before the caller
+    // reads back, within what is left of the time.
+    settle(deadline);
+    return written;
 }
 
 // Handed over under m_mutex, so that stop() cannot end the worker while a
@@ -398,6 +432,14 @@ bool Backend::settle(int timeoutMs)
     // Twice round the thread's queue: what the first round's handlers
     // queued is done by the second.
     return runAndWait("settle", timeoutMs, [] { return true; }) && runAndWait("settle", timeoutMs, [] { return true; });
+}
+
+bool Backend::settle(QDeadlineTimer deadline)
+{
+    const auto round = [this, deadline] {
+        return !deadline.hasExpired() && runAndWait("settle", int(deadline.remainingTime()), [] { return true; });
+    };
+    return round() && round();
 }
 
 QString Backend::chooseModem() const

@@ -7,6 +7,7 @@
 #define MM_BACKEND_H
 
 #include "MmMapping.h"
+#include "MmWriter.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <mutex>
 
+class QDBusError;
 class QThread;
 
 namespace MmInternal
@@ -34,7 +36,10 @@ enum CallbackKind
 };
 
 // Time limits of the calls on the bus.
-constexpr int kWriteTimeoutMs = 10000; // writes the plugin makes on its GUI thread
+constexpr int kWriteTimeoutMs = 10000; // the longest a caller waits for a write
+// A write's own calls may be answered this long after the write began; what
+// the modem takes after its caller stopped waiting is put back.
+constexpr int kLateAnswerMs = 30000;
 constexpr int kScanTimeoutMs = 315000; // a real network scan takes minutes
 constexpr int kRegisterTimeoutMs = 315000;
 constexpr int kStartTimeoutMs = 3000; // first look at the service when the library starts
@@ -92,6 +97,11 @@ public:
     bool runAndWait(const char* what, int timeoutMs, std::function<bool()> job);
     // Runs `job` on the backend's thread without waiting.
     bool post(std::function<void()> job);
+    // Hands a write to the backend's thread and waits for its answer, at
+    // most kWriteTimeoutMs in all, whatever the service does; a write whose
+    // modem goes ends at once. Not from the backend's own thread, where it
+    // could not be waited for.
+    bool write(const char* what, WritePlanner plan);
     // Runs the oldest job handed over; on the worker's thread, once per
     // hand-over.
     void runJobs();
@@ -121,6 +131,7 @@ public:
     int arrivals() const;
     int modeChangesFinished() const;
     bool settle(int timeoutMs);
+    bool settle(QDeadlineTimer deadline);
 
     // ---- for the worker ----
     void setModems(const QMap<QString, ModemProperties>& modems, bool initial);
@@ -186,6 +197,8 @@ private:
 // object paths and signatures into QString, variants into their content.
 QVariant plainValue(const QVariant& value);
 QVariantMap plainProperties(const QVariantMap& properties);
+// An error answer for the log; a refused authorisation says so.
+QString dbusErrorText(const QDBusError& error);
 }
 
 #endif

@@ -675,10 +675,13 @@ bool bandsForMasks(const BandTable& table, const QList<unsigned int>& current, u
     if (!bandsOfMask(table.bands, current, band, kAllBands, &chosen)
         || !bandsOfMask(table.lteBands, current, lteBand, kAllLteBands, &chosen))
         return false;
-    if (!chosen.isEmpty() && isAny(table, chosen))
-        chosen = {MM_MODEM_BAND_ANY};
-    *bands = chosen;
+    *bands = bandsToWrite(table, chosen);
     return true;
+}
+
+QList<unsigned int> bandsToWrite(const BandTable& table, const QList<unsigned int>& bands)
+{
+    return !bands.isEmpty() && isAny(table, bands) ? QList<unsigned int>{MM_MODEM_BAND_ANY} : bands;
 }
 
 bool sameBands(const BandTable& table, const QList<unsigned int>& a, const QList<unsigned int>& b)

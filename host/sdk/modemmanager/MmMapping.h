@@ -144,6 +144,10 @@ void bandMasksOf(const BandTable& table, const QList<unsigned int>& current, uns
 bool bandsForMasks(const BandTable& table, const QList<unsigned int>& current, unsigned long long band,
                    unsigned long long lteBand, QList<unsigned int>* bands);
 
+// `bands` as SetCurrentBands takes them: `ANY` when they are every band of
+// the two lists.
+QList<unsigned int> bandsToWrite(const BandTable& table, const QList<unsigned int>& bands);
+
 // Whether two CurrentBands lists select the same bands of the two lists
 // ("any" is every supported band; others, "unknown" among them, do not
 // count).

@@ -21,40 +21,14 @@ namespace
 const char kConnectionName[] = "korv-device-library";
 const char kObjectManager[] = "org.freedesktop.DBus.ObjectManager";
 const char kProperties[] = "org.freedesktop.DBus.Properties";
-// The shortest time a call that undoes a failed write gets.
-const int kMinimumUndoMs = 2000;
-
-QString errorText(const QDBusError& error)
-{
-    if (error.name() == QLatin1String(MM_CORE_ERROR_DBUS_PREFIX ".Unauthorized")
-        || error.type() == QDBusError::AccessDenied)
-        return QStringLiteral("not authorised to change the modem (%1: %2)").arg(error.name(), error.message());
-    return QStringLiteral("%1: %2").arg(error.name(), error.message());
 }
 
-int remainingMs(QDeadlineTimer deadline)
-{
-    return int(qMax<qint64>(1, deadline.remainingTime()));
-}
-
-QString orderCodeOfRecord(const _KORV_ST_NETCONFIGURATIONEX& config)
-{
-    const size_t length = strnlen(config.acqOrderCode, sizeof config.acqOrderCode);
-    if (length == sizeof config.acqOrderCode)
-        return QString();
-    return QString::fromLatin1(config.acqOrderCode, int(length));
-}
-
-MmModes toModes(const ModeSet& set)
-{
-    MmModes modes;
-    modes.allowed = set.allowed;
-    modes.preferred = set.preferred;
-    return modes;
-}
-}
-
-Worker::Worker(Backend* backend) : m_backend(backend), m_bus(QStringLiteral("unconnected")) {}
+// The writer is the worker's child: it moves to the backend's thread with it.
+Worker::Worker(Backend* backend)
+    : m_backend(backend),
+      m_bus(QStringLiteral("unconnected")),
+      m_writer(new Writer(backend, this))
+{}
 
 void Worker::runJobs()
 {
@@ -79,6 +53,7 @@ void Worker::connectToBus(int timeoutMs)
                   QStringLiteral("InterfacesRemoved"), this, SLOT(onInterfacesRemoved(QDBusMessage)));
     m_bus.connect(service, QString(), QLatin1String(kProperties), QStringLiteral("PropertiesChanged"), this,
                   SLOT(onPropertiesChanged(QDBusMessage)));
+    m_writer->setBus(m_bus);
     m_backend->setModems(readAllModems(timeoutMs), true);
 }
 
@@ -189,6 +164,7 @@ void Worker::onInterfacesAdded(const QDBusMessage& message)
     // Only modems (and the interfaces a known modem gains) are followed.
     if (m_backend->hasModem(path) || map.contains(QLatin1String(kModemInterface)))
         addModem(path, map);
+    m_writer->modemsChanged();
 }
 
 void Worker::onInterfacesRemoved(const QDBusMessage& message)
@@ -200,6 +176,7 @@ void Worker::onInterfacesRemoved(const QDBusMessage& message)
     const QStringList interfaces = plainValue(arguments[1]).toStringList();
     if (interfaces.contains(QLatin1String(kModemInterface))) {
         m_backend->removeModem(path);
+        m_writer->modemsChanged();
         return;
     }
     m_backend->updateModem(path, [&](ModemProperties& modem) {
@@ -273,167 +250,19 @@ void Worker::onServiceRegistered()
 {
     qCInfo(lcSdk, "device library: ModemManager is on the bus");
     m_backend->setModems(readAllModems(kStartTimeoutMs), false);
+    m_writer->modemsChanged();
 }
 
 void Worker::onServiceUnregistered()
 {
     qCInfo(lcSdk, "device library: ModemManager left the bus");
     m_backend->serviceGone();
+    m_writer->modemsChanged();
 }
 
-bool Worker::finish(const char* what, QDBusPendingCall call, QDeadlineTimer deadline)
+void Worker::write(const WriteRequest& request)
 {
-    call.waitForFinished();
-    if (call.isError()) {
-        qCWarning(lcSdk, "device library: %s failed: %s", what, qPrintable(errorText(call.error())));
-        return false;
-    }
-    if (deadline.hasExpired())
-        qCWarning(lcSdk, "device library: %s answered after its time limit", what);
-    return true;
-}
-
-bool Worker::setModes(const QString& path, const ModeSet& modes, QDeadlineTimer deadline)
-{
-    MmModemProxy modem(QLatin1String(kService), path, m_bus);
-    modem.setTimeout(remainingMs(deadline));
-    return finish("SetCurrentModes", modem.SetCurrentModes(toModes(modes)), deadline);
-}
-
-void Worker::refreshModem(const QString& path)
-{
-    // The service may announce the new values after its answer: the copy
-    // is read again so that the caller's read-back is the modem's.
-    const QVariantMap properties = readProperties(path, kModemInterface, kMinimumUndoMs);
-    if (properties.isEmpty())
-        return;
-    m_backend->updateModem(
-        path, [&](ModemProperties& modem) { modem.interfaces.insert(QLatin1String(kModemInterface), properties); });
-}
-
-bool Worker::writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline)
-{
-    const QString path = m_backend->selectedPath();
-    const bool written = writeModesAndBands(config, deadline);
-    // A modem restarting for new capabilities is read when it is back.
-    if (!path.isEmpty() && m_backend->selectedPath() == path && !m_backend->modeChangePending())
-        refreshModem(path);
-    return written;
-}
-
-bool Worker::writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline)
-{
-    const ModemView view = m_backend->view();
-    if (!view.present)
-        return false;
-    const ModemProperties& p = view.properties;
-    const QVariantMap modem = p.modem();
-    const QString code = orderCodeOfRecord(config);
-    OrderRequest request;
-    unsigned int capabilities = 0;
-    QList<unsigned int> supportedCapabilities;
-    QList<ModeSet> supportedModes;
-    ModeSet currentModes;
-    QList<unsigned int> supportedBands;
-    QList<unsigned int> currentBands;
-    if (!parseOrderCode(code, &request)) {
-        qCWarning(lcSdk, "device library: order code \"%s\" cannot be expressed as ModemManager modes",
-                  qPrintable(code));
-        return false;
-    }
-    if (!readUint(modem, "CurrentCapabilities", &capabilities)
-        || !readUintList(modem, "SupportedCapabilities", &supportedCapabilities)
-        || !readModeSets(modem, "SupportedModes", &supportedModes)
-        || !readModeSet(modem.value(QStringLiteral("CurrentModes")), &currentModes)
-        || !readUintList(modem, "SupportedBands", &supportedBands)
-        || !readUintList(modem, "CurrentBands", &currentBands)) {
-        qCWarning(lcSdk, "device library: the modem's capabilities, modes or bands are missing or of a wrong type");
-        return false;
-    }
-    const bool multiMode = supportedCapabilities.size() > 1;
-
-    // A mode of another capability (multi-mode modems): the modem restarts
-    // with the new capabilities and the modes and bands it starts with.
-    const OrderRequest::Family family = request.any && !multiMode ? OrderRequest::ThreeGpp : request.family;
-    if (!request.any || multiMode) {
-        const bool matches = familyMatches(family, capabilities) || (request.any && !multiMode);
-        if (!matches) {
-            unsigned int wanted = 0;
-            if (!multiMode
-                || !capabilitiesFor(family, supportedCapabilities, request.modes.allowed & MM_MODEM_MODE_4G, &wanted)) {
-                qCWarning(lcSdk, "device library: order code \"%s\" needs capabilities the modem does not have",
-                          qPrintable(code));
-                return false;
-            }
-            MmModemProxy proxy(QLatin1String(kService), p.path, m_bus);
-            proxy.setTimeout(remainingMs(deadline));
-            m_backend->expectModeChange();
-            if (finish("SetCurrentCapabilities", proxy.SetCurrentCapabilities(wanted), deadline))
-                return true;
-            m_backend->cancelModeChange();
-            return false;
-        }
-    }
-
-    ModeSet wanted = request.modes;
-    if (request.any || wanted.allowed == 0) {
-        wanted = ModeSet();
-        for (const ModeSet& set : supportedModes)
-            wanted.allowed |= set.allowed;
-    }
-    ModeSet chosen;
-    if (!nearestModeSet(supportedModes, wanted, &chosen)) {
-        qCWarning(lcSdk, "device library: the modem offers no modes near order code \"%s\"", qPrintable(code));
-        return false;
-    }
-    QList<unsigned int> bands;
-    const BandTable table = bandTableOf(supportedBands);
-    if (!bandsForMasks(table, currentBands, config.band, config.lteBand, &bands)) {
-        qCWarning(lcSdk, "device library: band masks %llx / %llx name no band of the modem", config.band,
-                  config.lteBand);
-        return false;
-    }
-    const bool changeModes = !(chosen == currentModes);
-    if (changeModes && !setModes(p.path, chosen, deadline))
-        return false;
-    if (sameBands(table, bands, currentBands))
-        return true;
-    MmModemProxy proxy(QLatin1String(kService), p.path, m_bus);
-    proxy.setTimeout(remainingMs(deadline));
-    if (finish("SetCurrentBands", proxy.SetCurrentBands(bands), deadline))
-        return true;
-    // Not atomic on the bus: a failed band write puts the modes back, so a
-    // failed write changes nothing.
-    if (changeModes) {
-        QDeadlineTimer undo(qMax(kMinimumUndoMs, remainingMs(deadline)));
-        if (!setModes(p.path, currentModes, undo))
-            qCWarning(lcSdk, "device library: the modes could not be put back after the failed band write");
-    }
-    return false;
-}
-
-bool Worker::writeCdmaMode(_KORV_EN_CDMAPREFMODE mode, QDeadlineTimer deadline)
-{
-    const ModemView view = m_backend->view();
-    ModeSet wanted;
-    QList<ModeSet> supported;
-    unsigned int capabilities = 0;
-    if (!view.present || !cdmaModeSetFor(mode, &wanted))
-        return false;
-    if (!readUint(view.properties.modem(), "CurrentCapabilities", &capabilities)
-        || !(capabilities & MM_MODEM_CAPABILITY_CDMA_EVDO)) {
-        qCWarning(lcSdk, "device library: the modem runs no CDMA capability; no CDMA preferred mode");
-        return false;
-    }
-    ModeSet chosen;
-    if (!readModeSets(view.properties.modem(), "SupportedModes", &supported)
-        || !nearestModeSet(supported, wanted, &chosen)) {
-        qCWarning(lcSdk, "device library: the modem offers no modes for CDMA preferred mode %d", int(mode));
-        return false;
-    }
-    const bool written = setModes(view.properties.path, chosen, deadline);
-    refreshModem(view.properties.path);
-    return written;
+    m_writer->enqueue(request);
 }
 
 void Worker::scan(const QString& path)
@@ -445,7 +274,7 @@ void Worker::scan(const QString& path)
         QByteArray payload;
         int usable = 0;
         if (watcher->isError()) {
-            qCWarning(lcSdk, "device library: network search failed: %s", qPrintable(errorText(watcher->error())));
+            qCWarning(lcSdk, "device library: network search failed: %s", qPrintable(dbusErrorText(watcher->error())));
             payload = searchPayload({}, &usable);
         } else {
             const QVariantList networks = plainValue(watcher->reply().arguments().value(0)).toList();
@@ -470,7 +299,7 @@ void Worker::registerOn(const QString& path, const QString& code, quint64 genera
         const bool failed = watcher->isError();
         if (failed)
             qCWarning(lcSdk, "device library: registration on \"%s\" failed: %s", qPrintable(code),
-                      qPrintable(errorText(watcher->error())));
+                      qPrintable(dbusErrorText(watcher->error())));
         watcher->deleteLater();
         proxy->deleteLater();
         if (answer) {

@@ -5,16 +5,15 @@
 #define MM_WORKER_H
 
 #include "MmMapping.h"
+#include "MmWriter.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QObject>
 
 #include <memory>
 
 class QDBusServiceWatcher;
-class QDBusPendingCall;
 
 namespace MmInternal
 {
@@ -32,9 +31,8 @@ public:
     void connectToBus(int timeoutMs);
     void disconnectFromBus();
 
-    // The library's writes, on this thread, within `deadline`.
-    bool writeConfiguration(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline);
-    bool writeCdmaMode(_KORV_EN_CDMAPREFMODE mode, QDeadlineTimer deadline);
+    // The library's writes: one at a time, answered through their outcome.
+    void write(const WriteRequest& request);
     // The long calls: answered through the library's events.
     void scan(const QString& path);
     // `answer`, when given, learns the outcome of Register.
@@ -55,17 +53,12 @@ private:
     QMap<QString, ModemProperties> readAllModems(int timeoutMs);
     void readSimAndBearers(ModemProperties& modem, int timeoutMs);
     QVariantMap readProperties(const QString& path, const char* interface, int timeoutMs);
-    // Waits for `call` until `deadline`; false with a log line naming
-    // `what` on an error answer or when the time passes.
-    bool finish(const char* what, QDBusPendingCall call, QDeadlineTimer deadline);
-    bool setModes(const QString& path, const ModeSet& modes, QDeadlineTimer deadline);
-    bool writeModesAndBands(const _KORV_ST_NETCONFIGURATIONEX& config, QDeadlineTimer deadline);
-    void refreshModem(const QString& path);
     void addModem(const QString& path, const QVariantMap& interfaces);
 
     Backend* m_backend;
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_watcher = nullptr;
+    Writer* m_writer;
 };
 }
 
