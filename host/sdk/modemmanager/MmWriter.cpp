@@ -219,6 +219,7 @@ struct Writer::Running
     BandTable table;
     bool modesSent = false;
     bool bandsSent = false;
+    bool confirming = false; // every call answered: only the read-back is left
 };
 
 Writer::Writer(Backend* backend, QObject* parent)
@@ -332,6 +333,7 @@ void Writer::setBands()
 // after its answer), so that the caller's read-back is what the modem took.
 void Writer::confirm()
 {
+    m_running->confirming = true;
     reRead([this](bool) {
         if (m_running->request.outcome->decide(true)) {
             end(true);
@@ -339,6 +341,7 @@ void Writer::confirm()
         }
         qCWarning(lcSdk, "device library: the modem took %s after its caller stopped waiting; it is put back",
                   m_running->request.what);
+        m_running->confirming = false;
         putBack();
     });
 }
@@ -416,9 +419,14 @@ void Writer::modemsChanged()
 {
     if (!m_running || m_running->plan.changeCapabilities || modemHere())
         return;
-    // Nothing is left to put the write back on.
-    qCWarning(lcSdk, "device library: %s failed: the modem went away (%s)", m_pendingWhat, m_running->request.what);
     dropPendingCall();
+    // A write the modem took before it went stands; any other has nothing
+    // left to be put back on.
+    if (m_running->confirming) {
+        end(true);
+        return;
+    }
+    qCWarning(lcSdk, "device library: %s failed: the modem went away (%s)", m_pendingWhat, m_running->request.what);
     end(false);
 }
 
