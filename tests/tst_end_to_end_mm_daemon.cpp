@@ -334,10 +334,8 @@ private slots:
         } else {
             QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
             // The configuration's section for this model names its LTE
-            // bands with masks of their own (band n at bit n-1); the
-            // backend numbers a modem's bands by position, so band 3 (0x4)
-            // becomes the modem's third band, band 7.
-            QEXPECT_FAIL("LTE band 3", "the backend's band masks are not the configuration's", Abort);
+            // bands with their own masks (band n at bit n-1), as the
+            // library does.
             QCOMPARE(m_modem->waitForCommand(QStringLiteral("AT#BND=")), written);
         }
         QTEST(mmcliField(QStringLiteral("Bands"), QStringLiteral("current")), "bands");

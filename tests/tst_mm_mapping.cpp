@@ -363,13 +363,18 @@ void TestMmMapping::offeredOrders()
 }
 
 // Band lists: SupportedBands split into the band list and the LTE band
-// list, with ModemManager's own names.
+// list, with ModemManager's own names. LTE band n has bit n - 1, as the
+// configuration's LTE band tables write it (band 31, whose bit is the
+// "keep" value, and bands above 64 have none); the others are numbered.
 void TestMmMapping::bandLists()
 {
-    const BandTable table = bandTableOf(list({MM_MODEM_BAND_EUTRAN_7, MM_MODEM_BAND_DCS, MM_MODEM_BAND_ANY,
-                                              MM_MODEM_BAND_UTRAN_1, MM_MODEM_BAND_EUTRAN_1, MM_MODEM_BAND_EGSM}));
+    const BandTable table = bandTableOf(list(
+        {MM_MODEM_BAND_EUTRAN_7, MM_MODEM_BAND_DCS, MM_MODEM_BAND_ANY, MM_MODEM_BAND_UTRAN_1, MM_MODEM_BAND_EUTRAN_1,
+         MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_31, MM_MODEM_BAND_EUTRAN_64, MM_MODEM_BAND_EUTRAN_65}));
     QCOMPARE(table.bands, list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_DCS, MM_MODEM_BAND_UTRAN_1}));
-    QCOMPARE(table.lteBands, list({MM_MODEM_BAND_EUTRAN_1, MM_MODEM_BAND_EUTRAN_7}));
+    QCOMPARE(table.bandMasks, (QList<unsigned long long>{0x1, 0x2, 0x4}));
+    QCOMPARE(table.lteBands, list({MM_MODEM_BAND_EUTRAN_1, MM_MODEM_BAND_EUTRAN_7, MM_MODEM_BAND_EUTRAN_64}));
+    QCOMPARE(table.lteBandMasks, (QList<unsigned long long>{0x1, 0x40, 1ULL << 63}));
     QCOMPARE(bandName(MM_MODEM_BAND_DCS), QStringLiteral("GSM/GPRS/EDGE 1800 MHz"));
     QCOMPARE(bandName(MM_MODEM_BAND_EUTRAN_7), QStringLiteral("E-UTRAN band 7"));
     // Bit 30 is the "keep" value: never a band's own bit.
@@ -392,11 +397,11 @@ void TestMmMapping::bandMasksRead_data()
                  MM_MODEM_BAND_EUTRAN_3, MM_MODEM_BAND_EUTRAN_7})
         << qulonglong(kAllBands) << qulonglong(kAllLteBands);
     QTest::newRow("one of each") << list({MM_MODEM_BAND_DCS, MM_MODEM_BAND_EUTRAN_3}) << qulonglong(bitOf(1))
-                                 << qulonglong(bitOf(1));
+                                 << qulonglong(0x4);
     QTest::newRow("all 2G/3G, one LTE") << list(
         {MM_MODEM_BAND_EGSM, MM_MODEM_BAND_DCS, MM_MODEM_BAND_UTRAN_1, MM_MODEM_BAND_EUTRAN_7})
-                                        << qulonglong(kAllBands) << qulonglong(bitOf(2));
-    QTest::newRow("LTE only: no 2G/3G band") << list({MM_MODEM_BAND_EUTRAN_1}) << qulonglong(0) << qulonglong(bitOf(0));
+                                        << qulonglong(kAllBands) << qulonglong(0x40);
+    QTest::newRow("LTE only: no 2G/3G band") << list({MM_MODEM_BAND_EUTRAN_1}) << qulonglong(0) << qulonglong(0x1);
 }
 
 void TestMmMapping::bandMasksRead()
@@ -428,8 +433,8 @@ void TestMmMapping::bandMasksWrite_data()
         << any << qulonglong(bitOf(1)) << qulonglong(kBandUnchanged) << true
         << list({MM_MODEM_BAND_DCS, MM_MODEM_BAND_EUTRAN_1, MM_MODEM_BAND_EUTRAN_3, MM_MODEM_BAND_EUTRAN_7});
     QTest::newRow("LTE band merged with current 2G/3G bands")
-        << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1}) << qulonglong(kBandUnchanged) << qulonglong(bitOf(2))
-        << true << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_7});
+        << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1}) << qulonglong(kBandUnchanged) << qulonglong(0x40) << true
+        << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_7});
     QTest::newRow("zero keeps as well") << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1}) << qulonglong(0)
                                         << qulonglong(0) << true << list({MM_MODEM_BAND_EGSM, MM_MODEM_BAND_EUTRAN_1});
     QTest::newRow("a bit naming no band")

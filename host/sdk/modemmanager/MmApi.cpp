@@ -117,13 +117,14 @@ bool fillList(_KORV_ST_BANDLIST* list, int count, const std::function<void(Item&
     return true;
 }
 
-bool fillBands(_KORV_ST_BANDLIST* list, const QList<unsigned int>& bands, unsigned long long all)
+bool fillBands(_KORV_ST_BANDLIST* list, const QList<unsigned int>& bands, const QList<unsigned long long>& masks,
+               unsigned long long all)
 {
     if (bands.isEmpty())
         return fillList<_KORV_ST_BANDITEM>(list, 0, nullptr);
-    // "All Bands" first, then each band with its own bit.
+    // "All Bands" first, then each band with its own mask.
     return fillList<_KORV_ST_BANDITEM>(list, bands.size() + 1, [&](_KORV_ST_BANDITEM& item, int i) {
-        item.band = i == 0 ? all : bitOf(i - 1);
+        item.band = i == 0 ? all : masks[i - 1];
         copyText(item.name, sizeof item.name, i == 0 ? QStringLiteral("All Bands") : bandName(bands[i - 1]));
     });
 }
@@ -364,8 +365,8 @@ int KORV_NetSrv_GetBandListAndOrderEx(_KORV_ST_BANDLIST* bands, _KORV_ST_BANDLIS
         lte = lte || (entry & MM_MODEM_CAPABILITY_LTE);
     // Cards without LTE use the syscfg form: no LTE bands, no LTE orders.
     const QStringList orders = lte ? offeredOrderCodes(view.properties) : QStringList();
-    if (fillBands(bands, table.bands, kAllBands)
-        && fillBands(lteBands, lte ? table.lteBands : QList<unsigned int>(), kAllLteBands)
+    if (fillBands(bands, table.bands, table.bandMasks, kAllBands)
+        && fillBands(lteBands, lte ? table.lteBands : QList<unsigned int>(), table.lteBandMasks, kAllLteBands)
         && fillList<_KORV_ST_ORDERITEM>(lteOrders, orders.size(), [&](_KORV_ST_ORDERITEM& item, int i) {
                copyText(item.acqOrderCode, sizeof item.acqOrderCode, orders[i]);
            }))

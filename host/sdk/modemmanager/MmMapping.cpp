@@ -585,20 +585,36 @@ unsigned long long bitOf(int index)
     return 1ULL << (index < kUnchangedBit ? index : index + 1);
 }
 
+namespace
+{
+// The mask of E-UTRAN band `band`: bit n - 1 for band n; 0 for a band no
+// mask can name.
+unsigned long long lteBandMask(unsigned int band)
+{
+    const unsigned int number = band - MM_MODEM_BAND_EUTRAN_1 + 1;
+    if (band < MM_MODEM_BAND_EUTRAN_1 || number > 64 || number == kUnchangedBit + 1)
+        return 0;
+    return 1ULL << (number - 1);
+}
+}
+
 BandTable bandTableOf(const QList<unsigned int>& supportedBands)
 {
     BandTable table;
     QList<unsigned int> sorted = supportedBands;
     std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (unsigned int band : sorted) {
         // Only bands the enumeration names: "any", "unknown" and new values
         // have no place in a list a person picks from.
         const BandInfo* info = bandInfo(band);
-        if (!info)
-            continue;
-        QList<unsigned int>& list = info->lte ? table.lteBands : table.bands;
-        if (list.size() < kMaxBandsPerList && !list.contains(band))
-            list << band;
+        if (info && info->lte && lteBandMask(band)) {
+            table.lteBands << band;
+            table.lteBandMasks << lteBandMask(band);
+        } else if (info && !info->lte && table.bands.size() < kMaxBandsPerList) {
+            table.bandMasks << bitOf(int(table.bands.size()));
+            table.bands << band;
+        }
     }
     return table;
 }
@@ -616,13 +632,14 @@ bool isAny(const BandTable& table, const QList<unsigned int>& current)
     return true;
 }
 
-unsigned long long maskOf(const QList<unsigned int>& list, const QList<unsigned int>& current, unsigned long long all)
+unsigned long long maskOf(const QList<unsigned int>& list, const QList<unsigned long long>& masks,
+                          const QList<unsigned int>& current, unsigned long long all)
 {
     unsigned long long mask = 0;
     bool every = !list.isEmpty();
     for (int i = 0; i < list.size(); ++i) {
         if (current.contains(list[i]))
-            mask |= bitOf(i);
+            mask |= masks[i];
         else
             every = false;
     }
@@ -631,8 +648,9 @@ unsigned long long maskOf(const QList<unsigned int>& list, const QList<unsigned 
 
 // The bands of one list a mask names; false for a bit naming no band. A
 // list the modem reports no band of keeps nothing and takes "all" of none.
-bool bandsOfMask(const QList<unsigned int>& list, const QList<unsigned int>& current, unsigned long long mask,
-                 unsigned long long all, QList<unsigned int>* bands)
+bool bandsOfMask(const QList<unsigned int>& list, const QList<unsigned long long>& masks,
+                 const QList<unsigned int>& current, unsigned long long mask, unsigned long long all,
+                 QList<unsigned int>* bands)
 {
     if (mask == kBandUnchanged || mask == 0) {
         for (unsigned int band : list) {
@@ -647,9 +665,9 @@ bool bandsOfMask(const QList<unsigned int>& list, const QList<unsigned int>& cur
     }
     unsigned long long named = 0;
     for (int i = 0; i < list.size(); ++i) {
-        if (mask & bitOf(i)) {
+        if (mask & masks[i]) {
             *bands << list[i];
-            named |= bitOf(i);
+            named |= masks[i];
         }
     }
     return named == mask;
@@ -664,16 +682,16 @@ void bandMasksOf(const BandTable& table, const QList<unsigned int>& current, uns
         *lteBand = table.lteBands.isEmpty() ? 0 : kAllLteBands;
         return;
     }
-    *band = maskOf(table.bands, current, kAllBands);
-    *lteBand = maskOf(table.lteBands, current, kAllLteBands);
+    *band = maskOf(table.bands, table.bandMasks, current, kAllBands);
+    *lteBand = maskOf(table.lteBands, table.lteBandMasks, current, kAllLteBands);
 }
 
 bool bandsForMasks(const BandTable& table, const QList<unsigned int>& current, unsigned long long band,
                    unsigned long long lteBand, QList<unsigned int>* bands)
 {
     QList<unsigned int> chosen;
-    if (!bandsOfMask(table.bands, current, band, kAllBands, &chosen)
-        || !bandsOfMask(table.lteBands, current, lteBand, kAllLteBands, &chosen))
+    if (!bandsOfMask(table.bands, table.bandMasks, current, band, kAllBands, &chosen)
+        || !bandsOfMask(table.lteBands, table.lteBandMasks, current, lteBand, kAllLteBands, &chosen))
         return false;
     *bands = bandsToWrite(table, chosen);
     return true;

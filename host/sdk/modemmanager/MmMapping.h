@@ -125,11 +125,19 @@ constexpr unsigned long long kBandUnchanged = 0x40000000ULL;
 
 struct BandTable
 {
-    // ModemManager band values, ascending; entry i has the mask bitOf(i).
+    // ModemManager band values, ascending, and the mask of each: E-UTRAN
+    // band n has bit n - 1, as the configuration's LTE band tables and the
+    // cards write LTE bands; the other bands are numbered by position
+    // (bitOf).
     QList<unsigned int> bands;
+    QList<unsigned long long> bandMasks;
     QList<unsigned int> lteBands;
+    QList<unsigned long long> lteBandMasks;
 };
+// E-UTRAN bands above 64 and band 31 (bit 30 is the "keep" value) have no
+// mask and are not offered.
 BandTable bandTableOf(const QList<unsigned int>& supportedBands);
+// Bit `index`, bit 30 skipped.
 unsigned long long bitOf(int index);
 QString bandName(unsigned int band);
 bool isLteBand(unsigned int band);
