@@ -75,6 +75,25 @@ QStringList columnTexts(const QTableWidget* table, int column)
     return texts;
 }
 
+// Chooses the entry whose text starts with `band` in the band or the LTE
+// band list (they share one object name); empty when it did, else what the
+// lists offer.
+QString chooseBand(const HostRun& host, const QString& band)
+{
+    QStringList offered;
+    bool chosen = false;
+    for (QComboBox* combo : host.dialog()->findChildren<QComboBox*>("NetSettingUI_ComboBoxBandSelect"))
+        for (int i = 0; i < combo->count(); ++i) {
+            offered.append(combo->itemText(i));
+            if (combo->itemText(i).startsWith(band) && combo->isEnabled()) {
+                chosen = true;
+                combo->setCurrentIndex(i);
+            }
+        }
+    HostRun::settle();
+    return chosen ? QString() : offered.join(QLatin1String(", "));
+}
+
 int rowNamed(const QTableWidget* table, const QString& name)
 {
     return int(
@@ -93,8 +112,9 @@ class TestEndToEndModemManagerDaemon : public QObject
     QTemporaryDir m_profiles;
 
     // A fresh daemon and a fresh modem of `profile` (enabled unless asked
-    // otherwise), and the backend in this process following it.
-    bool useModem(const QString& profile, bool enable = true)
+    // otherwise; one whose bands the daemon cannot load when asked), and the
+    // backend in this process following it.
+    bool useModem(const QString& profile, bool enable = true, bool withoutBands = false)
     {
         m_daemon->stop();
         if (!TestSupport::waitFor([] {
@@ -107,6 +127,8 @@ class TestEndToEndModemManagerDaemon : public QObject
             return false;
         }
         m_modem->control(QStringLiteral("SetDelays"), {200, 200});
+        if (withoutBands)
+            m_modem->control(QStringLiteral("FailNext"), {QStringLiteral("AT#BND"), QStringLiteral("ERROR"), -1});
         const int arrivals = ModemManagerControl::arrivals();
         if (!m_daemon->start() || (m_path = m_daemon->addModem(*m_modem, enable)).isEmpty()) {
             qWarning("%s", qPrintable(m_daemon->error()));
@@ -190,50 +212,61 @@ private slots:
     }
 
     // The network type becomes +WS46 on the modem; the daemon reads it back
-    // and so does the page.
+    // and so does the page. A modem whose bands the daemon cannot load (it
+    // answers ERROR to every #BND) takes the network type all the same.
     void networkTypeReachesTheModem_data()
     {
         QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("withoutBands");
         QTest::addColumn<QString>("orderKey");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("modes");
         QTest::addColumn<QString>("code");
 
-        QTest::newRow("lte: LTE only") << "lte"
-                                       << "IDS_ORDER_LTE_ONLY"
+        QTest::newRow("lte: LTE only") << "lte" << false << "IDS_ORDER_LTE_ONLY"
                                        << "AT+WS46=28"
                                        << "allowed: 4g; preferred: none"
                                        << "03";
-        QTest::newRow("lte: 3G only") << "lte"
-                                      << "IDS_ORDER_3G_ONLY"
+        QTest::newRow("lte: 3G only") << "lte" << false << "IDS_ORDER_3G_ONLY"
                                       << "AT+WS46=22"
                                       << "allowed: 3g; preferred: none"
                                       << "02";
         // The dialect has no preferred technology: 2G and 3G, read back as
         // the page's 3G preferred.
-        QTest::newRow("lte: 3G preferred") << "lte"
-                                           << "IDS_ORDER_3G_PREFERRED"
+        QTest::newRow("lte: 3G preferred") << "lte" << false << "IDS_ORDER_3G_PREFERRED"
                                            << "AT+WS46=29"
                                            << "allowed: 2g, 3g; preferred: none"
                                            << "0201";
-        QTest::newRow("wcdma: 2G only") << "wcdma"
-                                        << "IDS_ORDER_2G_ONLY"
+        QTest::newRow("wcdma: 2G only") << "wcdma" << false << "IDS_ORDER_2G_ONLY"
                                         << "AT+WS46=12"
                                         << "allowed: 2g; preferred: none"
                                         << "01";
+        QTest::newRow("lte without bands: 3G only") << "lte" << true << "IDS_ORDER_3G_ONLY"
+                                                    << "AT+WS46=22"
+                                                    << "allowed: 3g; preferred: none"
+                                                    << "02";
     }
 
     void networkTypeReachesTheModem()
     {
         QFETCH(QString, profile);
+        QFETCH(bool, withoutBands);
         QFETCH(QString, orderKey);
-        QVERIFY(useModem(profile));
+        QVERIFY(useModem(profile, true, withoutBands));
+        // The daemon shows no bands (mmcli leaves them out); the library
+        // reads none.
+        if (withoutBands)
+            QCOMPARE(ModemManagerControl::modemState().value("band") + " "
+                         + ModemManagerControl::modemState().value("lteBand"),
+                     QStringLiteral("0 0"));
         HostRun host(profile);
         QVERIFY(host.started());
         auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
         auto* apply = host.find<QPushButton>("NetSettingUI_ButtonApply");
         QVERIFY(order && apply && order->isEnabled());
         QVERIFY2(choose(order, TestSupport::text(qPrintable(orderKey))), qPrintable(orderKey));
+        // A failure message would be answered (and fail the test below).
+        HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
         QTest::mouseClick(apply, Qt::LeftButton);
         HostRun::settle();
 
@@ -309,19 +342,8 @@ private slots:
         QVERIFY(host.started());
         QVERIFY(choose(host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect"),
                        TestSupport::text(qPrintable(orderKey))));
-        // The band and the LTE band lists share one object name.
-        QStringList offered;
-        QComboBox* list = nullptr;
-        for (QComboBox* combo : host.dialog()->findChildren<QComboBox*>("NetSettingUI_ComboBoxBandSelect"))
-            for (int i = 0; i < combo->count(); ++i) {
-                offered.append(combo->itemText(i));
-                if (combo->itemText(i).startsWith(band) && combo->isEnabled()) {
-                    list = combo;
-                    combo->setCurrentIndex(i);
-                }
-            }
-        QVERIFY2(list, qPrintable(offered.join(QLatin1String(", "))));
-        HostRun::settle();
+        const QString offered = chooseBand(host, band);
+        QVERIFY2(offered.isEmpty(), qPrintable(offered));
         const bool refused = !written.startsWith(QLatin1String("AT"));
         if (refused)
             HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
@@ -339,6 +361,53 @@ private slots:
             QCOMPARE(m_modem->waitForCommand(QStringLiteral("AT#BND=")), written);
         }
         QTEST(mmcliField(QStringLiteral("Bands"), QStringLiteral("current")), "bands");
+    }
+
+    // The technologies go through, the band write that follows fails (the
+    // modem answers ERROR, or nothing until the daemon gives up): the page
+    // shows its failure message, and the library puts the technologies
+    // back, so that the modem and the daemon have what they had.
+    void failedBandWriteIsPutBack_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("ERROR") << "ERROR";
+        QTest::newRow("no answer") << "stall";
+    }
+
+    void failedBandWriteIsPutBack()
+    {
+        QFETCH(QString, answer);
+        QVERIFY(useModem(QStringLiteral("lte")));
+        const QString bands = mmcliField(QStringLiteral("Bands"), QStringLiteral("current"));
+        m_modem->control(QStringLiteral("FailNext"), {QStringLiteral("AT#BND="), answer, 1});
+        HostRun host(QStringLiteral("lte"));
+        QVERIFY(host.started());
+        QVERIFY(choose(host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect"),
+                       TestSupport::text("IDS_ORDER_LTE_ONLY")));
+        const QString offered = chooseBand(host, QStringLiteral("LTE band 1"));
+        QVERIFY2(offered.isEmpty(), qPrintable(offered));
+        HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
+        QTest::mouseClick(host.find<QPushButton>("NetSettingUI_ButtonApply"), Qt::LeftButton);
+        QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }, 30000));
+        QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SAVE_FAILED"));
+        // The modem got the new technologies, the band write, and its own
+        // technologies back (after the daemon's answer, however late).
+        QVERIFY(TestSupport::waitFor(
+            [&] {
+                return m_modem->state(QStringLiteral("ws46")) == QLatin1String("25")
+                       && m_modem->received().contains(QStringLiteral("AT+WS46=25"));
+            },
+            60000));
+        const QStringList received = m_modem->received();
+        QVERIFY2(received.indexOf(QStringLiteral("AT+WS46=28")) < received.indexOf(QStringLiteral("AT#BND=0,6,1"))
+                     && received.indexOf(QStringLiteral("AT#BND=0,6,1"))
+                            < received.lastIndexOf(QStringLiteral("AT+WS46=25")),
+                 qPrintable(received.join(QLatin1String(", "))));
+        QTRY_COMPARE_WITH_TIMEOUT(mmcliField(QStringLiteral("Modes"), QStringLiteral("current")),
+                                  QStringLiteral("allowed: 2g, 3g, 4g; preferred: none"), 10000);
+        QCOMPARE(mmcliField(QStringLiteral("Bands"), QStringLiteral("current")), bands);
+        host.panel()->poll();
+        QCOMPARE(host.panel()->stateText("acqOrderCode"), QStringLiteral("00"));
     }
 
     // A search is +COPS=?: the page lists each network once with its
