@@ -141,6 +141,15 @@ class TestEndToEndModemManagerDaemon : public QObject
         });
     }
 
+    // A fresh modem registers a moment after it arrived; a registration
+    // while the page is open refreshes the page, and a choice made on it
+    // just before is lost (on a slow machine): the write tests wait for it.
+    static bool registered()
+    {
+        return TestSupport::waitFor(
+            [] { return ModemManagerControl::modemState().value("srvStatus") == QLatin1String("2"); }, 20000);
+    }
+
     // The lte profile with one more visible network, as a file.
     QString profileWithNetwork(const QJsonObject& network)
     {
@@ -252,7 +261,7 @@ private slots:
         QFETCH(QString, profile);
         QFETCH(bool, withoutBands);
         QFETCH(QString, orderKey);
-        QVERIFY(useModem(profile, true, withoutBands));
+        QVERIFY(useModem(profile, true, withoutBands) && registered());
         // The daemon shows no bands (mmcli leaves them out); the library
         // reads none.
         if (withoutBands)
@@ -291,7 +300,7 @@ private slots:
     void failedWriteShowsTheFailure()
     {
         QFETCH(QString, answer);
-        QVERIFY(useModem(QStringLiteral("lte")));
+        QVERIFY(useModem(QStringLiteral("lte")) && registered());
         m_modem->control(QStringLiteral("FailNext"), {QStringLiteral("AT+WS46=2"), answer, 1});
         HostRun host(QStringLiteral("lte"));
         QVERIFY(host.started());
@@ -337,7 +346,7 @@ private slots:
         QFETCH(QString, orderKey);
         QFETCH(QString, band);
         QFETCH(QString, written);
-        QVERIFY(useModem(QStringLiteral("lte")));
+        QVERIFY(useModem(QStringLiteral("lte")) && registered());
         HostRun host(QStringLiteral("lte"));
         QVERIFY(host.started());
         QVERIFY(choose(host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect"),
@@ -377,7 +386,7 @@ private slots:
     void failedBandWriteIsPutBack()
     {
         QFETCH(QString, answer);
-        QVERIFY(useModem(QStringLiteral("lte")));
+        QVERIFY(useModem(QStringLiteral("lte")) && registered());
         const QString bands = mmcliField(QStringLiteral("Bands"), QStringLiteral("current"));
         m_modem->control(QStringLiteral("FailNext"), {QStringLiteral("AT#BND="), answer, 1});
         HostRun host(QStringLiteral("lte"));
