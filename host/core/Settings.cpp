@@ -38,7 +38,7 @@ QString CommonUtils::GetSettings(const QString& section, const QString& key)
     const QSettings store(SettingsFilePath(), QSettings::IniFormat);
     const QVariant value = store.value(settingsKey(section, key));
     // A hand-edited value with commas reads back as a list: keep it as typed.
-    if (value.type() == QVariant::StringList)
+    if (value.userType() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
 }
@@ -52,7 +52,7 @@ void CommonUtils::SetSettings(const QString& section, const QString& key, const 
     // Storing what is stored already would rewrite (and sync) the whole
     // file for nothing, which takes a frame or more.
     const QVariant stored = store.value(settingsKey(section, key));
-    if (stored.type() == QVariant::String && stored.toString() == value)
+    if (stored.userType() == QMetaType::QString && stored.toString() == value)
         return;
     store.setValue(settingsKey(section, key), value);
     store.sync();

@@ -68,7 +68,7 @@ DBusInterfaceDescriptions parseDBusIntrospection(const QByteArray& xml, QString*
     int depth = 0; // of <node> elements: only the outermost node's interfaces count
     while (!reader.atEnd()) {
         reader.readNext();
-        const QStringRef element = reader.name();
+        const QStringView element = reader.name();
         const QXmlStreamAttributes attributes = reader.attributes();
         if (reader.isStartElement()) {
             if (element == QLatin1String("node")) {

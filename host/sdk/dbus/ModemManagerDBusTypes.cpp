@@ -97,12 +97,15 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, MmPco& value)
 namespace
 {
 // The library and a test linking these types each register them once: the
-// second registration keeps the first's comparison instead of warning.
+// second registration keeps the first's comparison instead of warning. Qt 6
+// compares a QVariant's value through its operator== by itself.
 template <typename T>
 void registerEquals()
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     if (!QMetaType::hasRegisteredComparators<T>())
         QMetaType::registerEqualsComparator<T>();
+#endif
 }
 }
 

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <iterator>
 #include <memory>
 
 namespace MmInternal
@@ -452,7 +453,7 @@ QString Backend::chooseModem() const
     bool isIndex = false;
     const int index = wanted.toInt(&isIndex);
     if (isIndex)
-        return index >= 0 && index < m_modems.size() ? (m_modems.begin() + index).key() : QString();
+        return index >= 0 && index < m_modems.size() ? std::next(m_modems.cbegin(), index).key() : QString();
     for (auto it = m_modems.begin(); it != m_modems.end(); ++it) {
         QString equipment;
         if (readString(it.value().modem(), "EquipmentIdentifier", &equipment) && equipment == wanted)

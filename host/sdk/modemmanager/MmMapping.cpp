@@ -120,7 +120,7 @@ template <typename T>
 bool readExact(const QVariantMap& properties, const char* key, QMetaType::Type type, T* out)
 {
     const QVariant value = properties.value(QLatin1String(key));
-    if (!out || int(value.type()) != int(type))
+    if (!out || value.userType() != type)
         return false;
     *out = value.value<T>();
     return true;
@@ -168,11 +168,11 @@ bool readBool(const QVariantMap& properties, const char* key, bool* out)
 bool readUintList(const QVariantMap& properties, const char* key, QList<unsigned int>* out)
 {
     const QVariant value = properties.value(QLatin1String(key));
-    if (int(value.type()) != int(QMetaType::QVariantList))
+    if (value.userType() != QMetaType::QVariantList)
         return false;
     QList<unsigned int> values;
     for (const QVariant& entry : value.toList()) {
-        if (int(entry.type()) != int(QMetaType::UInt))
+        if (entry.userType() != QMetaType::UInt)
             return false;
         values << entry.toUInt();
     }
@@ -183,8 +183,8 @@ bool readUintList(const QVariantMap& properties, const char* key, QList<unsigned
 bool readModeSet(const QVariant& value, ModeSet* out)
 {
     const QVariantList pair = value.toList();
-    if (int(value.type()) != int(QMetaType::QVariantList) || pair.size() != 2
-        || int(pair[0].type()) != int(QMetaType::UInt) || int(pair[1].type()) != int(QMetaType::UInt))
+    if (value.userType() != QMetaType::QVariantList || pair.size() != 2 || pair[0].userType() != QMetaType::UInt
+        || pair[1].userType() != QMetaType::UInt)
         return false;
     out->allowed = pair[0].toUInt();
     out->preferred = pair[1].toUInt();
@@ -194,7 +194,7 @@ bool readModeSet(const QVariant& value, ModeSet* out)
 bool readModeSets(const QVariantMap& properties, const char* key, QList<ModeSet>* out)
 {
     const QVariant value = properties.value(QLatin1String(key));
-    if (int(value.type()) != int(QMetaType::QVariantList))
+    if (value.userType() != QMetaType::QVariantList)
         return false;
     QList<ModeSet> sets;
     for (const QVariant& entry : value.toList()) {
@@ -444,7 +444,7 @@ bool parseOrderCode(const QString& code, OrderRequest* request)
     bool threeGpp = false;
     bool tds = false;
     for (int i = 0; i < code.size(); i += 2) {
-        const QStringRef pair = code.midRef(i, 2);
+        const QStringView pair = QStringView(code).mid(i, 2);
         unsigned int mode = 0;
         if (pair == QLatin1String("01"))
             mode = MM_MODEM_MODE_2G, threeGpp = true;
@@ -812,7 +812,7 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
     QVariantList ordered;
     for (auto it = networks.crbegin(); it != networks.crend(); ++it) {
         unsigned int status = MM_MODEM_3GPP_NETWORK_AVAILABILITY_UNKNOWN;
-        const bool current = int(it->type()) == int(QMetaType::QVariantMap) && readUint(it->toMap(), "status", &status)
+        const bool current = it->userType() == QMetaType::QVariantMap && readUint(it->toMap(), "status", &status)
                              && status == MM_MODEM_3GPP_NETWORK_AVAILABILITY_CURRENT;
         if (current)
             ordered.prepend(*it);
@@ -820,7 +820,7 @@ QByteArray searchPayload(const QVariantList& networks, int* usable)
             ordered.append(*it);
     }
     for (const QVariant& entry : qAsConst(ordered)) {
-        if (int(entry.type()) != int(QMetaType::QVariantMap))
+        if (entry.userType() != QMetaType::QVariantMap)
             continue;
         const QVariantMap network = entry.toMap();
         QString code;

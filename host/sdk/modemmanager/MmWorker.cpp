@@ -85,7 +85,7 @@ void Worker::readSimAndBearers(ModemProperties& modem, int timeoutMs)
     QString sim;
     modem.sim.clear();
     const QVariant simPath = modem.modem().value(QStringLiteral("Sim"));
-    if (int(simPath.type()) == int(QMetaType::QString))
+    if (simPath.userType() == QMetaType::QString)
         sim = simPath.toString();
     if (!sim.isEmpty() && sim != QLatin1String("/"))
         modem.sim = readProperties(sim, kSimInterface, timeoutMs);
@@ -156,7 +156,7 @@ void Worker::onInterfacesAdded(const QDBusMessage& message)
     }
     const QString path = plainValue(arguments[0]).toString();
     const QVariant interfaces = plainValue(arguments[1]);
-    if (path.isEmpty() || int(interfaces.type()) != int(QMetaType::QVariantMap)) {
+    if (path.isEmpty() || interfaces.userType() != QMetaType::QVariantMap) {
         qCWarning(lcSdk, "device library: InterfacesAdded of an unexpected form ignored");
         return;
     }
@@ -192,7 +192,7 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
         return;
     const QString interface = arguments[0].toString();
     const QVariant changedValue = plainValue(arguments[1]);
-    if (int(changedValue.type()) != int(QMetaType::QVariantMap)) {
+    if (changedValue.userType() != QMetaType::QVariantMap) {
         qCWarning(lcSdk, "device library: PropertiesChanged of an unexpected form from %s ignored",
                   qPrintable(message.path()));
         return;

@@ -30,7 +30,7 @@ bool toInt(const QVariant& value, int& out)
 
 bool toBool(const QVariant& value, bool& out)
 {
-    if (value.type() != QVariant::Bool && !value.canConvert<int>())
+    if (value.userType() != QMetaType::Bool && !value.canConvert<int>())
         return false;
     out = value.toBool();
     return true;
@@ -39,7 +39,7 @@ bool toBool(const QVariant& value, bool& out)
 bool toMask(const QVariant& value, unsigned long long& out)
 {
     bool ok = false;
-    if (value.type() == QVariant::String) {
+    if (value.userType() == QMetaType::QString) {
         QString text = value.toString().trimmed();
         if (text.startsWith("0x", Qt::CaseInsensitive))
             text = text.mid(2);
@@ -57,7 +57,7 @@ QString maskText(unsigned long long mask)
 
 bool toIntList(const QVariant& value, QList<int>& out, int size = -1)
 {
-    if (value.type() != QVariant::List && value.type() != QVariant::StringList)
+    if (value.userType() != QMetaType::QVariantList && value.userType() != QMetaType::QStringList)
         return false;
     QList<int> result;
     for (const QVariant& item : value.toList()) {
@@ -82,7 +82,7 @@ QVariantList fromIntList(const QList<int>& list)
 
 bool toStringList(const QVariant& value, QStringList& out)
 {
-    if (value.type() != QVariant::List && value.type() != QVariant::StringList)
+    if (value.userType() != QMetaType::QVariantList && value.userType() != QMetaType::QStringList)
         return false;
     out = value.toStringList();
     return true;
@@ -93,7 +93,7 @@ bool toStringList(const QVariant& value, QStringList& out)
 template <typename Record, typename Parse>
 bool toRecords(const QVariant& value, QList<Record>& out, Parse parse)
 {
-    if (value.type() != QVariant::List)
+    if (value.userType() != QMetaType::QVariantList)
         return false;
     QList<Record> records;
     for (const QVariant& item : value.toList()) {
