@@ -87,8 +87,9 @@ QVariantList simNames(const uint8_t* data, size_t size)
             ++length;
         const QString code =
             QString::fromUtf8(NetSettingRecords::fieldBytes(record.szNumeric, sizeof record.szNumeric));
-        names << QVariantMap{{QStringLiteral("code"), code},
-                             {QStringLiteral("name"), QString::fromUtf16(record.wszName, length)}};
+        names << QVariantMap{
+            {QStringLiteral("code"), code},
+            {QStringLiteral("name"), QString::fromUtf16(reinterpret_cast<const char16_t*>(record.wszName), length)}};
     }
     return names;
 }

@@ -12,7 +12,7 @@
 #define NETSETTING_CONFIG_HELD_LIST_H
 
 #include <QString>
-#include <QStringRef>
+#include <QStringView>
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -23,11 +23,11 @@ namespace NetSettingConfigHeld
 {
 // Makes `stored` the text of `text`, in the storage `stored` already has
 // when that is large enough and not shared.
-inline void assign(QString& stored, const QStringRef& text)
+inline void assign(QString& stored, QStringView text)
 {
     stored.resize(text.size());
     if (!text.isEmpty())
-        std::memcpy(stored.data(), text.unicode(), sizeof(QChar) * size_t(text.size()));
+        std::memcpy(stored.data(), text.data(), sizeof(QChar) * size_t(text.size()));
 }
 
 // Makes a table's value equal to `value`, copying only what differs.
@@ -72,7 +72,7 @@ public:
 
     // Appends an entry named `name` and returns its value, for the caller
     // to fill.
-    Value& add(const QStringRef& name)
+    Value& add(QStringView name)
     {
         if (m_count == m_entries.size())
             m_entries.resize(m_count + 1);

@@ -61,7 +61,7 @@ struct Tag
     }
 
     QXmlStreamReader::TokenType type;
-    QStringRef name;
+    QStringView name;
 };
 
 // A missing attribute reads as the empty string.
@@ -79,9 +79,9 @@ QString attribute(const NetSettingConfigTokens& reader, const char* name)
 // empty. (The reader refuses an element that repeats an attribute.)
 struct ItemAttributes
 {
-    QStringRef name;
-    QStringRef value;
-    QStringRef langid;
+    QStringView name;
+    QStringView value;
+    QStringView langid;
 };
 
 ItemAttributes itemAttributes(const QXmlStreamAttributes& attributes)
@@ -89,7 +89,7 @@ ItemAttributes itemAttributes(const QXmlStreamAttributes& attributes)
     using NetSettingConfigVocabulary::sameName;
     ItemAttributes item;
     for (const QXmlStreamAttribute& attribute : attributes) {
-        const QStringRef name = attribute.qualifiedName();
+        const QStringView name = attribute.qualifiedName();
         if (sameName(name, QLatin1String("name")))
             item.name = attribute.value();
         else if (sameName(name, QLatin1String("value")))
@@ -755,7 +755,7 @@ bool NetSettingConfigParse::readDeviceInfo(NetSettingConfigTokens& reader)
     return walkModules(reader, [&] {
         // Most modules are other cards': their names are compared in place.
         const QXmlStreamAttributes attributes = reader.attributes();
-        const QStringRef nameInFile = attributes.value(QLatin1String("name"));
+        const QStringView nameInFile = attributes.value(QLatin1String("name"));
         const bool forCard = nameInFile == m_strDeviceName;
         if (groupDone || !forCard) {
             if (m_pObserver)
@@ -790,7 +790,7 @@ bool NetSettingConfigParse::readCustomizeInfo(NetSettingConfigTokens& reader)
     bool groupDone = false;
     return walkModules(reader, [&] {
         const QXmlStreamAttributes attributes = reader.attributes();
-        const QStringRef nameInFile = attributes.value(QLatin1String("name"));
+        const QStringView nameInFile = attributes.value(QLatin1String("name"));
         const bool forCard = nameInFile == m_strCustomizeName;
         if (groupDone || !forCard) {
             if (m_pObserver)
@@ -985,8 +985,8 @@ bool NetSettingConfigParse::readIntegerList(NetSettingConfigTokens& reader, cons
         if (current.isStart("item")) {
             const QXmlStreamAttributes attributes = reader.attributes();
             const ItemAttributes read = itemAttributes(attributes);
-            const QStringRef& name = read.name;
-            const QStringRef& text = read.value;
+            const QStringView name = read.name;
+            const QStringView text = read.value;
             const bool known = std::any_of(knownNames.cbegin(), knownNames.cend(),
                                            [&](const QString& knownName) { return knownName == name; });
             if (!known)

@@ -35,7 +35,7 @@ QString pnnName(const _KORV_ST_SPNNINFO& record)
     int length = 0;
     while (length < capacity && record.wszName[length] != 0)
         ++length;
-    return QString::fromUtf16(record.wszName, length);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(record.wszName), length);
 }
 
 // Everything a network's display name is chosen from.

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <iterator>
+
 using namespace CardCodes;
 
 namespace
@@ -35,7 +37,7 @@ void fillCombo(QComboBox* combo, const QMap<QString, QString>& displayMap)
 bool orderHasTechnology(const QString& code, const QLatin1String& tech)
 {
     for (int i = 0; i + 1 < code.size(); i += 2)
-        if (code.midRef(i, 2) == tech)
+        if (QStringView(code).mid(i, 2) == tech)
             return true;
     return false;
 }
@@ -309,7 +311,7 @@ void CNetSettingUIService::onNetworkOrderIndexChanged(int index)
         NS_WARN("%s : %s : %s : Inavlid input");
         return;
     }
-    const QString code = (m_lteOrderTableCopy.cbegin() + position).value().strValue;
+    const QString code = std::next(m_lteOrderTableCopy.cbegin(), position).value().strValue;
     if (code.isEmpty())
         return;
 
