@@ -20,13 +20,21 @@ namespace
 {
 QString signatureOfType(int typeId)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const char* signature = QDBusMetaType::typeToSignature(QMetaType(typeId));
+#else
     const char* signature = QDBusMetaType::typeToSignature(typeId);
+#endif
     return signature ? QString::fromLatin1(signature) : QStringLiteral("<unmarshallable>");
 }
 
 QString signatureOfTypeName(const QByteArray& name)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return signatureOfType(QMetaType::fromName(name.trimmed()).id());
+#else
     return signatureOfType(QMetaType::type(name.trimmed()));
+#endif
 }
 
 // "QDBusPendingReply<A, B>" -> signature of A then B; "QDBusPendingReply<>" -> "".

@@ -27,7 +27,11 @@ QString signatureOf(const QVariant& value)
 {
     if (value.userType() == qMetaTypeId<QDBusArgument>())
         return value.value<QDBusArgument>().currentSignature();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const char* signature = QDBusMetaType::typeToSignature(value.metaType());
+#else
     const char* signature = QDBusMetaType::typeToSignature(value.userType());
+#endif
     return signature ? QString::fromLatin1(signature) : QStringLiteral("?");
 }
 
