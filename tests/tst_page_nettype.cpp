@@ -371,8 +371,8 @@ private slots:
         QVERIFY(roaming->isVisible() && roaming->isChecked());
         QVERIFY(dialup->isVisible() && !dialup->isChecked());
 
-        QTest::mouseClick(roaming, Qt::LeftButton);
-        QTest::mouseClick(dialup, Qt::LeftButton);
+        PageHarness::click(roaming);
+        PageHarness::click(dialup);
         QVERIFY(applyButton(page)->isEnabled());
         clickApply(page);
         QCOMPARE(CommonUtils::GetSettings("IMSIROAM", "enable"), QString("false"));
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(PageHarness::postedIds(CLSID_NETSETTING_NOTIFY), QList<unsigned int>{HOST_MSG_NETSETTING_CHANGED});
 
         StandInSiblings::clearPosts();
-        QTest::mouseClick(roaming, Qt::LeftButton);
+        PageHarness::click(roaming);
         clickApply(page);
         const QList<StandInPost> third = postsTo(CLSID_NETSETTING_NOTIFY);
         QCOMPARE(third.size(), 2);

@@ -27,11 +27,10 @@
 
 namespace HostAppFixture
 {
-// Near the left edge: a radio button or check box reacts on its indicator
-// and text only.
+// Clicks the widget where a user would (TestSupport::clickPoint).
 inline void click(QWidget* widget)
 {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, TestSupport::clickPoint(widget));
     HostRun::settle();
 }
 

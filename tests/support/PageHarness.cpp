@@ -151,7 +151,7 @@ void PageHarness::settle()
 
 void PageHarness::click(QWidget* widget)
 {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, TestSupport::clickPoint(widget));
 }
 
 bool PageHarness::answerRunningMessageBox(const QString& buttonKey)

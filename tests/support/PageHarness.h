@@ -87,8 +87,7 @@ public:
     int notify(unsigned int id, unsigned int wParam = 0, unsigned int lParam = 0);
     // Processes pending events and the simulated card's event thread.
     static void settle();
-    // Clicks near the left edge: a radio button reacts on its indicator and
-    // text only.
+    // Clicks the widget where a user would (TestSupport::clickPoint).
     static void click(QWidget* widget);
     // Presses the button labelled with the text key `buttonKey` in the
     // message box that runs now (none queued an answer for it); false when

@@ -10,10 +10,14 @@
 #include "KorvSimControl.h"
 #include "StandInSiblings.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +84,25 @@ void useShippedPluginConfig()
 QString text(const QString& key)
 {
     return Change::tr(key, "NetSettingPlugin");
+}
+
+QPoint clickPoint(const QWidget* widget)
+{
+    QStyle::SubElement area;
+    if (qobject_cast<const QCheckBox*>(widget))
+        area = QStyle::SE_CheckBoxClickRect;
+    else if (qobject_cast<const QRadioButton*>(widget))
+        area = QStyle::SE_RadioButtonClickRect;
+    else
+        return widget->rect().center();
+    // The option the button's own hit test builds.
+    const auto* button = static_cast<const QAbstractButton*>(widget);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    return widget->style()->subElementRect(area, &option, widget).center();
 }
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)

@@ -4,8 +4,11 @@
 #ifndef TEST_SUPPORT_H
 #define TEST_SUPPORT_H
 
+#include <QPoint>
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 namespace TestSupport
 {
@@ -33,6 +36,11 @@ void useShippedPluginConfig();
 // The current language's text of the plugin's text key `key` (the key itself
 // when the language file has none).
 QString text(const QString& key);
+
+// Where a click on `widget` lands as a user's would: inside the area a check
+// box or radio button reacts on (its indicator and text, wherever the font
+// puts them), the middle of any other widget.
+QPoint clickPoint(const QWidget* widget);
 
 // Processes events until `condition` holds or `timeoutMs` passed.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
