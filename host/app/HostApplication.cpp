@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -33,6 +34,19 @@ const int kScreenshotLimitMs = 5000;
 // the file takes about as long as building and painting the page, for a
 // file only a few percent smaller.
 const int kScreenshotPngQuality = 80;
+
+// The host's windows, and the page in them, are laid out for 12-point
+// DejaVu Sans (package fonts-dejavu-core), the font Qt 5 picks where no
+// desktop gives one: on the offscreen platform of the screenshots and the
+// tests. Qt 6 picks 9-point "Sans Serif" there, so the font is set rather
+// than left to the Qt major, and screenshots and clicks meet the same
+// layout on both. Set in points, so that the screen's resolution still
+// scales it. On a display the desktop's font stays, as its user chose it.
+void pinHostFont()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+}
 
 // Tells which of the watched windows have had a paint event, of the window
 // or of any widget in it.
@@ -181,6 +195,7 @@ bool HostApplication::showTab(const QString& name, QStringList* shown)
 
 void HostApplication::buildWindows()
 {
+    pinHostFont();
     m_mainWindow = new QMainWindow;
     m_mainWindow->setObjectName(QStringLiteral("HostMainWindow"));
     CommonUtils::SetMainWindow(m_mainWindow);
