@@ -325,7 +325,7 @@ File file(std::uint64_t seed, int index)
     Random random(seed ^ (0xD1B54A32D192ED03ull * std::uint64_t(index + 1)));
     // Log-normal sizes: median 12 KB, most between 5 and 30 KB, within 3 to 60 KB.
     const double normal = std::sqrt(-2.0 * std::log(1.0 - random.uniform())) * std::cos(6.283185307 * random.uniform());
-    const qint64 size = qBound<qint64>(3 * 1024, qint64(13 * 1024 * std::exp(0.45 * normal)), 60 * 1024);
+    const qint64 size = qBound(qint64(3 * 1024), qint64(13 * 1024 * std::exp(0.45 * normal)), qint64(60 * 1024));
     File result;
     result.name =
         QStringLiteral("%1/card-%2.xml").arg(index / 1000, 2, 10, QLatin1Char('0')).arg(index, 5, 10, QLatin1Char('0'));

@@ -189,7 +189,7 @@ void NetSettingConfigRecording::markRuns()
     }
 }
 
-int NetSettingConfigRecording::nameIndex(const QStringRef& name)
+int NetSettingConfigRecording::nameIndex(QStringView name)
 {
     for (int i = 0; i < m_names.size(); ++i) {
         if (m_names.at(i).size() == name.size() && m_names.at(i) == name)

@@ -15,7 +15,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <QStringRef>
+#include <QStringView>
 #include <QVector>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
@@ -74,7 +74,7 @@ private:
         // stands in, with nothing between them but text and comments.
         int runEnd = -1;
     };
-    int nameIndex(const QStringRef& name);
+    int nameIndex(QStringView name);
     void markRuns();
 
     QVector<Token> m_tokens;
@@ -120,11 +120,11 @@ public:
         return m_atBadByte ? QXmlStreamReader::Invalid : m_reader->tokenType();
     }
     bool isStartElement() const { return tokenType() == QXmlStreamReader::StartElement; }
-    QStringRef name() const
+    QStringView name() const
     {
         if (!m_replay)
             return m_reader->name();
-        return m_token && m_token->name >= 0 ? QStringRef(m_replay->m_names.constData() + m_token->name) : QStringRef();
+        return m_token && m_token->name >= 0 ? QStringView(m_replay->m_names.at(m_token->name)) : QStringView();
     }
     QXmlStreamAttributes attributes() const
     {

@@ -178,7 +178,17 @@ void NetSettingTableWidget::fitColumnsToText(int minimumWidth)
 
 int NetSettingTableWidget::textNeed(const QTableWidgetItem* item) const
 {
-    return item ? itemDelegate()->sizeHint(viewOptions(), indexFromItem(item)).width() : 0;
+    if (!item)
+        return 0;
+        // The view's item options: viewOptions() in Qt 5, initViewItemOption()
+        // from Qt 6 on.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+#else
+    const QStyleOptionViewItem option = viewOptions();
+#endif
+    return itemDelegate()->sizeHint(option, indexFromItem(item)).width();
 }
 
 int NetSettingTableWidget::columnNeed(int column) const
