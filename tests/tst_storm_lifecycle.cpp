@@ -27,7 +27,7 @@ const int kWarmUpCycles = 30;
 // tolerance; the cycles take a few seconds even under the sanitizers.
 const int kMeasuredCycles = 40;
 // What may differ between two readings without anything growing per cycle
-// (measured: under 10 KiB of heap, 100 KiB resident).
+// (measured: under 50 KiB of heap, 200 KiB resident, on either Qt major).
 const qint64 kHeapToleranceBytes = 64 * 1024;
 const qint64 kResidentToleranceBytes = 1024 * 1024;
 
@@ -129,8 +129,7 @@ void TestStormLifecycle::everyCycleGivesBackWhatItTook()
     QCOMPARE(end.lists, start.lists);
     QCOMPARE(CommonUtils::ThreadCount(), 0);
     QCOMPARE(end.fileDescriptors, warm.fileDescriptors);
-    // A thread of Qt's pool may end by itself meanwhile; none may be added.
-    QVERIFY2(end.threads <= warm.threads, qPrintable(end.describe()));
+    QCOMPARE(end.threads, warm.threads);
     QVERIFY2(end.heapBytes - warm.heapBytes < kHeapToleranceBytes, qPrintable(end.describe()));
     if (ProcessGauge::residentMemoryIsMeaningful())
         QVERIFY2(end.residentBytes - warm.residentBytes < kResidentToleranceBytes, qPrintable(end.describe()));

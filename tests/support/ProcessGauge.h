@@ -8,9 +8,12 @@
 #include "KorvSimControl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <QThreadPool>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -40,8 +43,15 @@ struct ProcessGauge
     // about leaks there, the heap count does.
     static bool residentMemoryIsMeaningful() { return !PROCESS_GAUGE_SANITIZED; }
 
+    // Reads the gauge. Qt's global thread pool starts threads on demand (Qt
+    // 6's raster engine paints on it), each with an event dispatcher's
+    // descriptor and its own heap, and keeps them for half a minute after
+    // their last job. They are Qt's, not the plugin's (which uses no pool):
+    // the pool ends them first, so that a reading counts what the plugin
+    // holds.
     static ProcessGauge read()
     {
+        endQtsPoolThreads();
         ProcessGauge gauge;
 #if PROCESS_GAUGE_SANITIZED
         gauge.heapBytes = qint64(__sanitizer_get_current_allocated_bytes());
@@ -69,9 +79,36 @@ struct ProcessGauge
     }
 
 private:
+    // A hang guard only: the pool's jobs are a few paints.
+    static constexpr int kPoolLimitMs = 10000;
+
     static int entries(const QString& folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    }
+
+    // The pool joins its threads; each then still frees what it holds on its
+    // way out of the kernel's list of the process's threads. Qt names the
+    // threads of its pools "Thread (pooled)".
+    static void endQtsPoolThreads()
+    {
+        QThreadPool::globalInstance()->waitForDone(kPoolLimitMs);
+        QElapsedTimer clock;
+        clock.start();
+        while (poolThreads() > 0 && clock.elapsed() < kPoolLimitMs)
+            QThread::msleep(1);
+    }
+
+    static int poolThreads()
+    {
+        const QString tasks = QStringLiteral("/proc/self/task/");
+        int count = 0;
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks + task + QStringLiteral("/comm"));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
+                ++count;
+        }
+        return count;
     }
 
     static qint64 residentPages()
