@@ -7,6 +7,7 @@
 
 #include "Change.h"
 #include "PluginHost.h"
+#include "PluginQtVersion.h"
 #include "StandInSiblings.h"
 #include "Startup.h"
 
@@ -22,6 +23,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+
+#include <cstddef>
+#include <link.h>
 
 using namespace HostAppFixture;
 
@@ -54,6 +58,9 @@ private slots:
     void libraryWithoutRecordIsRefused_data();
     void libraryWithoutRecordIsRefused();
     void hostTellsTheUserWhyItRefused();
+    void qtVersionReadFromTheFile_data();
+    void qtVersionReadFromTheFile();
+    void pluginOfTheOtherQtMajorIsRefusedUnloaded();
     void unknownProfileIsRefused();
 
     void demoSettingsOnlyInAnEmptyStore();
@@ -396,6 +403,108 @@ void TestHostApp::hostTellsTheUserWhyItRefused()
     QVERIFY(!app.start(options));
     QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
     QVERIFY(!QFileInfo::exists(options.screenshotFile));
+}
+
+// The plugin's Qt version, from its file only; a damaged or foreign file
+// has none.
+void TestHostApp::qtVersionReadFromTheFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("damage"); // "": the file as it is
+    QTest::addColumn<int>("major");         // 0: no version
+    QTest::addColumn<int>("minor");
+    const QString plugin = QStringLiteral(NETSETTING_BUILD_DIR "/plugins/NetSettingPlugin/libNetSettingPlugin.so");
+    QTest::newRow("the built plugin") << plugin << QByteArray() << QT_VERSION_MAJOR << QT_VERSION_MINOR;
+#ifdef OTHER_QT_MAJOR_PLUGIN
+    QTest::newRow("a plugin of the other major")
+        << QStringLiteral(OTHER_QT_MAJOR_PLUGIN) << QByteArray() << OTHER_QT_MAJOR << -1;
+#endif
+    QTest::newRow("a library without metadata")
+        << QStringLiteral(NETSETTING_BUILD_DIR "/libcore.so.1") << QByteArray() << 0 << 0;
+    QTest::newRow("not an ELF file") << QStringLiteral(NETSETTING_BUILD_DIR
+                                                       "/plugins/NetSettingPlugin/NetSettingConfig.xml")
+                                     << QByteArray() << 0 << 0;
+    QTest::newRow("no file") << QStringLiteral(NETSETTING_BUILD_DIR "/plugins/none.so") << QByteArray() << 0 << 0;
+    QTest::newRow("cut in its header") << plugin << QByteArray("cut:40") << 0 << 0;
+    QTest::newRow("cut in its sections") << plugin << QByteArray("cut:half") << 0 << 0;
+    QTest::newRow("section table past the end") << plugin << QByteArray("sections-past-end") << 0 << 0;
+}
+
+void TestHostApp::qtVersionReadFromTheFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, damage);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QTemporaryDir dir;
+    if (!damage.isEmpty()) {
+        QFile original(file);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray bytes = original.readAll();
+        if (damage == "cut:40") {
+            bytes.truncate(40);
+        } else if (damage == "cut:half") {
+            bytes.truncate(bytes.size() / 2);
+        } else {
+            // The section table's offset, a few bytes before the end.
+            const auto past = decltype(ElfW(Ehdr)::e_shoff)(bytes.size() - 8);
+            bytes.replace(int(offsetof(ElfW(Ehdr), e_shoff)), int(sizeof past),
+                          QByteArray(reinterpret_cast<const char*>(&past), int(sizeof past)));
+        }
+        file = dir.filePath(QStringLiteral("damaged.so"));
+        QFile copy(file);
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+    }
+    PluginQtVersion version;
+    version.major = version.minor = -2;
+    QCOMPARE(readPluginQtVersion(file, &version), major != 0);
+    QCOMPARE(version.major, major != 0 ? major : -2);
+    if (minor >= 0)
+        QCOMPARE(version.minor, major != 0 ? minor : -2);
+}
+
+// A plugin built with the other Qt major is refused from its file: nothing
+// of it runs in the host's process (its constructor would leave a mark),
+// and the host says in one line which Qt each was built with.
+void TestHostApp::pluginOfTheOtherQtMajorIsRefusedUnloaded()
+{
+#ifndef OTHER_QT_MAJOR_PLUGIN
+    QSKIP("no plugin of the other Qt major was built (its development files are not installed)");
+#else
+    const QString plugin = QStringLiteral(OTHER_QT_MAJOR_PLUGIN);
+    const QString hostQt = QStringLiteral("this host runs Qt %1").arg(QLatin1String(qVersion()));
+    const QString pluginQt = QStringLiteral("built with Qt %1.").arg(OTHER_QT_MAJOR);
+    PluginHost host;
+    QVERIFY(!host.load(plugin));
+    QVERIFY(!host.isLoaded());
+    QVERIFY2(host.errorString().contains(pluginQt) && host.errorString().contains(hostQt),
+             qPrintable(host.errorString()));
+    QVERIFY(!qEnvironmentVariableIsSet("NETSETTING_OTHER_QT_PLUGIN_LOADED"));
+    QCOMPARE(SimCard::registeredCallbackCount(), 0);
+
+    // The host program, given it as its plugin file.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("plugins/NetSettingPlugin"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(plugin, folder + QStringLiteral("/libNetSettingPlugin.so")));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CONNMGR_PLUGIN_PATH"), dir.path());
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(NETSETTING_BUILD_DIR "/connmgr-host"),
+              {QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("never.png"))});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 1);
+    const QStringList lines = QString::fromLocal8Bit(run.readAllStandardError())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .filter(QStringLiteral("libNetSettingPlugin.so"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QLatin1String("connmgr-host: The plugin ")) && lines[0].contains(pluginQt)
+                 && lines[0].contains(hostQt),
+             qPrintable(lines[0]));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("never.png"))));
+#endif
 }
 
 void TestHostApp::unknownProfileIsRefused()

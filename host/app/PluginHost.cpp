@@ -2,6 +2,7 @@
 
 #include "CommonUtils.h"
 #include "KorvSimControl.h"
+#include "PluginQtVersion.h"
 #include "SiblingInterfaces.h"
 #include "StandInSiblings.h"
 #include "Startup.h"
@@ -24,6 +25,37 @@ const char* const kReceiverClsids[] = {CLSID_PAGE_CONTENT_RECEIVER, CLSID_NETSET
 QString printable(const QByteArray& text)
 {
     return QString::fromLatin1(text).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+// Why `file` is a plugin of the other Qt major, read from the file before it
+// is loaded (PluginQtVersion.h); empty when it is not.
+QString otherQtMajor(const QString& file)
+{
+    PluginQtVersion built;
+    if (!readPluginQtVersion(file, &built) || built.major == QT_VERSION_MAJOR)
+        return QString();
+    return QStringLiteral("it is built with Qt %1.%2, this host runs Qt %3")
+        .arg(built.major)
+        .arg(built.minor)
+        .arg(QLatin1String(qVersion()));
+}
+
+// Why the verification record of `file` is not this host's; empty when it is.
+QString verificationRecordFault(const QString& file)
+{
+    QLibrary library(file);
+    if (!library.load())
+        return QStringLiteral("the file cannot be loaded: %1").arg(library.errorString());
+    using Query = const char* (*)();
+    const auto query = reinterpret_cast<Query>(library.resolve("qt_plugin_query_verification_data"));
+    const QByteArray record(query ? query() : nullptr);
+    library.unload();
+    if (!query)
+        return QStringLiteral("it has no verification record (qt_plugin_query_verification_data)");
+    if (record != kVerificationData)
+        return QStringLiteral("its verification record is \"%1\", this host needs \"%2\"")
+            .arg(printable(record), printable(kVerificationData));
+    return QString();
 }
 
 void registerReceiver(const QString& clsid, QObject* receiver)
@@ -57,21 +89,9 @@ QString PluginHost::defaultPluginFile()
 
 bool PluginHost::verify(const QString& file, QString* error)
 {
-    QLibrary library(file);
-    QString reason;
-    if (!library.load()) {
-        reason = QStringLiteral("the file cannot be loaded: %1").arg(library.errorString());
-    } else {
-        using Query = const char* (*)();
-        const auto query = reinterpret_cast<Query>(library.resolve("qt_plugin_query_verification_data"));
-        const QByteArray record(query ? query() : nullptr);
-        if (!query)
-            reason = QStringLiteral("it has no verification record (qt_plugin_query_verification_data)");
-        else if (record != kVerificationData)
-            reason = QStringLiteral("its verification record is \"%1\", this host needs \"%2\"")
-                         .arg(printable(record), printable(kVerificationData));
-        library.unload();
-    }
+    QString reason = otherQtMajor(file);
+    if (reason.isEmpty())
+        reason = verificationRecordFault(file);
     if (error)
         *error = reason;
     return reason.isEmpty();

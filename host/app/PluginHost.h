@@ -41,8 +41,9 @@ public:
     static const char* expectedVerificationData();
     // <plugin library path>/plugins/NetSettingPlugin/libNetSettingPlugin.so
     static QString defaultPluginFile();
-    // The record of `file`; false with a reason when the file cannot be
-    // loaded, has no record or returns another one.
+    // The record of `file`; false with a reason when the file is a plugin
+    // of the other Qt major (refused before it is loaded), cannot be loaded,
+    // has no record or returns another one.
     static bool verify(const QString& file, QString* error);
     // "546 page has content" for the log; the number alone when unknown.
     static QString messageName(unsigned int id);
