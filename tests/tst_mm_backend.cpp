@@ -6,13 +6,13 @@
 #include "FakeModemService.h"
 #include "KorvDeviceBackend.h"
 #include "KorvModemManagerControl.h"
+#include "MmModemProxy.h"
 #include "ModemManagerDBusTypes.h"
 #include "korv_sdk.h"
 
 #include <ModemManager.h>
 
 #include <QDBusArgument>
-#include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
@@ -805,9 +805,11 @@ private slots:
         if (wanted == QLatin1String("equipment")) {
             const QString path =
                 m_fake->control(QStringLiteral("ModemPath")).arguments().value(0).value<QDBusObjectPath>().path();
-            QDBusInterface modem(QLatin1String(FakeModemService::serviceName), path,
-                                 QStringLiteral(MM_DBUS_INTERFACE_MODEM), m_bus.connection());
-            wanted = modem.property("EquipmentIdentifier").toString();
+            // The generated proxy, as the library reads the modem: a
+            // QDBusInterface would build a metaobject from the object's
+            // introspection, which Qt 6.4's QtDBus never frees.
+            MmModemProxy modem(QLatin1String(FakeModemService::serviceName), path, m_bus.connection());
+            wanted = modem.equipmentIdentifier();
             QVERIFY(!wanted.isEmpty());
         }
         struct Unset
