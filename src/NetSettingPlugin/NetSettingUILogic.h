@@ -7,19 +7,18 @@
 #include "korv_sdk.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QThread>
 #include <QVector>
-#include <QWaitCondition>
 
 #include <mutex>
 
@@ -409,11 +408,14 @@ protected:
 
 private:
     SetNetModeThread();
-    QMutex m_mutex;
-    QWaitCondition m_waitCondition;
-    // Set by Destroy under m_mutex; atomic as well, because the thread
-    // checker cannot see QMutex.
-    std::atomic<bool> m_bStopRequested{false};
+    // Standard locks rather than QMutex and QWaitCondition: the wait unlocks
+    // and locks again inside the Qt core, which tells the thread checker
+    // nothing of it, while Qt 6's inline QMutex code tells it of the other
+    // locks; it then took Destroy's lock for a second lock of a mutex the
+    // waiting worker held.
+    std::mutex m_mutex;
+    std::condition_variable m_waitCondition;
+    bool m_bStopRequested = false; // set by Destroy, under m_mutex
     static SetNetModeThread* m_pSetNetModeThread;
 };
 

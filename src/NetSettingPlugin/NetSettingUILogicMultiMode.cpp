@@ -11,8 +11,7 @@
 #include "NetSettingTimings.h"
 #include "NetSettingUILogicRecords.h"
 
-#include <QMutexLocker>
-
+#include <chrono>
 #include <memory>
 #include <new>
 
@@ -239,7 +238,7 @@ void SetNetModeThread::Destroy()
     // The stop request, unlike a plain wake-up, also reaches a worker that is
     // not waiting yet; the write itself may still be under way.
     stopWorker(worker, WorkerStop::AtOnce, [worker] {
-        QMutexLocker locker(&worker->m_mutex);
+        const std::lock_guard<std::mutex> locker(worker->m_mutex);
         worker->m_bStopRequested = true;
         worker->WakeupThread();
     });
@@ -250,7 +249,7 @@ void SetNetModeThread::Destroy()
 void SetNetModeThread::WakeupThread()
 {
     NS_TRACE();
-    m_waitCondition.wakeAll();
+    m_waitCondition.notify_all();
 }
 
 void SetNetModeThread::run()
@@ -263,9 +262,9 @@ void SetNetModeThread::run()
     if (!written)
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_SetNetConfigurationEx returned error");
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         if (!m_bStopRequested)
-            m_waitCondition.wait(&m_mutex, static_cast<unsigned long>(NetSettingTimings::current().netModeWaitMs));
+            m_waitCondition.wait_for(locker, std::chrono::milliseconds(NetSettingTimings::current().netModeWaitMs));
     }
     emit SetCurrentNetModeResult(written);
     CommonUtils::ThreadCountDec(QStringLiteral(__FILE__), QStringLiteral("run"));
