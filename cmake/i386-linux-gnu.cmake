@@ -1,6 +1,6 @@
 # Toolchain for the platform's own target: 32-bit x86 Linux, with Debian's
-# i386 Qt 5 through multiarch (packages qtbase5-dev:i386, qttools5-dev:i386
-# and g++-multilib).
+# i386 Qt through multiarch (packages qtbase5-dev:i386, qttools5-dev:i386,
+# for Qt 6 qt6-base-dev:i386 and qt6-tools-dev:i386, and g++-multilib).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER gcc)

@@ -11,7 +11,7 @@
 #     bash scripts/complexity-check.sh [BUILD [cmake options]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh "$@"
 dir=${1:-build}
 shift || true
 jobs=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}

@@ -7,7 +7,7 @@
 # Settings page of every card profile with the installed host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh "$@"
 dir=${1:-build}
 shift || true
 bash scripts/build.sh "$dir" -DCMAKE_INSTALL_PREFIX=/usr "$@" >/dev/null

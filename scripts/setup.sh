@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine.
+# The arguments are those of the build (scripts/test.sh and
+# scripts/package.sh pass theirs on): -DNETSETTING_QT_MAJOR=6 among them
+# installs Qt 6 as well, for the i386 toolchain its i386 Qt 6 too.
 set -euo pipefail
 # The platform's own target is 32-bit x86 (cmake/i386-linux-gnu.cmake), so
 # the i386 Qt comes too: qttools5-dev:i386 holds the i386 Qt's CMake files
@@ -26,6 +29,20 @@ packages=(
     # client library screen readers read it with (scripts/atspi-check.sh).
     at-spi2-core python3-pyatspi
 )
+qt6=no
+i386=no
+for argument in "$@"; do
+    case $argument in
+    -DNETSETTING_QT_MAJOR=6 | -DNETSETTING_QT_MAJOR:STRING=6) qt6=yes ;;
+    -DCMAKE_TOOLCHAIN_FILE=*i386-linux-gnu.cmake) i386=yes ;;
+    esac
+done
+if [ $qt6 = yes ]; then
+    # qt6-tools-dev has the CMake files of the language tools, qt6-l10n-tools
+    # lrelease itself (run from the native tools for i386 too).
+    packages+=("qt6-base-dev:$native" "qt6-tools-dev:$native" qt6-l10n-tools)
+    [ $i386 = no ] || packages+=(qt6-base-dev:i386 qt6-tools-dev:i386)
+fi
 installed() {
     [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ]
 }

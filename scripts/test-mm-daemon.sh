@@ -5,7 +5,7 @@
 # daemon fails them. JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) sets the job count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh "$@"
 dir=${1:-build}
 shift || true
 bash scripts/build.sh "$dir" "$@"

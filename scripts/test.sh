@@ -6,7 +6,7 @@
 # the daemon's tests out (CI runs them as a stage of their own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh "$@"
 dir=${1:-build}
 shift || true
 bash scripts/build.sh "$dir" "$@"
