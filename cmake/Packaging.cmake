@@ -25,13 +25,39 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
 endif()
 
-set(platform_package connmgr-standin-platform)
-set(plugin_package connmgr-netsetting-plugin)
+# The host loads only a plugin of its own Qt major, so the packages of the
+# two majors must not be mixed: the Qt 5 packages keep their names, the Qt 6
+# ones end in -qt6. Every platform package is (or provides)
+# connmgr-standin-platform-qt<major>, on which the plugin package of that
+# major depends; a package conflicts with, and replaces, its counterpart of
+# the other major (they install the same files), and the plugin package
+# conflicts with the other major's platform as well, so that dpkg does not
+# even unpack it beside that platform.
+set(qt5_platform_package connmgr-standin-platform)
+set(qt5_plugin_package connmgr-netsetting-plugin)
+set(qt6_platform_package connmgr-standin-platform-qt6)
+set(qt6_plugin_package connmgr-netsetting-plugin-qt6)
+if(NETSETTING_QT_MAJOR STREQUAL "5")
+    set(other_qt_major 6)
+else()
+    set(other_qt_major 5)
+endif()
+set(platform_package ${qt${NETSETTING_QT_MAJOR}_platform_package})
+set(plugin_package ${qt${NETSETTING_QT_MAJOR}_plugin_package})
+set(platform_of_major connmgr-standin-platform-qt${NETSETTING_QT_MAJOR})
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_NAME ${platform_package})
 set(CPACK_DEBIAN_PLUGIN_PACKAGE_NAME ${plugin_package})
+if(NOT platform_package STREQUAL platform_of_major)
+    set(CPACK_DEBIAN_PLATFORM_PACKAGE_PROVIDES "${platform_of_major} (= ${PROJECT_VERSION})")
+endif()
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_CONFLICTS ${qt${other_qt_major}_platform_package})
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_REPLACES ${qt${other_qt_major}_platform_package})
+set(CPACK_DEBIAN_PLUGIN_PACKAGE_CONFLICTS
+    "${qt${other_qt_major}_plugin_package}, ${qt${other_qt_major}_platform_package}")
+set(CPACK_DEBIAN_PLUGIN_PACKAGE_REPLACES ${qt${other_qt_major}_plugin_package})
 # The host names operators from the provider database.
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_DEPENDS "mobile-broadband-provider-info")
-set(CPACK_DEBIAN_PLUGIN_PACKAGE_DEPENDS "${platform_package} (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_PLUGIN_PACKAGE_DEPENDS "${platform_of_major} (= ${PROJECT_VERSION})")
 # The Chinese texts of the host and the page need a font that has them.
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_RECOMMENDS "fonts-wqy-zenhei | fonts-noto-cjk")
 # With --device modemmanager the device library drives a real modem through
@@ -42,13 +68,13 @@ set(CPACK_COMPONENT_PLATFORM_DESCRIPTION
 The host core library, a simulated data card library with card profiles,
 stand-ins of the sibling plugins and the connmgr-host application, which
 loads the network-settings plugin and shows its Settings page beside a
-panel that drives the simulated card.")
+panel that drives the simulated card. Built with Qt ${NETSETTING_QT_MAJOR}.")
 set(CPACK_COMPONENT_PLUGIN_DESCRIPTION
     "Network settings plugin for the connection manager
 The Network page of the connection manager's Settings dialog: network
 type, band and LTE band, roaming check, auto-dial, operator registration,
 CDMA preferred mode and network modes of multi-mode cards, customised by
-NetSettingConfig.xml.")
+NetSettingConfig.xml. Built with Qt ${NETSETTING_QT_MAJOR}.")
 
 # Every package carries its copyright file and changelog.
 set(changelog_gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)

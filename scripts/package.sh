@@ -27,7 +27,7 @@ report=$(echo "$report" | grep -v "running with root privileges" || true)
 # The platform package suggests ModemManager, which --device modemmanager
 # drives.
 for deb in "${debs[@]}"; do
-    if [ "$(dpkg-deb -f "$deb" Package)" = connmgr-standin-platform ] \
+    if [[ "$(dpkg-deb -f "$deb" Package)" == connmgr-standin-platform* ]] \
         && ! dpkg-deb -f "$deb" Suggests | grep -qw modemmanager; then
         echo "$deb does not suggest modemmanager" >&2
         exit 1
@@ -37,7 +37,7 @@ done
 # The dependencies are met by Debian's packages that scripts/setup.sh
 # installs: apt would install nothing but the packages themselves.
 others=$(apt-get -s install "${debs[@]/#/./}" | awk '/^Inst /{sub(/:.*/, "", $2); print $2}' \
-    | grep -vxE 'connmgr-standin-platform|connmgr-netsetting-plugin' || true)
+    | grep -vxE 'connmgr-(standin-platform|netsetting-plugin)(-qt6)?' || true)
 if [ -n "$others" ]; then
     echo "the packages need more than is installed: $others" >&2
     exit 1
