@@ -172,6 +172,32 @@ struct Picture
     QString reference;
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+// The same picture, pixel for pixel, but for rounding: the 32-bit build's Qt
+// computes gradients with other floating-point registers and may land one
+// step off in a colour channel.
+bool samePicture(const QImage& rendered, const QImage& reference)
+{
+    if (rendered.size() != reference.size())
+        return false;
+    const QImage a = rendered.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = reference.convertToFormat(QImage::Format_ARGB32);
+    const auto near = [](int x, int y) { return qAbs(x - y) <= 2; };
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = lineA[x];
+            const QRgb q = lineB[x];
+            if (!near(qRed(p), qRed(q)) || !near(qGreen(p), qGreen(q)) || !near(qBlue(p), qBlue(q))
+                || !near(qAlpha(p), qAlpha(q)))
+                return false;
+        }
+    }
+    return true;
+}
+#endif
+
 QStringList differences(const QString& folder, const QList<Picture>& pictures)
 {
     QStringList different;
@@ -183,8 +209,7 @@ QStringList differences(const QString& folder, const QList<Picture>& pictures)
         // antialiasing, so only the size can match.
         if (reference.isNull() || rendered.size() != reference.size())
 #else
-        if (reference.isNull()
-            || rendered.convertToFormat(QImage::Format_ARGB32) != reference.convertToFormat(QImage::Format_ARGB32))
+        if (reference.isNull() || !samePicture(rendered, reference))
 #endif
             different << QStringLiteral("%1 differs from %2").arg(picture.view, picture.reference);
     }
