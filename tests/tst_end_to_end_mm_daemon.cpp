@@ -25,6 +25,11 @@ using namespace HostAppFixture;
 
 namespace
 {
+// How long the daemon may take over what it does in a moment when the
+// machine is idle: a guard against hangs, never a timing (a loaded 2-core
+// machine with the 32-bit build's tests beside it is slow).
+constexpr int Patience = 30000;
+
 bool infoDialogOpen(const HostRun& host)
 {
     QWidget* info = host.find<QWidget>(QStringLiteral("NetSettingUI_InfoDlg"));
@@ -117,9 +122,12 @@ class TestEndToEndModemManagerDaemon : public QObject
     bool useModem(const QString& profile, bool enable = true, bool withoutBands = false)
     {
         m_daemon->stop();
-        if (!TestSupport::waitFor([] {
-                return !ModemManagerControl::modemState().value("device").contains(QLatin1String(MM_DBUS_MODEM_PREFIX));
-            }))
+        if (!TestSupport::waitFor(
+                [] {
+                    return !ModemManagerControl::modemState().value("device").contains(
+                        QLatin1String(MM_DBUS_MODEM_PREFIX));
+                },
+                Patience))
             return false;
         m_modem = std::make_unique<SimulatedAtModem>(m_bus, 0);
         if (!m_modem->start(profile)) {
@@ -135,10 +143,12 @@ class TestEndToEndModemManagerDaemon : public QObject
             return false;
         }
         m_modem->clearReceived();
-        return TestSupport::waitFor([&] {
-            return ModemManagerControl::arrivals() > arrivals
-                   && ModemManagerControl::modemState().value("device").contains(m_path);
-        });
+        return TestSupport::waitFor(
+            [&] {
+                return ModemManagerControl::arrivals() > arrivals
+                       && ModemManagerControl::modemState().value("device").contains(m_path);
+            },
+            Patience);
     }
 
     // A fresh modem registers a moment after it arrived; a registration
@@ -359,7 +369,7 @@ private slots:
         QTest::mouseClick(host.find<QPushButton>("NetSettingUI_ButtonApply"), Qt::LeftButton);
         HostRun::settle();
         if (refused) {
-            QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }));
+            QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }, Patience));
             QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SAVE_FAILED"));
             QCOMPARE(m_modem->state(QStringLiteral("bands")), written);
         } else {
@@ -413,7 +423,7 @@ private slots:
                             < received.lastIndexOf(QStringLiteral("AT+WS46=25")),
                  qPrintable(received.join(QLatin1String(", "))));
         QTRY_COMPARE_WITH_TIMEOUT(mmcliField(QStringLiteral("Modes"), QStringLiteral("current")),
-                                  QStringLiteral("allowed: 2g, 3g, 4g; preferred: none"), 10000);
+                                  QStringLiteral("allowed: 2g, 3g, 4g; preferred: none"), Patience);
         QCOMPARE(mmcliField(QStringLiteral("Bands"), QStringLiteral("current")), bands);
         host.panel()->poll();
         QCOMPARE(host.panel()->stateText("acqOrderCode"), QStringLiteral("00"));
@@ -501,10 +511,10 @@ private slots:
         click(host.find<QRadioButton>("NetSettingUI_RadioButtonAuto"));
         QCOMPARE(m_modem->waitForCommand(QStringLiteral("AT+COPS=0")), QStringLiteral("AT+COPS=0"));
         QVERIFY(TestSupport::waitFor(
-            [&] { return m_modem->state(QStringLiteral("registered")) == QLatin1String("00101"); }));
-        QVERIFY(TestSupport::waitFor([&] {
-            return mmcliField(QStringLiteral("3GPP"), QStringLiteral("operator id")) == QLatin1String("00101");
-        }));
+            [&] { return m_modem->state(QStringLiteral("registered")) == QLatin1String("00101"); }, Patience));
+        QVERIFY(TestSupport::waitFor(
+            [&] { return mmcliField(QStringLiteral("3GPP"), QStringLiteral("operator id")) == QLatin1String("00101"); },
+            Patience));
         host.panel()->poll();
         QVERIFY2(host.panel()->stateText("registeredCode").endsWith(QStringLiteral("automatic")),
                  qPrintable(host.panel()->stateText("registeredCode")));
@@ -522,7 +532,7 @@ private slots:
         QVERIFY(CommonUtils::GetDeviceMgrPlugin()->IsDeviceAvailable());
         QVERIFY(CommonUtils::GetDeviceMgrPlugin()->IsPinReady());
         m_daemon->stop();
-        QVERIFY(TestSupport::waitFor([&] { return !order->isEnabled(); }));
+        QVERIFY(TestSupport::waitFor([&] { return !order->isEnabled(); }, Patience));
         host.panel()->poll();
         QCOMPARE(host.panel()->stateText("device"), QStringLiteral("ModemManager is not running"));
         // The host's device manager tells the page the same.
@@ -532,10 +542,12 @@ private slots:
         QVERIFY2(m_daemon->start(), qPrintable(m_daemon->error()));
         QVERIFY2(!m_daemon->addModem(*m_modem).isEmpty(), qPrintable(m_daemon->error()));
         QVERIFY(TestSupport::waitFor([&] { return host.logContains(QStringLiteral("host -> plugin: 585")); }, 20000));
-        QVERIFY(TestSupport::waitFor([&] {
-            auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
-            return again && again->isEnabled();
-        }));
+        QVERIFY(TestSupport::waitFor(
+            [&] {
+                auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+                return again && again->isEnabled();
+            },
+            Patience));
     }
 
     // A modem the daemon leaves disabled (nothing enabled it) shows as a
@@ -604,10 +616,12 @@ private slots:
         const int arrivals = ModemManagerControl::arrivals();
         const QString path = m_daemon->addModem(second);
         QVERIFY2(!path.isEmpty(), qPrintable(m_daemon->error()));
-        QVERIFY(TestSupport::waitFor([&] {
-            return ModemManagerControl::arrivals() > arrivals
-                   && ModemManagerControl::modemState().value("device").contains(path);
-        }));
+        QVERIFY(TestSupport::waitFor(
+            [&] {
+                return ModemManagerControl::arrivals() > arrivals
+                       && ModemManagerControl::modemState().value("device").contains(path);
+            },
+            Patience));
         HostRun host(QStringLiteral("wcdma"));
         QVERIFY(host.started());
         host.panel()->poll();

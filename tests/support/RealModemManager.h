@@ -39,7 +39,7 @@ public:
     QStringList received() const;
     void clearReceived() const { control(QStringLiteral("ClearReceived")); }
     // Waits until a line starting with `prefix` arrived; the first one.
-    QString waitForCommand(const QString& prefix, int timeoutMs = 10000) const;
+    QString waitForCommand(const QString& prefix, int timeoutMs = 30000) const;
     QString state(const QString& key) const;
 
 private:
