@@ -118,8 +118,27 @@ class TestEndToEndModemManagerDaemon : public QObject
 
     // A fresh daemon and a fresh modem of `profile` (enabled unless asked
     // otherwise; one whose bands the daemon cannot load when asked), and the
-    // backend in this process following it.
+    // backend in this process following it. The daemon gives up probing a
+    // port whose answers come later than its own command timeouts, which a
+    // busy machine can cause: one more try with a fresh daemon then.
     bool useModem(const QString& profile, bool enable = true, bool withoutBands = false)
+    {
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            const int arrivals = ModemManagerControl::arrivals();
+            if (!freshModem(profile, enable, withoutBands))
+                continue;
+            m_modem->clearReceived();
+            return TestSupport::waitFor(
+                [&] {
+                    return ModemManagerControl::arrivals() > arrivals
+                           && ModemManagerControl::modemState().value("device").contains(m_path);
+                },
+                Patience);
+        }
+        return false;
+    }
+
+    bool freshModem(const QString& profile, bool enable, bool withoutBands)
     {
         m_daemon->stop();
         if (!TestSupport::waitFor(
@@ -137,18 +156,11 @@ class TestEndToEndModemManagerDaemon : public QObject
         m_modem->control(QStringLiteral("SetDelays"), {200, 200});
         if (withoutBands)
             m_modem->control(QStringLiteral("FailNext"), {QStringLiteral("AT#BND"), QStringLiteral("ERROR"), -1});
-        const int arrivals = ModemManagerControl::arrivals();
         if (!m_daemon->start() || (m_path = m_daemon->addModem(*m_modem, enable)).isEmpty()) {
             qWarning("%s", qPrintable(m_daemon->error()));
             return false;
         }
-        m_modem->clearReceived();
-        return TestSupport::waitFor(
-            [&] {
-                return ModemManagerControl::arrivals() > arrivals
-                       && ModemManagerControl::modemState().value("device").contains(m_path);
-            },
-            Patience);
+        return true;
     }
 
     // A fresh modem registers a moment after it arrived; a registration

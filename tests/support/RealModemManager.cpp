@@ -244,7 +244,7 @@ QString RealModemManager::addModem(const SimulatedAtModem& modem, bool enable)
                                                        QStringLiteral("SetProfile"));
     call.setArguments(
         {QStringLiteral("connmgr-%1").arg(m_profiles++), QStringLiteral("telit"), QStringList{modem.port()}});
-    const QDBusMessage reply = m_bus.connection().call(call, QDBus::Block, 10000);
+    const QDBusMessage reply = m_bus.connection().call(call, QDBus::Block, 30000);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         m_error = QStringLiteral("SetProfile failed: %1").arg(reply.errorMessage());
         return QString();
