@@ -56,17 +56,25 @@ private slots:
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("failures"); // -1: every call
         QTest::newRow("network configuration") << "lte"
                                                << "030201"
-                                               << "KORV_NetSrv_GetNetConfigurationEx";
+                                               << "KORV_NetSrv_GetNetConfigurationEx" << -1;
         QTest::newRow("band and order lists") << "lte"
                                               << "030201"
-                                              << "KORV_NetSrv_GetBandListAndOrderEx";
+                                              << "KORV_NetSrv_GetBandListAndOrderEx" << -1;
         // The multi-mode card in its CDMA mode, an order the single-mode
         // tables do not have.
         QTest::newRow("multi-mode status") << "multimode"
                                            << "0407"
-                                           << "KORV_DevSrv_GetMultiModeCardStatus";
+                                           << "KORV_DevSrv_GetMultiModeCardStatus" << -1;
+        // Without the device's status the order table stays empty.
+        QTest::newRow("device status") << "lte"
+                                       << "030201"
+                                       << "KORV_DevSrv_GetDevStatus" << -1;
+        QTest::newRow("device status, once") << "lte"
+                                             << "0201"
+                                             << "KORV_DevSrv_GetDevStatus" << 1;
     }
 
     void openingAfterFailedReadWritesNothing()
@@ -74,10 +82,11 @@ private slots:
         QFETCH(QString, profile);
         QFETCH(QString, code);
         QFETCH(QString, failing);
+        QFETCH(int, failures);
         TestSupport::resetEnvironment(profile);
         TestSupport::usePluginConfig(config());
         QVERIFY(SimCard::set("acqOrderCode", code));
-        SimCard::failNext(failing, -1);
+        SimCard::failNext(failing, failures);
         PageHarness page;
         QVERIFY(page.open());
         PageHarness::settle();
@@ -85,12 +94,34 @@ private slots:
         SimCard::failNext(failing, 0);
         QCOMPARE(SimCard::get("acqOrderCode").toString(), code);
         QVERIFY(orderCombo(page));
-        QVERIFY(orderCombo(page)->count() > 0);
     }
 
     // A list longer than any card reports is refused as if the card had
     // reported none: the configuration's table stands in for a band list,
     // the syscfg form for an LTE order list. At the limit it is shown.
+    // Nor when the table has no first entry to choose: the device is not
+    // ready, or none of the orders it reports is in the table.
+    void openingWithoutAnOrderTableWritesNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("device not ready") << "devStatus" << QVariant(1);
+        QTest::newRow("no reported order in the table") << "lteOrders" << QVariant(QStringList{"05"});
+    }
+
+    void openingWithoutAnOrderTableWritesNothing()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QVERIFY(SimCard::set("acqOrderCode", "030201"));
+        QVERIFY(SimCard::set(key, value));
+        PageHarness page;
+        QVERIFY(page.open());
+        PageHarness::settle();
+        QCOMPARE(NetConfigWrites::writes(), 0);
+        QCOMPARE(orderCombo(page)->count(), 0);
+    }
+
     void oversizedCardListsAreRefused_data()
     {
         QTest::addColumn<QString>("key");

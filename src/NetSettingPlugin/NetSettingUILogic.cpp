@@ -335,7 +335,7 @@ bool NetSettingUILogic::IsDeviceStatusReady()
 {
     NS_TRACE();
     int status = 0;
-    if (NS_SDK(KORV_DevSrv_GetDevStatus(&status)) != 0)
+    if (!cardAnswered(NS_SDK(KORV_DevSrv_GetDevStatus(&status))))
         return false;
     if (status == KORV_DEV_STATUS_READY)
         return true;
@@ -347,7 +347,7 @@ bool NetSettingUILogic::IsSimAvailable()
 {
     NS_TRACE();
     int status = 0;
-    if (NS_SDK(KORV_DevSrv_GetSimStatus(&status)) != 0)
+    if (!cardAnswered(NS_SDK(KORV_DevSrv_GetSimStatus(&status))))
         return false;
     if (status == KORV_SIM_STATUS_NONE) {
         NS_LOG("%s : %s : %s : SimState Not availabel");
@@ -360,7 +360,7 @@ bool NetSettingUILogic::IsSimStatusReady()
 {
     NS_TRACE();
     int status = 0;
-    if (NS_SDK(KORV_DevSrv_GetSimStatus(&status)) != 0)
+    if (!cardAnswered(NS_SDK(KORV_DevSrv_GetSimStatus(&status))))
         return false;
     if (status == KORV_SIM_STATUS_READY)
         return true;
@@ -381,7 +381,7 @@ bool NetSettingUILogic::IsCardLocked()
     unsigned char lock = 0;
     unsigned char unused1 = 0;
     unsigned char unused2 = 0;
-    if (NS_SDK(KORV_DevSrv_GetCardLockStatus(&lock, &unused1, &unused2)) != 0)
+    if (!cardAnswered(NS_SDK(KORV_DevSrv_GetCardLockStatus(&lock, &unused1, &unused2))))
         return false;
     return lock == KORV_CARD_LOCKED;
 }
@@ -391,7 +391,7 @@ bool NetSettingUILogic::IsRFSwitchEnabled()
 {
     NS_TRACE();
     _KORV_ST_RFSWITCH rf = NetSettingRecords::zeroed<_KORV_ST_RFSWITCH>();
-    if (NS_SDK(KORV_DevSrv_GetRFSwitch(&rf)) != 0)
+    if (!cardAnswered(NS_SDK(KORV_DevSrv_GetRFSwitch(&rf))))
         return false;
     return !(rf.swState == 1 && rf.hwState == 1);
 }
@@ -401,7 +401,7 @@ bool NetSettingUILogic::IsNetConnected()
     NS_TRACE();
     _KORV_ST_CONNECTION* list = nullptr;
     int count = 0;
-    if (NS_SDK(KORV_NetConnectSrv_GetConnectionStatus(&list, &count)) != 0)
+    if (!cardAnswered(NS_SDK(KORV_NetConnectSrv_GetConnectionStatus(&list, &count))))
         return false;
     const bool connected = count != 0;
     if (connected)
@@ -428,7 +428,7 @@ _KORV_EN_PRODUCT_TYPE NetSettingUILogic::GetProductType()
 {
     NS_TRACE();
     _KORV_EN_PRODUCT_TYPE type = PRODUCT_TYPE_UNKNOWN;
-    if (NS_SDK(KORV_DevSrv_GetProductType(&type)) != 0) {
+    if (!cardAnswered(NS_SDK(KORV_DevSrv_GetProductType(&type)))) {
         NS_WARN("<======== %s: %s: %s: KORV_DevSrv_GetProductType failed");
         return PRODUCT_TYPE_UNKNOWN;
     }
@@ -438,12 +438,22 @@ _KORV_EN_PRODUCT_TYPE NetSettingUILogic::GetProductType()
 bool NetSettingUILogic::isMultiModeCard()
 {
     unsigned char multiMode = 0;
-    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr)) != 0) {
+    if (!cardAnswered(NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&multiMode, nullptr, nullptr, nullptr)))) {
         NS_WARN("%s : %s: %s: KORV_DevSrv_GetMultiModeCardStatus returned Failed");
-        ++m_cardReadFailures;
         return false;
     }
     return multiMode != 0;
+}
+
+// Every read of the card's state goes through here, so that the page can
+// tell whether anything it built on was not read: it then writes nothing
+// on its own.
+bool NetSettingUILogic::cardAnswered(int result)
+{
+    if (result == 0)
+        return true;
+    ++m_cardReadFailures;
+    return false;
 }
 
 // ---- feature switches and page visibility -------------------------------------

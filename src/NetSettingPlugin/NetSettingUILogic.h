@@ -168,9 +168,10 @@ public:
     void TransformSyscfgexStruct(_KORV_ST_NETCONFIGURATIONTYPE& cfg, const QString& code);
     QMap<QString, ST_ITEM> GetLteOrderTable() const { return m_lteOrderTable; }
     LteCapacity GetLteCapacity() const { return m_lteCapacity; }
-    // Failed card reads that the page's network type is built on: the card's
-    // identity, its multi-mode status, band lists and network configuration.
-    // The page compares the count around a build to know it was built whole.
+    // Failed reads of the card's state (every read the logic makes while the
+    // page is built or reloaded: identity, device, SIM and radio state, product
+    // type, multi-mode status, band lists, configurations, SIM names). The
+    // page compares the count around a build to know it was built whole.
     unsigned int CardReadFailures() const { return m_cardReadFailures.load(); }
 
     // CDMA preferred mode.
@@ -237,6 +238,8 @@ private:
     Q_INVOKABLE void sendQueuedRebuild(quint64 ticket);
 
     bool isMultiModeCard();
+    // Whether a read of the card answered 0; a failure is counted.
+    bool cardAnswered(int result);
     // Steps of SaveSettings: the order at `orderIndex` in the syscfg form
     // (into both records; 23 when there is none), or in the syscfgex form
     // with the LTE band (no order gives kOrderNone).

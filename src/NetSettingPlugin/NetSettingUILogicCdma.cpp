@@ -101,7 +101,7 @@ int NetSettingUILogic::GetCDMAPrefMode(_EN_NETSETTING_CDMAPREFMODE* mode)
         return NS_OK;
     }
     _KORV_EN_CDMAPREFMODE library = KORV_CDMAPREFMODE_NONE;
-    if (NS_SDK(KORV_NetSrv_GetCDMAPrefMod(&library)) != 0) {
+    if (!cardAnswered(NS_SDK(KORV_NetSrv_GetCDMAPrefMod(&library)))) {
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetCDMAPrefMod returned error");
         return NS_ERR_DEVICE_CALL;
     }

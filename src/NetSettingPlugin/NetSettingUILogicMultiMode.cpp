@@ -106,11 +106,12 @@ int NetSettingUILogic::readMultiModeStatus(unsigned char& flag, std::unique_ptr<
         NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
         return NS_ERR_PRECONDITION;
     }
-    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) == 0)
+    const int answer = NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current));
+    if (answer == 0)
         return NS_OK;
     if (count <= 0) {
         NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
-        ++m_cardReadFailures;
+        cardAnswered(answer);
         return NS_ERR_PRECONDITION;
     }
     capacity = count;
@@ -119,9 +120,8 @@ int NetSettingUILogic::readMultiModeStatus(unsigned char& flag, std::unique_ptr<
         NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned Error. !");
         return NS_ERR_PRECONDITION;
     }
-    if (NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)) != 0) {
+    if (!cardAnswered(NS_SDK(KORV_DevSrv_GetMultiModeCardStatus(&flag, array.get(), &count, &current)))) {
         NS_WARN("%s : %s : %s : KORV_DevSrv_GetMultiModeCardStatus returned error. Get mode list failed ");
-        ++m_cardReadFailures;
         return NS_ERR_DEVICE_CALL;
     }
     return NS_OK;

@@ -316,10 +316,8 @@ int NetSettingUILogic::fetchBandLists()
     // Whatever the lists held goes back to its owner first, so that a refill
     // never loses storage.
     releaseBandLists({&m_bandList, &m_lteBandList, &m_lteOrderList});
-    if (NS_SDK(KORV_NetSrv_GetBandListAndOrderEx(&m_bandList, &m_lteBandList, &m_lteOrderList)) != 0) {
-        ++m_cardReadFailures;
+    if (!cardAnswered(NS_SDK(KORV_NetSrv_GetBandListAndOrderEx(&m_bandList, &m_lteBandList, &m_lteOrderList))))
         return NS_ERR_DEVICE_CALL;
-    }
     refuseOversizedList(m_bandList, NetSettingRecords::kMaxBandEntries, "band");
     refuseOversizedList(m_lteBandList, NetSettingRecords::kMaxBandEntries, "LTE band");
     refuseOversizedList(m_lteOrderList, NetSettingRecords::kMaxOrderEntries, "order");
@@ -485,7 +483,7 @@ int NetSettingUILogic::GetLteNetworkAcqOrder(QMap<QString, QString>* orderMap)
 
 bool NetSettingUILogic::readNetConfigEx(_KORV_ST_NETCONFIGURATIONEX& record, const char* failureLog)
 {
-    if (NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record)) == 0)
+    if (cardAnswered(NS_SDK(KORV_NetSrv_GetNetConfigurationEx(&record))))
         return true;
     NS_WARN(failureLog);
     record = NetSettingRecords::zeroed<_KORV_ST_NETCONFIGURATIONEX>();
@@ -498,10 +496,8 @@ int NetSettingUILogic::GetCurrentNetworkOrderandBand(int& orderIndex, int& bandI
     if (!m_pNetSettingConfigParse)
         return NS_ERR_PRECONDITION;
     _KORV_ST_NETCONFIGURATIONEX record = m_netConfigEx;
-    if (!readNetConfigEx(record)) {
-        ++m_cardReadFailures;
+    if (!readNetConfigEx(record))
         return NS_ERR_DEVICE_CALL;
-    }
     m_netConfigEx = record;
     m_bNetConfigExRead = true;
     takeSyscfgFrom(m_netConfig, m_netConfigEx);
@@ -528,10 +524,8 @@ int NetSettingUILogic::GetCurrentNetworkExAcorderandBand(int& orderIndex, int& b
     if (!m_pNetSettingConfigParse)
         return NS_ERR_PRECONDITION;
     _KORV_ST_NETCONFIGURATIONEX record = m_netConfigEx;
-    if (!readNetConfigEx(record)) {
-        ++m_cardReadFailures;
+    if (!readNetConfigEx(record))
         return NS_ERR_DEVICE_CALL;
-    }
     m_netConfigEx = record;
     m_bNetConfigExRead = true;
     const QString code = NetSettingRecords::orderCode(m_netConfigEx);

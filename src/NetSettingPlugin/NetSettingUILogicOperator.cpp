@@ -168,8 +168,7 @@ int NetSettingUILogic::populatePNNInfo()
     // A list the library did not take back last time still holds its
     // storage; the library releases that before it fills the list again.
     _KORV_ST_PNNLIST& list = m_pnnList;
-    const int result = NS_SDK(KORV_NetSrv_GetPnnList(&list));
-    if (result != 0 || !list.pstPnnInfo) {
+    if (!cardAnswered(NS_SDK(KORV_NetSrv_GetPnnList(&list))) || !list.pstPnnInfo) {
         NS_WARN("<======== %s : %s : %s : KORV_NetSrv_GetPnnList returned error");
         releasePnnList();
         return NS_ERR_DEVICE_CALL;

@@ -265,6 +265,8 @@ void CNetSettingUIService::showCurrentNetworkType()
 // by the table's first entry at once, keeping the current bands, unless a
 // read the page is built on failed: then the order, the form of the record
 // or the record itself may not be the card's, and the card is left as it is.
+// A table without entries (a device not ready, no order of the card's in
+// it) has no first entry to choose.
 void CNetSettingUIService::selectCurrentOrder(int lteBandIndex)
 {
     NS_TRACE();
@@ -274,6 +276,10 @@ void CNetSettingUIService::selectCurrentOrder(int lteBandIndex)
     }
     if (m_bBuiltOnFailedRead || m_pUILogicObject->CardReadFailures() != m_readFailuresAtReload) {
         NS_WARN("%s : %s : %s : a card read failed: the card's order is left as it is");
+        return;
+    }
+    if (m_pComboBoxNetworkSelect->count() == 0) {
+        NS_WARN("%s : %s : %s : no order to choose: the card's order is left as it is");
         return;
     }
     if (m_pUILogicObject->SaveSettings(0, m_bandIndex, lteBandIndex) == NS_OK) {
