@@ -48,6 +48,11 @@ const QStringList kFunctions = {"KORV_DevSrv_GetDevStatus",
 
 const QStringList kProfiles = {"wcdma", "lte", "tdscdma", "cdma", "multimode"};
 
+// Each card starts on an order of its page's table other than its profile's,
+// so that a write nobody asked for changes what the card holds.
+const QMap<QString, QString> kStartOrders = {
+    {"wcdma", "0102"}, {"lte", "030201"}, {"tdscdma", "0102"}, {"cdma", "07"}, {"multimode", "0201"}};
+
 enum class Step
 {
     Build,
@@ -147,6 +152,7 @@ void setUpCard(const QString& profile)
     SimCard::set("registeredAct", KORV_ACT_UTRAN);
     SimCard::set("regMode", 0);
     SimCard::set("srvStatus", KORV_SRV_STATUS_REGISTERED);
+    SimCard::set("acqOrderCode", kStartOrders.value(profile));
     SimCard::set("searchDelayMs", 20);
     SimCard::set("registerDelayMs", 20);
     // A registration the card never confirms is given up sooner, and result
@@ -175,12 +181,15 @@ struct Outcome
     QByteArray lastWrite;
 };
 
-// Runs one step on a page of `profile` with `failing` failing on every call
-// during the step ("" for none) and tears the page down again.
+// Runs one step on a page of `profile` with `failing` failing during the
+// step ("" for none), on its first `failures` calls (-1: on every call), and
+// tears the page down again.
 class StepRun
 {
 public:
-    StepRun(const QString& profile, Step step, const QString& failing) : m_profile(profile), m_step(step)
+    StepRun(const QString& profile, Step step, const QString& failing, int failures = -1)
+        : m_profile(profile),
+          m_step(step)
     {
         setUpCard(profile);
         m_sampler.setInterval(1);
@@ -194,7 +203,7 @@ public:
         // save, change the mode, go back to the previous network.
         HostTestHooks::queueMessageBoxAnswers(QVector<int>(8, HOST_MSGBOX_FIRST).toList());
         if (!failing.isEmpty())
-            SimCard::failNext(failing, -1);
+            SimCard::failNext(failing, failures);
         m_sampler.start();
         QElapsedTimer clock;
         clock.start();
@@ -467,6 +476,10 @@ void TestFaults::initTestCase()
         for (Step step : kSteps) {
             const Outcome reference = StepRun(profile, step, QString()).outcome();
             QVERIFY2(!reference.performed || reference.finished, qPrintable(rowName(profile, step, "none")));
+            // The start orders are the page's own: a page that does not fail
+            // writes nothing as it opens.
+            if (step == Step::Build)
+                QCOMPARE(reference.calls.value("KORV_NetSrv_SetNetConfigurationEx"), 0);
             m_reference[profile + stepName(step)] = reference;
         }
     }
@@ -502,12 +515,20 @@ void TestFaults::failingFunction_data()
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("failures");
     for (const QString& profile : kProfiles) {
         for (Step step : kSteps) {
             const Outcome& reference = m_reference[profile + stepName(step)];
-            for (const QString& function : kFunctions)
-                if (reference.performed && reference.calls.value(function) > 0)
-                    QTest::newRow(qPrintable(rowName(profile, step, function))) << profile << int(step) << function;
+            for (const QString& function : kFunctions) {
+                if (!reference.performed || reference.calls.value(function) == 0)
+                    continue;
+                const QString row = rowName(profile, step, function);
+                QTest::newRow(qPrintable(row)) << profile << int(step) << function << -1;
+                // A page built on one failed read as well: its later reads
+                // answer again.
+                if (step == Step::Build && reference.calls.value(function) > 1)
+                    QTest::newRow(qPrintable(row + "/once")) << profile << int(step) << function << 1;
+            }
         }
     }
 }
@@ -517,8 +538,9 @@ void TestFaults::failingFunction()
     QFETCH(QString, profile);
     QFETCH(int, step);
     QFETCH(QString, function);
+    QFETCH(int, failures);
     const Outcome& reference = m_reference[profile + stepName(Step(step))];
-    const Outcome run = StepRun(profile, Step(step), function).outcome();
+    const Outcome run = StepRun(profile, Step(step), function, failures).outcome();
 
     // No hang.
     QVERIFY(run.performed);
