@@ -1,7 +1,11 @@
-// libFuzzer target: the plugin's configuration reader on any file. Each
-// input is read as NetSettingConfig.xml for every product type, single- and
-// multi-mode, with the device and customisation names the shipped file
-// knows, and the tables the page takes are walked as the page walks them.
+// libFuzzer target: the plugin's configuration reader on any file. An
+// input is a NetSettingConfig.xml followed by one byte that chooses the card
+// it is read for: the device and customisation names (those the shipped and
+// test files give their modules, or none), the product type and whether the
+// card is multi-mode. Each input is loaded once, and the tables the page
+// takes are walked as the page walks them. A file without the last byte
+// (the shipped file, the test files) is still read, for the card its last
+// character happens to choose.
 #include "FuzzSupport.h"
 #include "NetSettingConfigParse.h"
 
@@ -15,9 +19,9 @@
 namespace
 {
 // The names the shipped and test files give their device and customize
-// modules; the loads of one input go through them in turn.
-const char* const kDevices[] = {"KV-W210", "KV-L520", "KV-M800", "KV-T310", "KV-C150"};
-const char* const kCustomizations[] = {"KV_OPALTEL", "KV_BRIGHTNET"};
+// modules, and a card that reads as none.
+const char* const kDevices[] = {"KV-W210", "KV-L520", "KV-M800", "KV-T310", "KV-C150", ""};
+const char* const kCustomizations[] = {"KV_OPALTEL", "KV_BRIGHTNET", ""};
 const _KORV_EN_PRODUCT_TYPE kProductTypes[] = {PRODUCT_TYPE_WCDMA, PRODUCT_TYPE_CDMA, PRODUCT_TYPE_TDSCDMA,
                                                PRODUCT_TYPE_UNKNOWN};
 
@@ -25,6 +29,23 @@ QString inputPath()
 {
     static QTemporaryDir folder;
     return folder.path() + QStringLiteral("/NetSettingConfig.xml");
+}
+
+// The card of an input's last byte: each choice is a digit of its own.
+ConfigCard cardOf(uint8_t choice)
+{
+    unsigned int rest = choice;
+    const auto take = [&rest](size_t count) {
+        const size_t digit = rest % count;
+        rest /= unsigned(count);
+        return digit;
+    };
+    ConfigCard card;
+    card.deviceName = QLatin1String(kDevices[take(std::size(kDevices))]);
+    card.customizeName = QLatin1String(kCustomizations[take(std::size(kCustomizations))]);
+    card.productType = kProductTypes[take(std::size(kProductTypes))];
+    card.multiMode = take(2) != 0;
+    return card;
 }
 
 bool writeInput(const QString& path, const uint8_t* data, size_t size)
@@ -76,20 +97,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size == 0)
+        return 0;
     const QString path = inputPath();
-    if (!writeInput(path, data, size))
+    if (!writeInput(path, data, size - 1))
         return 0;
     NetSettingConfigParse* reader = NetSettingConfigParse::GetInstance();
-    size_t load = 0;
-    volatile size_t sink = 0;
-    for (_KORV_EN_PRODUCT_TYPE type : kProductTypes) {
-        for (bool multiMode : {false, true}) {
-            const ConfigCard card{QLatin1String(kDevices[load % std::size(kDevices)]),
-                                  QLatin1String(kCustomizations[load % std::size(kCustomizations)]), type, multiMode};
-            ++load;
-            reader->LoadFileFor(path, card, nullptr);
-            sink = sink + walkTables(reader);
-        }
-    }
+    reader->LoadFileFor(path, cardOf(data[size - 1]), nullptr);
+    volatile size_t sink = walkTables(reader);
+    (void)sink;
     return 0;
 }
