@@ -14,7 +14,7 @@ jobs=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 bash scripts/setup.sh
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DNETSETTING_FUZZ=ON -DNETSETTING_WERROR=ON -DNETSETTING_BUILD_TESTS=OFF \
     -DNETSETTING_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" -j"$jobs" --target fuzz_config_reader fuzz_operator_data
+cmake --build "$dir" -j"$jobs" --target fuzz_config_reader fuzz_operator_data fuzz_mm_mapping
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -43,3 +43,5 @@ run() {
 # byte, a whole search record and 32 SIM records.
 run fuzz_config_reader 32768 -dict=fuzz/config_reader.dict plugins/NetSettingPlugin tests/data/config-check
 run fuzz_operator_data $((1 + 2968 + 32 * 784))
+# A modem's properties and a scan: room for a thousand bands or networks.
+run fuzz_mm_mapping 65536
