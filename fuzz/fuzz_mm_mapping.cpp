@@ -273,16 +273,23 @@ void readModes(const ModemProperties& modem)
     }
 }
 
-void checkBandList(const QList<unsigned int>& bands)
+// A band list and its masks: ascending, one bit each, never the keep value
+// nor a bit another band has, and never adding up to the list's All Bands.
+void checkBandList(const QList<unsigned int>& bands, const QList<unsigned long long>& masks, unsigned long long all)
 {
-    check(bands.size() <= 62, "a band list longer than its masks");
+    check(bands.size() == masks.size(), "a band without a mask");
+    unsigned long long taken = 0;
     for (int i = 0; i < bands.size(); ++i) {
         check(i == 0 || bands[i - 1] < bands[i], "band list not ascending");
-        check((bitOf(i) & kBandUnchanged) == 0, "a band's bit is the keep-the-bands value");
+        check(masks[i] != 0 && (masks[i] & (masks[i] - 1)) == 0, "a band's mask is not one bit");
+        check((masks[i] & kBandUnchanged) == 0, "a band's bit is the keep-the-bands value");
+        check((masks[i] & taken) == 0, "two bands with one bit");
+        taken |= masks[i];
         _KORV_ST_BANDITEM item{};
         copyText(item.name, sizeof item.name, bandName(bands[i]));
         checkText(item.name, sizeof item.name, "band name");
     }
+    check(bands.isEmpty() || taken != all, "the bands add up to All Bands");
 }
 
 void readAndWriteBands(const ModemProperties& modem, quint64 band, quint64 lteBand)
@@ -293,8 +300,8 @@ void readAndWriteBands(const ModemProperties& modem, quint64 band, quint64 lteBa
         || !readUintList(modem.modem(), "CurrentBands", &current))
         return;
     const BandTable table = bandTableOf(supported);
-    checkBandList(table.bands);
-    checkBandList(table.lteBands);
+    checkBandList(table.bands, table.bandMasks, kAllBands);
+    checkBandList(table.lteBands, table.lteBandMasks, kAllLteBands);
     unsigned long long readBand = 0;
     unsigned long long readLteBand = 0;
     bandMasksOf(table, current, &readBand, &readLteBand);

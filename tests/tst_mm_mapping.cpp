@@ -377,10 +377,28 @@ void TestMmMapping::bandLists()
     QCOMPARE(table.lteBandMasks, (QList<unsigned long long>{0x1, 0x40, 1ULL << 63}));
     QCOMPARE(bandName(MM_MODEM_BAND_DCS), QStringLiteral("GSM/GPRS/EDGE 1800 MHz"));
     QCOMPARE(bandName(MM_MODEM_BAND_EUTRAN_7), QStringLiteral("E-UTRAN band 7"));
-    // Bit 30 is the "keep" value: never a band's own bit.
-    QCOMPARE(bitOf(29), 1ULL << 29);
-    QCOMPARE(bitOf(30), 1ULL << 31);
-    QVERIFY(bitOf(61) != kAllLteBands);
+    // Bit 30 is the "keep" value and bits 0-29 are "All Bands": neither is
+    // made of single bands.
+    QCOMPARE(bitOf(28), 1ULL << 28);
+    QCOMPARE(bitOf(29), 1ULL << 31);
+    QCOMPARE(bitOf(60), 1ULL << 62);
+    QList<unsigned int> many;
+    for (unsigned int band = MM_MODEM_BAND_EGSM; band <= MM_MODEM_BAND_G810; ++band)
+        many << band;
+    for (unsigned int band = MM_MODEM_BAND_CDMA_BC0; band <= MM_MODEM_BAND_CDMA_BC4; ++band)
+        many << band;
+    for (unsigned int band = MM_MODEM_BAND_CDMA_BC5; band <= MM_MODEM_BAND_CDMA_BC10; ++band)
+        many << band;
+    const BandTable wide = bandTableOf(many);
+    QCOMPARE(wide.bands.size(), 31);
+    const QList<unsigned int> thirty = wide.bands.mid(0, 30);
+    unsigned long long band = 0;
+    unsigned long long lteBand = 0;
+    bandMasksOf(wide, thirty, &band, &lteBand);
+    QVERIFY(band != kAllBands);
+    QList<unsigned int> written;
+    QVERIFY(bandsForMasks(wide, thirty, band, lteBand, &written));
+    QCOMPARE(written, thirty);
 }
 
 // Band masks read back from CurrentBands ("any" and the whole supported

@@ -25,9 +25,13 @@ constexpr unsigned int k3gppCapabilities =
     MM_MODEM_CAPABILITY_GSM_UMTS | MM_MODEM_CAPABILITY_LTE | MM_MODEM_CAPABILITY_5GNR | MM_MODEM_CAPABILITY_TDS;
 // Access technology "unknown": SelectCurPlmn takes it as any technology.
 constexpr unsigned char kActUnknown = 1;
-// Mask bit 30 is the "keep the current band" value: never a band's bit.
+// Mask bit 30 is the "keep the current band" value, and bits 0-29 together
+// are the band list's "All Bands": a band of that list gets neither bit 30
+// nor bit 29, so that no set of its bands adds up to either value.
 constexpr int kUnchangedBit = 30;
-constexpr int kMaxBandsPerList = 62;
+constexpr int kFirstSkippedBit = 29;
+constexpr int kSkippedBits = 2;
+constexpr int kMaxBandsPerList = 64 - 1 - kSkippedBits;
 
 struct BandInfo
 {
@@ -582,7 +586,7 @@ QString bandName(unsigned int band)
 
 unsigned long long bitOf(int index)
 {
-    return 1ULL << (index < kUnchangedBit ? index : index + 1);
+    return 1ULL << (index < kFirstSkippedBit ? index : index + kSkippedBits);
 }
 
 namespace
