@@ -404,8 +404,9 @@ void TestLogicCore::eventsFromLibraryThreadArriveQueued()
     QCOMPARE(probe.sequence, QByteArray("EDAL"));
 }
 
-// Repeated device events are folded into the signal still on its way, but
-// never across another signal: the page gets each change, in order.
+// Events that come while their signals wait for the GUI thread are folded:
+// each kind waits once, at the place of its latest event, so the page ends
+// where handling every event in turn would have left it.
 void TestLogicCore::repeatedDeviceEventsFoldInOrder()
 {
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
@@ -422,14 +423,14 @@ void TestLogicCore::repeatedDeviceEventsFoldInOrder()
     fire(EVENT_SRV_MS_AVAILABLE, 1, QByteArray(4, '\0'));
     fire(KORV_EVENT_DEV_DEVICE_INIT_FINISH, 200);
     SimCard::flushEvents();
-    QVERIFY(TestSupport::waitFor([&] { return probe.total() == 5; }));
-    QCOMPARE(probe.sequence, QByteArray("EDEAE"));
+    QVERIFY(TestSupport::waitFor([&] { return probe.total() == 3; }));
+    QCOMPARE(probe.sequence, QByteArray("DAE"));
 
     // Once handled, the next event is sent again.
     fire(KORV_EVENT_DEV_DEVICE_INIT_FINISH, 1);
     SimCard::flushEvents();
-    QVERIFY(TestSupport::waitFor([&] { return probe.total() == 6; }));
-    QCOMPARE(probe.sequence, QByteArray("EDEAEE"));
+    QVERIFY(TestSupport::waitFor([&] { return probe.total() == 4; }));
+    QCOMPARE(probe.sequence, QByteArray("DAEE"));
 }
 
 // Events keep arriving on the library's thread while the GUI thread

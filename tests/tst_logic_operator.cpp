@@ -515,7 +515,8 @@ private slots:
     }
 
     // Results keep arriving on the card's thread while the GUI thread reads
-    // the list and names networks.
+    // the list and names networks. Results that come faster than the GUI
+    // thread takes them are told once: the page reads the latest list.
     void listCrossesThreads()
     {
         setDisplayPreference(QStringLiteral("long"));
@@ -532,9 +533,11 @@ private slots:
             const ST_OPERATORLIST list = logic->GetOperatorsListToDisplay();
             logic->getOperatorNameFromID(QStringLiteral("00101"));
             ++reads;
-            return recorder.count == 40 && list.nCount == 2;
+            return list.nCount == 2 && displayedNames(logic).value(0) == QLatin1String("Long 39 (2G)");
         }));
         SimCard::flushEvents();
+        QVERIFY(TestSupport::waitFor([&] { return recorder.count > 0; }));
+        QVERIFY(recorder.count <= 40);
         QCOMPARE(displayedNames(logic), (QStringList{"Long 39 (2G)", "Opal Telecom (3G)"}));
         QVERIFY(reads > 0);
     }

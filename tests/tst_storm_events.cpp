@@ -35,6 +35,14 @@ const int kEventsPerHalf = 40;
 // The storm waits for the event thread after this many events, so the
 // library's queue stays short.
 const int kEventsPerBurst = 8;
+// A card that comes and goes faster than any page can follow: removals and
+// arrivals alternating, all fired at once. The guard only catches a page
+// that never catches up; it takes well under a second.
+const int kFloodEvents = 20000;
+const int kFloodGuardMs = 120000;
+// What the heap may differ by once the flood is handled (a backlog of
+// signals would hold far more).
+const qint64 kFloodHeapToleranceBytes = 256 * 1024;
 
 QByteArray serviceStatus(int status)
 {
@@ -183,6 +191,8 @@ class TestStormEvents : public QObject
 private slots:
     void initTestCase();
     void buildsAndTearDownsUnderAStorm();
+    void mixedArrivalsAndRemovalsFold_data();
+    void mixedArrivalsAndRemovalsFold();
 };
 
 void TestStormEvents::initTestCase()
@@ -249,6 +259,61 @@ void TestStormEvents::buildsAndTearDownsUnderAStorm()
         QVERIFY(page.open());
         QCOMPARE(visibleState(page), quiet[profile]);
     }
+}
+
+void TestStormEvents::mixedArrivalsAndRemovalsFold_data()
+{
+    QTest::addColumn<bool>("endsWithArrival");
+    QTest::newRow("ends with an arrival") << true;
+    QTest::newRow("ends with a removal") << false;
+}
+
+// A flood of removals and arrivals ends where the page ends when it handles
+// the last removal and arrival one at a time; what waits when the flood
+// stops is at most one rebuild, and the memory it took is given back.
+void TestStormEvents::mixedArrivalsAndRemovalsFold()
+{
+    QFETCH(bool, endsWithArrival);
+    const auto fire = [](int event) { SimCard::fireEvent(event, QByteArray()); };
+    QStringList expected;
+    {
+        prepareCard(QStringLiteral("lte"));
+        PageHarness page;
+        QVERIFY(page.open());
+        fire(KORV_EVENT_DEV_DEVICE_REMOVED);
+        PageHarness::settle();
+        if (endsWithArrival) {
+            fire(KORV_EVENT_DEV_DEVICE_INIT_FINISH);
+            PageHarness::settle();
+        }
+        expected = visibleState(page);
+    }
+
+    prepareCard(QStringLiteral("lte"));
+    PageHarness page;
+    QVERIFY(page.open());
+    const ProcessGauge before = ProcessGauge::read();
+    QElapsedTimer clock;
+    clock.start();
+    // All of it reaches the logic on the library's thread before the GUI
+    // thread handles any of it.
+    for (int i = 0; i < kFloodEvents; ++i)
+        fire(i % 2 == 0 ? KORV_EVENT_DEV_DEVICE_REMOVED : KORV_EVENT_DEV_DEVICE_INIT_FINISH);
+    if (!endsWithArrival)
+        fire(KORV_EVENT_DEV_DEVICE_REMOVED);
+    SimCard::flushEvents();
+    // One configuration load and card read per rebuild.
+    const int loadsBefore = SimCard::callCount(QStringLiteral("KORV_DevSrv_GetDeviceName"));
+    PageHarness::settle();
+    const int rebuilds = SimCard::callCount(QStringLiteral("KORV_DevSrv_GetDeviceName")) - loadsBefore;
+    qInfo("%d events handled in %lld ms with %d rebuilds", kFloodEvents, static_cast<long long>(clock.elapsed()),
+          rebuilds);
+    QVERIFY2(clock.elapsed() < kFloodGuardMs, "the page did not catch up");
+    QVERIFY(rebuilds <= 1);
+    QCOMPARE(visibleState(page), expected);
+    const ProcessGauge after = ProcessGauge::read();
+    QVERIFY2(after.heapBytes - before.heapBytes < kFloodHeapToleranceBytes, qPrintable(after.describe()));
+    QCOMPARE(after.lists, before.lists);
 }
 
 QTEST_MAIN(TestStormEvents)

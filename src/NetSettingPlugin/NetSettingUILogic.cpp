@@ -10,6 +10,8 @@
 #include "SiblingInterfaces.h"
 #include "StatusBarOpListParse.h"
 
+#include <QPointer>
+
 #include <cstring>
 #include <mutex>
 
@@ -41,14 +43,6 @@ bool isAcceptedDeviceEvent(int event)
            || (event >= DEVICE_EVENT_SECOND_FIRST && event <= DEVICE_EVENT_SECOND_LAST)
            || (event >= DEVICE_EVENT_THIRD_FIRST && event <= DEVICE_EVENT_THIRD_LAST);
 }
-
-enum PageSignalKind : quint64
-{
-    SIGNAL_ENABLE_UI = 1,
-    SIGNAL_DISABLE_UI = 2,
-    SIGNAL_OTHER = 3,
-    SIGNAL_KIND_MASK = 3
-};
 
 _KORV_ST_PLMNTYPE initialPlmn(unsigned char accessTech)
 {
@@ -208,12 +202,11 @@ int NetSettingUILogic::UnRegisterCallbacks()
     return result;
 }
 
-// On another thread than the logic's, the page's automatic connections are
-// queued: no slot runs inside the emit, so the lock is kept until the emit
-// is done. On the logic's own thread the slots run at once and may destroy
-// the logic; there the lock is released first, which is safe because Destroy
-// runs on that same thread and cannot overlap. The emit is the callback's
-// last use of the instance.
+// On the logic's own thread the slots run at once and may destroy the
+// logic; there the lock is released first, which is safe because Destroy
+// runs on that same thread and cannot overlap. From another thread the
+// signal is queued for the GUI thread; the queue is the callback's last use
+// of the instance.
 int NetSettingUILogic::emitFromCallback(std::unique_lock<std::mutex>& locker, PageSignal signal)
 {
     if (thread() == QThread::currentThread()) {
@@ -221,48 +214,48 @@ int NetSettingUILogic::emitFromCallback(std::unique_lock<std::mutex>& locker, Pa
         emit(this->*signal)();
         return 1;
     }
-    if (signal == &NetSettingUILogic::enableUI || signal == &NetSettingUILogic::disableUI) {
-        queueRebuild(signal);
-        return 1;
-    }
-    m_lastQueuedSignal.store((++m_queuedSignals << 2) | SIGNAL_OTHER);
-    emit(this->*signal)();
+    queueSignal(signal);
     return 1;
 }
 
-// Each enableUI reloads the configuration and re-reads the card on the GUI
-// thread, so a card that repeats its events faster than that would queue
-// work without bound. A folded event changes nothing: the signal it is
-// folded into has not started, so its handling reads the card after the
-// event. Any other signal sent in between ends the folding, so the page
-// still sees the signals in the order the events came.
-void NetSettingUILogic::queueRebuild(PageSignal signal)
+// A card that comes and goes, or repeats its events, faster than the GUI
+// thread rebuilds the page would queue work without bound. So the signals
+// wait here, each kind at most once: a signal already waiting is moved to
+// the end instead of being queued again. Each signal's slot works from
+// what it reads when it runs (the card, the operator list) and undoes what
+// an earlier signal of its kind did, so the page ends as if it had handled
+// every signal in turn: after "removed, ready, removed, ready" it is
+// disabled once and rebuilt once, in that order. Only the first signal
+// into an empty queue posts the call that sends them.
+void NetSettingUILogic::queueSignal(PageSignal signal)
 {
-    const quint64 kind = signal == &NetSettingUILogic::enableUI ? SIGNAL_ENABLE_UI : SIGNAL_DISABLE_UI;
-    const quint64 last = m_lastQueuedSignal.load();
-    if (last != 0 && (last & SIGNAL_KIND_MASK) == kind) {
-        NS_LOG("%s : %s : %s : folded into the pending one");
-        return;
-    }
-    const quint64 ticket = (++m_queuedSignals << 2) | kind;
-    m_lastQueuedSignal.store(ticket);
-    // Sent on the GUI thread, after everything sent before it. A deleted
-    // logic drops what was still posted to it. Called by name with the
-    // ticket as its argument, so that Qt builds the call inside its own
-    // library: a functor would reach the GUI thread through Qt's queue
-    // alone, which locks out of the thread checker's sight.
-    QMetaObject::invokeMethod(this, "sendQueuedRebuild", Qt::QueuedConnection, Q_ARG(quint64, ticket));
+    std::lock_guard<std::mutex> lock(m_queuedSignalsMutex);
+    const bool idle = m_queuedSignals.isEmpty();
+    if (m_queuedSignals.removeOne(signal))
+        NS_LOG("%s : %s : %s : folded into the waiting one");
+    m_queuedSignals.append(signal);
+    // Called by name, so that Qt builds the call inside its own library: a
+    // functor would reach the GUI thread through Qt's queue alone, which
+    // locks out of the thread checker's sight. A deleted logic drops it.
+    if (idle)
+        QMetaObject::invokeMethod(this, "sendQueuedSignals", Qt::QueuedConnection);
 }
 
-void NetSettingUILogic::sendQueuedRebuild(quint64 ticket)
+void NetSettingUILogic::sendQueuedSignals()
 {
     NS_TRACE();
-    quint64 expected = ticket;
-    m_lastQueuedSignal.compare_exchange_strong(expected, 0);
-    if ((ticket & SIGNAL_KIND_MASK) == SIGNAL_ENABLE_UI)
-        emit enableUI();
-    else
-        emit disableUI();
+    QVector<PageSignal> waiting;
+    {
+        std::lock_guard<std::mutex> lock(m_queuedSignalsMutex);
+        waiting.swap(m_queuedSignals);
+    }
+    // A slot may destroy the logic: the rest then has no receiver.
+    const QPointer<NetSettingUILogic> self(this);
+    for (PageSignal signal : qAsConst(waiting)) {
+        emit(this->*signal)();
+        if (!self)
+            return;
+    }
 }
 
 int NetSettingUILogic::onDeviceEvent(int event, bool deviceManagerCallback)

@@ -230,12 +230,11 @@ private:
     static int onDeviceEvent(int event, bool deviceManagerCallback);
     // Sends `signal` from a callback that holds the instance through `locker`.
     int emitFromCallback(std::unique_lock<std::mutex>& locker, PageSignal signal);
-    // Sends enableUI or disableUI from the library's thread, unless the same
-    // signal is the last one on its way to the GUI thread and has not been
-    // handled yet: then the event is folded into it.
-    void queueRebuild(PageSignal signal);
-    // On the GUI thread: sends the signal a queueRebuild `ticket` stands for.
-    Q_INVOKABLE void sendQueuedRebuild(quint64 ticket);
+    // Queues `signal` from the library's thread for the GUI thread, folded
+    // into the signals still waiting there (see the definition).
+    void queueSignal(PageSignal signal);
+    // On the GUI thread: sends the signals waiting, in their order.
+    Q_INVOKABLE void sendQueuedSignals();
 
     bool isMultiModeCard();
     // Whether a read of the card answered 0; a failure is counted.
@@ -331,12 +330,10 @@ private:
     ST_OPERATORLIST m_stOperatorListToDisplay;
     mutable std::mutex m_opListMutex;
 
-    // The signal callbacks last sent towards the GUI thread: a running
-    // number times four plus its kind (1 enableUI, 2 disableUI, 3 any
-    // other); 0 once that signal has been handled. Callbacks set it under
-    // the instance lock, the GUI thread clears it.
-    std::atomic<quint64> m_lastQueuedSignal{0};
-    quint64 m_queuedSignals = 0;
+    // The signals callbacks on the library's thread queued for the GUI
+    // thread and not yet sent, each at most once, oldest first.
+    std::mutex m_queuedSignalsMutex;
+    QVector<PageSignal> m_queuedSignals;
 
     // Registration.
     _KORV_ST_PLMNTYPE m_stPlmnToRegister;
