@@ -106,6 +106,8 @@ QStringList bandNames(const _KORV_ST_BANDLIST& list, unsigned long long mask)
 }
 
 // The backend warns on its own thread while the test reads: under a lock.
+// The handler is installed before the backend's thread exists, so that
+// thread never sees it half set up.
 std::mutex g_warningsMutex;
 QStringList g_warnings;
 QtMessageHandler g_previousHandler = nullptr;
@@ -212,6 +214,7 @@ class TestMmBackend : public QObject
 private slots:
     void initTestCase()
     {
+        g_previousHandler = qInstallMessageHandler(collectWarnings);
         const QString reason = PrivateBus::unavailableReason();
         if (!reason.isEmpty())
             QSKIP(qPrintable(reason));
@@ -226,7 +229,6 @@ private slots:
         QCOMPARE(KORV_DevSrv_RegisterDevInitEventCallback(onDevInit), 0);
         QCOMPARE(KORV_DevSrv_RegisterDevMgrCallback(onDevMgr), 0);
         QCOMPARE(KORV_NetSrv_RegisterNetSrvEvent(onNetSrv), 0);
-        g_previousHandler = qInstallMessageHandler(collectWarnings);
     }
 
     void cleanupTestCase()
