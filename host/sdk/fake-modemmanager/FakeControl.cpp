@@ -71,6 +71,14 @@ void FakeControl::Plug(bool present)
     m_fake->refresh();
 }
 
+void FakeControl::Replug(uint times)
+{
+    for (uint i = 0; i < times; ++i) {
+        Plug(false);
+        Plug(true);
+    }
+}
+
 void FakeControl::LeaveBus(uint returnAfterMs)
 {
     m_fake->leaveBus(returnAfterMs);

@@ -31,6 +31,7 @@ public slots:
     void FailNext(const QString& function, int count);
     int CallCount(const QString& function);
     void Plug(bool present);
+    void Replug(uint times);
 
     // The service.
     void LeaveBus(uint returnAfterMs);
