@@ -128,23 +128,55 @@ QMap<QString, ModemProperties> Worker::readAllModems(int timeoutMs)
     return modems;
 }
 
-void Worker::addModem(const QString& path, const QVariantMap& interfaces)
+// Reading a modem's SIM and bearers takes calls on the bus, and the signals
+// that come meanwhile wait behind each call. So a modem announced is read
+// only once the signals queued behind its announcement are handled: a
+// modem that leaves again by then costs no call and the library never hears
+// of it, and one that comes and goes a thousand times in a row is read
+// once, for where it ended. What the signals change meanwhile is kept with
+// the announcement.
+void Worker::announceModem(const QString& path, const QVariantMap& interfaces)
 {
-    const bool isModem = interfaces.contains(QLatin1String(kModemInterface));
-    ModemProperties added;
-    added.path = path;
+    Announced& announced = m_announced[path];
+    announced.properties = ModemProperties();
+    announced.properties.path = path;
     for (auto i = interfaces.begin(); i != interfaces.end(); ++i)
-        added.interfaces.insert(i.key(), i.value().toMap());
-    if (isModem)
-        readSimAndBearers(added, kStartTimeoutMs);
+        announced.properties.interfaces.insert(i.key(), i.value().toMap());
+    announced.announcement = ++m_announcements;
+    const quint64 announcement = announced.announcement;
+    // Queued to this thread itself, behind the signals waiting now.
+    QMetaObject::invokeMethod(
+        this, [this, path, announcement] { readAnnouncedModem(path, announcement); }, Qt::QueuedConnection);
+}
+
+void Worker::readAnnouncedModem(const QString& path, quint64 announcement)
+{
+    const auto it = m_announced.find(path);
+    if (it == m_announced.end() || it->announcement != announcement)
+        return;
+    ModemProperties added = it->properties;
+    m_announced.erase(it);
+    readSimAndBearers(added, kStartTimeoutMs);
     m_backend->updateModem(path, [&](ModemProperties& modem) {
         for (auto i = added.interfaces.begin(); i != added.interfaces.end(); ++i)
             modem.interfaces.insert(i.key(), i.value());
-        if (isModem) {
-            modem.sim = added.sim;
-            modem.bearersConnected = added.bearersConnected;
-        }
+        modem.sim = added.sim;
+        modem.bearersConnected = added.bearersConnected;
     });
+    m_writer->modemsChanged();
+}
+
+bool Worker::changeAnnouncedModem(const QString& path, const std::function<void(ModemProperties&)>& change)
+{
+    const auto it = m_announced.find(path);
+    if (it != m_announced.end()) {
+        change(it->properties);
+        return true;
+    }
+    if (!m_backend->hasModem(path))
+        return false;
+    m_backend->updateModem(path, change);
+    return true;
 }
 
 void Worker::onInterfacesAdded(const QDBusMessage& message)
@@ -162,8 +194,13 @@ void Worker::onInterfacesAdded(const QDBusMessage& message)
     }
     const QVariantMap map = interfaces.toMap();
     // Only modems (and the interfaces a known modem gains) are followed.
-    if (m_backend->hasModem(path) || map.contains(QLatin1String(kModemInterface)))
-        addModem(path, map);
+    if (map.contains(QLatin1String(kModemInterface)))
+        announceModem(path, map);
+    else
+        changeAnnouncedModem(path, [&](ModemProperties& modem) {
+            for (auto i = map.begin(); i != map.end(); ++i)
+                modem.interfaces.insert(i.key(), i.value().toMap());
+        });
     m_writer->modemsChanged();
 }
 
@@ -175,11 +212,12 @@ void Worker::onInterfacesRemoved(const QDBusMessage& message)
     const QString path = plainValue(arguments[0]).toString();
     const QStringList interfaces = plainValue(arguments[1]).toStringList();
     if (interfaces.contains(QLatin1String(kModemInterface))) {
+        m_announced.remove(path);
         m_backend->removeModem(path);
         m_writer->modemsChanged();
         return;
     }
-    m_backend->updateModem(path, [&](ModemProperties& modem) {
+    changeAnnouncedModem(path, [&](ModemProperties& modem) {
         for (const QString& interface : interfaces)
             modem.interfaces.remove(interface);
     });
@@ -199,10 +237,17 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
     }
     const QVariantMap changed = changedValue.toMap();
     const QStringList invalidated = arguments.size() > 2 ? plainValue(arguments[2]).toStringList() : QStringList();
-    const QString path = message.path();
+    if (simOrBearerChanged(interface, message.path(), changed, invalidated))
+        return;
+    if (interface.startsWith(QLatin1String(kModemInterface)))
+        modemChanged(interface, message.path(), changed, invalidated);
+}
+
+bool Worker::simOrBearerChanged(const QString& interface, const QString& path, const QVariantMap& changed,
+                                const QStringList& invalidated)
+{
     const ModemView view = m_backend->view();
     const QVariant simPath = view.properties.modem().value(QStringLiteral("Sim"));
-
     if (interface == QLatin1String(kSimInterface) && view.present && simPath.toString() == path) {
         m_backend->updateModem(view.properties.path, [&](ModemProperties& modem) {
             for (auto it = changed.begin(); it != changed.end(); ++it)
@@ -210,17 +255,33 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
             for (const QString& key : invalidated)
                 modem.sim.remove(key);
         });
-        return;
+        return true;
     }
     if (interface == QLatin1String(kBearerInterface) && view.properties.bearersConnected.contains(path)) {
         bool connected = false;
         if (readBool(changed, "Connected", &connected))
             m_backend->updateModem(view.properties.path,
                                    [&](ModemProperties& modem) { modem.bearersConnected.insert(path, connected); });
+        return true;
+    }
+    return false;
+}
+
+void Worker::modemChanged(const QString& interface, const QString& path, const QVariantMap& changed,
+                          const QStringList& invalidated)
+{
+    const auto changeProperties = [&](ModemProperties& modem) {
+        QVariantMap& properties = modem.interfaces[interface];
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            properties.insert(it.key(), it.value());
+        for (const QString& key : invalidated)
+            properties.remove(key);
+    };
+    // An announced modem's SIM and bearers are read with it.
+    if (m_announced.contains(path)) {
+        changeAnnouncedModem(path, changeProperties);
         return;
     }
-    if (!interface.startsWith(QLatin1String(kModemInterface)))
-        return;
     // A modem's own interface: known modems only (an unknown path is not
     // added by a property change).
     if (!m_backend->hasModem(path))
@@ -228,17 +289,13 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
     ModemProperties refreshed;
     const bool simOrBearers = changed.contains(QStringLiteral("Sim")) || changed.contains(QStringLiteral("Bearers"));
     if (simOrBearers) {
-        refreshed.interfaces.insert(QLatin1String(kModemInterface), view.properties.modem());
+        refreshed.interfaces.insert(QLatin1String(kModemInterface), m_backend->view().properties.modem());
         for (auto it = changed.begin(); it != changed.end(); ++it)
             refreshed.interfaces[QLatin1String(kModemInterface)].insert(it.key(), it.value());
         readSimAndBearers(refreshed, kStartTimeoutMs);
     }
     m_backend->updateModem(path, [&](ModemProperties& modem) {
-        QVariantMap& properties = modem.interfaces[interface];
-        for (auto it = changed.begin(); it != changed.end(); ++it)
-            properties.insert(it.key(), it.value());
-        for (const QString& key : invalidated)
-            properties.remove(key);
+        changeProperties(modem);
         if (simOrBearers) {
             modem.sim = refreshed.sim;
             modem.bearersConnected = refreshed.bearersConnected;
@@ -249,6 +306,7 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
 void Worker::onServiceRegistered()
 {
     qCInfo(lcSdk, "device library: ModemManager is on the bus");
+    m_announced.clear();
     m_backend->setModems(readAllModems(kStartTimeoutMs), false);
     m_writer->modemsChanged();
 }
@@ -256,6 +314,7 @@ void Worker::onServiceRegistered()
 void Worker::onServiceUnregistered()
 {
     qCInfo(lcSdk, "device library: ModemManager left the bus");
+    m_announced.clear();
     m_backend->serviceGone();
     m_writer->modemsChanged();
 }

@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QDBusServiceWatcher;
@@ -53,12 +54,33 @@ private:
     QMap<QString, ModemProperties> readAllModems(int timeoutMs);
     void readSimAndBearers(ModemProperties& modem, int timeoutMs);
     QVariantMap readProperties(const QString& path, const char* interface, int timeoutMs);
-    void addModem(const QString& path, const QVariantMap& interfaces);
+    // Steps of onPropertiesChanged: the selected modem's SIM or a bearer
+    // (true when it was either), a modem's own interfaces.
+    bool simOrBearerChanged(const QString& interface, const QString& path, const QVariantMap& changed,
+                            const QStringList& invalidated);
+    void modemChanged(const QString& interface, const QString& path, const QVariantMap& changed,
+                      const QStringList& invalidated);
+    // A modem announced is read once the signals queued behind its
+    // announcement are handled (see the definition).
+    void announceModem(const QString& path, const QVariantMap& interfaces);
+    void readAnnouncedModem(const QString& path, quint64 announcement);
+    // Interfaces a known or announced modem gains or loses, or property
+    // changes of an announced one; false when `path` is neither.
+    bool changeAnnouncedModem(const QString& path, const std::function<void(ModemProperties&)>& change);
 
     Backend* m_backend;
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_watcher = nullptr;
     Writer* m_writer;
+    // Modems announced and not yet read, each with the number of its
+    // latest announcement.
+    struct Announced
+    {
+        ModemProperties properties;
+        quint64 announcement = 0;
+    };
+    QMap<QString, Announced> m_announced;
+    quint64 m_announcements = 0;
 };
 }
 
