@@ -8,6 +8,8 @@
 #include "KorvDeviceBackend.h"
 #include "KorvModemManagerControl.h"
 #include "ModemManagerDBusTypes.h"
+#include "ProcessGauge.h"
+#include "korv_sdk.h"
 
 #include <ModemManager.h>
 
@@ -15,14 +17,51 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace HostAppFixture;
 
 namespace
 {
+// A modem that comes and goes faster than any page can follow; the guard
+// only catches a GUI thread that never catches up.
+const int kFloodCycles = 1000;
+const int kFloodGuardMs = 120000;
+// What heap and resident memory may differ by once the flood is handled.
+const qint64 kFloodHeapToleranceBytes = 512 * 1024;
+const qint64 kFloodResidentToleranceBytes = 4 * 1024 * 1024;
+
+// The longest time the GUI thread kept a 1 ms timer waiting.
+class GuiGapMeter
+{
+public:
+    GuiGapMeter()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+int lineCount(const HostRun& host, const QString& text)
+{
+    int count = 0;
+    for (const QString& line : host.panel()->logLines())
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
 bool infoDialogOpen(const HostRun& host)
 {
     QWidget* info = host.find<QWidget>(QStringLiteral("NetSettingUI_InfoDlg"));
@@ -63,6 +102,56 @@ class TestEndToEndModemManager : public QObject
             return ModemManagerControl::arrivals() > arrivals
                    && ModemManagerControl::modemState().value("device").startsWith(model);
         });
+    }
+
+    // The modem leaves and comes back kFloodCycles times in a row, then
+    // comes back as a new modem and registers. The GUI thread waits until
+    // the backend has heard it all, so that whatever the flood leaves for
+    // the page waits for it: the page reads the card once for each kind of
+    // change, not once for each change. It ends on the new modem as it
+    // showed the old one.
+    void flood(HostRun& host, const QString& shown)
+    {
+        auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+        QVERIFY(order);
+        const QString oldModem = DeviceBackend::description();
+        const QString arrival = QStringLiteral("host -> plugin: 585");
+        const int arrivalsTold = lineCount(host, arrival);
+        QElapsedTimer clock;
+        clock.start();
+        m_fake->control(QStringLiteral("Replug"), {uint(kFloodCycles)});
+        m_fake->control(QStringLiteral("RecreateModem"));
+        const auto newModemHeard = [&] {
+            const QString modem = DeviceBackend::description();
+            return modem != oldModem && !modem.endsWith(QLatin1String("no modem"))
+                   && ModemManagerControl::modemState().value(QStringLiteral("srvStatus"))
+                          == QString::number(KORV_SRV_STATUS_REGISTERED);
+        };
+        while (!newModemHeard() && clock.elapsed() < kFloodGuardMs)
+            ModemManagerControl::settle();
+        QVERIFY2(newModemHeard(), qPrintable(DeviceBackend::description()));
+        QVERIFY(ModemManagerControl::settle());
+
+        int refills = 0;
+        connect(order->model(), &QAbstractItemModel::rowsInserted, order, [&refills] { ++refills; });
+        const GuiGapMeter gaps;
+        HostRun::settle();
+        // The host tells the page of the new modem as well.
+        QVERIFY(TestSupport::waitFor(
+            [&] {
+                auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+                return lineCount(host, arrival) > arrivalsTold && again && again->isEnabled();
+            },
+            kFloodGuardMs));
+        HostRun::settle();
+        qInfo("%d cycles handled in %lld ms, the GUI thread blocked for %lld ms at most, %d page refills", kFloodCycles,
+              static_cast<long long>(clock.elapsed()), static_cast<long long>(gaps.longestMs()), refills);
+        QVERIFY2(clock.elapsed() < kFloodGuardMs, "the page did not catch up");
+        // Each kind of change once: the removal, the arrival, its service.
+        QVERIFY(refills <= 3);
+        order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+        QVERIFY(order && order->isEnabled());
+        QCOMPARE(order->currentText(), shown);
     }
 
 private slots:
@@ -504,6 +593,37 @@ private slots:
             auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
             return again && again->isEnabled();
         }));
+    }
+
+    // A modem that comes and goes a thousand times as fast as the service
+    // can tell, twice: the page catches up each time, and the memory the
+    // floods took comes back.
+    void arrivalsAndRemovalsFold()
+    {
+        QVERIFY(useProfile(QStringLiteral("lte")));
+        HostRun host(QStringLiteral("lte"));
+        QVERIFY(host.started());
+        auto* order = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+        QVERIFY(order && order->isEnabled());
+        const QString shown = order->currentText();
+        const ProcessGauge before = ProcessGauge::read();
+        flood(host, shown);
+        if (QTest::currentTestFailed())
+            return;
+        const ProcessGauge first = ProcessGauge::read();
+        flood(host, shown);
+        if (QTest::currentTestFailed())
+            return;
+        const ProcessGauge second = ProcessGauge::read();
+        qInfo("before: %s; after one flood: %s; after two: %s", qPrintable(before.describe()),
+              qPrintable(first.describe()), qPrintable(second.describe()));
+        QVERIFY2(first.heapBytes - before.heapBytes < kFloodHeapToleranceBytes, qPrintable(first.describe()));
+        QVERIFY2(second.heapBytes - before.heapBytes < kFloodHeapToleranceBytes, qPrintable(second.describe()));
+        // The allocator keeps the pages the first flood's messages took for
+        // the next one; a second flood adds none.
+        if (ProcessGauge::residentMemoryIsMeaningful())
+            QVERIFY2(second.residentBytes - first.residentBytes < kFloodResidentToleranceBytes,
+                     qPrintable(second.describe()));
     }
 };
 
