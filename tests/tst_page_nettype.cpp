@@ -99,6 +99,33 @@ private slots:
     // A list longer than any card reports is refused as if the card had
     // reported none: the configuration's table stands in for a band list,
     // the syscfg form for an LTE order list. At the limit it is shown.
+    // A card that comes back is read again with the configuration reloaded
+    // for it; when its identity cannot be read then, the tables are the
+    // common module's, which lack the card's order: still nothing is
+    // written. (Its first reading failed, so the page knew no order yet.)
+    void arrivalWithoutTheCardsIdentityWritesNothing()
+    {
+        const QString common = ConfigXml::list("band", {{"01", "3FFFFFFF", ""}})
+                               + ConfigXml::list("lteband", {{"01", "7FFFFFFFFFFFFFFF", ""}})
+                               + ConfigXml::switches("visible", {{"NetType", "1"}})
+                               + ConfigXml::list("lteorder", {{"1", "00", ""}, {"2", "03", ""}});
+        const QString device = ConfigXml::list("lteorder", {{"1", "00", ""}, {"2", "030201", ""}, {"3", "03", ""}});
+        TestSupport::usePluginConfig(ConfigXml::document(
+            ConfigXml::group("common", ConfigXml::module("WCDMA", common))
+            + ConfigXml::group("device", ConfigXml::moduleWith("name=\"KV-L520\" type=\"WCDMA\"", device))));
+        QVERIFY(SimCard::set("acqOrderCode", "030201"));
+        SimCard::failNext("KORV_NetSrv_GetNetConfigurationEx", 1);
+        PageHarness page;
+        QVERIFY(page.open());
+        QCOMPARE(comboTexts(orderCombo(page)), (QStringList{"1", "2", "3"}));
+        SimCard::failNext("KORV_DevSrv_GetDeviceName", 1);
+        SimCard::fireEvent(KORV_EVENT_DEV_DEVICE_INIT_FINISH, QByteArray());
+        PageHarness::settle();
+        QCOMPARE(comboTexts(orderCombo(page)), (QStringList{"1", "2"}));
+        QCOMPARE(NetConfigWrites::writes(), 0);
+        QCOMPARE(SimCard::get("acqOrderCode").toString(), QString("030201"));
+    }
+
     // Nor when the table has no first entry to choose: the device is not
     // ready, or none of the orders it reports is in the table.
     void openingWithoutAnOrderTableWritesNothing_data()

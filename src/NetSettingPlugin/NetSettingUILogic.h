@@ -173,6 +173,12 @@ public:
     // type, multi-mode status, band lists, configurations, SIM names). The
     // page compares the count around a build to know it was built whole.
     unsigned int CardReadFailures() const { return m_cardReadFailures.load(); }
+    // Whether the configuration's tables were chosen for the card's own
+    // identity: its last load read the card's names and types.
+    bool ConfigurationFitsTheCard() const
+    {
+        return m_pNetSettingConfigParse && !m_pNetSettingConfigParse->IdentityReadFailed();
+    }
 
     // CDMA preferred mode.
     int GetCdmaModes(QMap<QString, QString>* modes);

@@ -263,8 +263,9 @@ void CNetSettingUIService::showCurrentNetworkType()
 
 // Selects the modem's order. An order the table does not know is replaced
 // by the table's first entry at once, keeping the current bands, unless a
-// read the page is built on failed: then the order, the form of the record
-// or the record itself may not be the card's, and the card is left as it is.
+// read the page is built on failed: then the order, the form of the record,
+// the record itself or the table (when the configuration was loaded without
+// the card's identity) may not be the card's, and the card is left as it is.
 // A table without entries (a device not ready, no order of the card's in
 // it) has no first entry to choose.
 void CNetSettingUIService::selectCurrentOrder(int lteBandIndex)
@@ -274,7 +275,8 @@ void CNetSettingUIService::selectCurrentOrder(int lteBandIndex)
         m_pComboBoxNetworkSelect->setCurrentIndex(m_orderIndex);
         return;
     }
-    if (m_bBuiltOnFailedRead || m_pUILogicObject->CardReadFailures() != m_readFailuresAtReload) {
+    if (m_bBuiltOnFailedRead || m_pUILogicObject->CardReadFailures() != m_readFailuresAtReload
+        || !m_pUILogicObject->ConfigurationFitsTheCard()) {
         NS_WARN("%s : %s : %s : a card read failed: the card's order is left as it is");
         return;
     }
