@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang into their own folder
-# (FUZZ_DIR, default build-fuzz) and runs each for SECONDS (default 600).
+# (FUZZ_DIR, default build-fuzz) and runs each for SECONDS (default 600),
+# as many at once as there are jobs (JOBS, default every core).
 # Any crash, leak, time-out or out-of-memory fails the run; the input that
 # caused it is left in <folder>/fuzz/artifacts/. What the runs learn stays in
 # <folder>/fuzz/corpus/, so a later run goes on from there.
@@ -39,9 +40,27 @@ run() {
     return 1
 }
 
+# launch TARGET ...: runs `run TARGET ...` in the background, as many at
+# once as there are jobs; a failed run fails the script once all ended.
+status=0
+running=0
+launch() {
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || status=1
+        running=$((running - 1))
+    fi
+    run "$@" &
+    running=$((running + 1))
+}
+
 # A configuration file is a few kilobytes; an operator input is its first
-# byte, a whole search record and 32 SIM records.
-run fuzz_config_reader 32768 -dict=fuzz/config_reader.dict plugins/NetSettingPlugin tests/data/config-check
-run fuzz_operator_data $((1 + 2968 + 32 * 784))
-# A modem's properties and a scan: room for a thousand bands or networks.
-run fuzz_mm_mapping 65536
+# byte, a whole search record and 32 SIM records; a modem's properties and
+# a scan get room for a thousand bands or networks.
+launch fuzz_config_reader 32768 -dict=fuzz/config_reader.dict plugins/NetSettingPlugin tests/data/config-check
+launch fuzz_operator_data $((1 + 2968 + 32 * 784))
+launch fuzz_mm_mapping 65536
+while [ "$running" -gt 0 ]; do
+    wait -n || status=1
+    running=$((running - 1))
+done
+exit "$status"
