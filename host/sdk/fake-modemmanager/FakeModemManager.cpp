@@ -21,6 +21,9 @@ namespace
 {
 Q_LOGGING_CATEGORY(lcFakeModem, "connmgr.fakemodem")
 
+// How long after the card's registration delay a registration that brought
+// no event is answered as refused.
+const int kRegisterGraceMs = 2000;
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
@@ -815,7 +818,11 @@ void FakeModemManager::startRegister(const QDBusMessage& message, const QString&
     for (const QDBusMessage& old : replaced)
         replyError(old, coreError("Cancelled"), QStringLiteral("Replaced by a newer registration"));
     m_requestedCode = code;
-    m_registerTimeout.start(readCardState().value(QStringLiteral("registerDelayMs")).toInt() + 250);
+    // The card's own step runs after its delay; on a loaded machine (a
+    // sanitizer build, tests side by side) that can be late by more than a
+    // quarter second, and an answer decided before it would refuse a
+    // registration the card then takes.
+    m_registerTimeout.start(readCardState().value(QStringLiteral("registerDelayMs")).toInt() + kRegisterGraceMs);
     refresh();
 }
 
