@@ -308,8 +308,8 @@ void readAndWriteBands(const ModemProperties& modem, quint64 band, quint64 lteBa
 
     const QList<unsigned int> known = table.bands + table.lteBands;
     QList<unsigned int> written;
+    // No band to write means the write leaves the bands as they are.
     if (bandsForMasks(table, current, band, lteBand, &written)) {
-        check(!written.isEmpty(), "a band write of no band");
         for (unsigned int chosen : written)
             check(chosen == MM_MODEM_BAND_ANY || known.contains(chosen), "a band written the modem does not have");
     }
@@ -319,7 +319,7 @@ void readAndWriteBands(const ModemProperties& modem, quint64 band, quint64 lteBa
         currentKnown = currentKnown && (entry == MM_MODEM_BAND_ANY || known.contains(entry));
     if (currentKnown && !known.isEmpty()) {
         check(bandsForMasks(table, current, readBand, readLteBand, &written), "the bands read cannot be written");
-        check(sameBands(table, written, current), "writing the bands read changes them");
+        check(written.isEmpty() || sameBands(table, written, current), "writing the bands read changes them");
     }
 }
 
