@@ -25,7 +25,9 @@
 // what each gives is checked: records hold NUL-terminated UTF-8 cut at a
 // character's end, a search record never lists more than it has room for,
 // chosen modes and bands are the modem's own, an order the modem offers can
-// be asked for, and writing back the bands read keeps them. A fault aborts.
+// be asked for, E-UTRAN band n has mask bit n - 1 both ways (as the
+// configuration's LTE band tables number them), and writing back the bands
+// read keeps them. A fault aborts.
 #include "FuzzSupport.h"
 #include "MmMapping.h"
 
@@ -292,6 +294,38 @@ void checkBandList(const QList<unsigned int>& bands, const QList<unsigned long l
     check(bands.isEmpty() || taken != all, "the bands add up to All Bands");
 }
 
+// E-UTRAN band n, n of 1 to 64 but 31 (whose bit is the keep value), is
+// in the LTE band list under bit n - 1; no other band is.
+unsigned long long expectedLteMask(unsigned int band)
+{
+    if (!isLteBand(band) || band < MM_MODEM_BAND_EUTRAN_1)
+        return 0;
+    const unsigned int number = band - MM_MODEM_BAND_EUTRAN_1 + 1;
+    return number > 64 || number == 31 ? 0 : 1ULL << (number - 1);
+}
+
+void checkLteLayout(const QList<unsigned int>& supported, const BandTable& table)
+{
+    for (int i = 0; i < table.lteBands.size(); ++i)
+        check(table.lteBandMasks[i] == expectedLteMask(table.lteBands[i]), "an LTE band not on bit n - 1");
+    for (unsigned int band : supported)
+        check(!expectedLteMask(band) || table.lteBands.contains(band), "an LTE band the modem has not listed");
+}
+
+// A written LTE mask of single bands takes band n for bit n - 1, and only
+// those (unless every band of the modem is written, as "any").
+void checkLteWrite(const BandTable& table, quint64 lteBand, const QList<unsigned int>& written)
+{
+    if (lteBand == 0 || lteBand == kBandUnchanged || lteBand == kAllLteBands || written.isEmpty()
+        || written.contains(MM_MODEM_BAND_ANY))
+        return;
+    unsigned long long taken = 0;
+    for (unsigned int chosen : written)
+        if (table.lteBands.contains(chosen))
+            taken |= expectedLteMask(chosen);
+    check(taken == lteBand, "the LTE bands written are not the mask's bits");
+}
+
 void readAndWriteBands(const ModemProperties& modem, quint64 band, quint64 lteBand)
 {
     QList<unsigned int> supported;
@@ -302,6 +336,7 @@ void readAndWriteBands(const ModemProperties& modem, quint64 band, quint64 lteBa
     const BandTable table = bandTableOf(supported);
     checkBandList(table.bands, table.bandMasks, kAllBands);
     checkBandList(table.lteBands, table.lteBandMasks, kAllLteBands);
+    checkLteLayout(supported, table);
     unsigned long long readBand = 0;
     unsigned long long readLteBand = 0;
     bandMasksOf(table, current, &readBand, &readLteBand);
@@ -312,6 +347,7 @@ void readAndWriteBands(const ModemProperties& modem, quint64 band, quint64 lteBa
     if (bandsForMasks(table, current, band, lteBand, &written)) {
         for (unsigned int chosen : written)
             check(chosen == MM_MODEM_BAND_ANY || known.contains(chosen), "a band written the modem does not have");
+        checkLteWrite(table, lteBand, written);
     }
     // Writing back what was read keeps the modem's bands.
     bool currentKnown = !current.isEmpty();
