@@ -117,15 +117,16 @@ class TestEndToEndModemManagerDaemon : public QObject
     QTemporaryDir m_profiles;
 
     // A fresh daemon and a fresh modem of `profile` (enabled unless asked
-    // otherwise; one whose bands the daemon cannot load when asked), and the
+    // otherwise; commands starting with one of `failing` answered ERROR from
+    // the first probe on), and the
     // backend in this process following it. The daemon gives up probing a
     // port whose answers come later than its own command timeouts, which a
     // busy machine can cause: one more try with a fresh daemon then.
-    bool useModem(const QString& profile, bool enable = true, bool withoutBands = false)
+    bool useModem(const QString& profile, bool enable = true, const QStringList& failing = {})
     {
         for (int attempt = 1; attempt <= 2; ++attempt) {
             const int arrivals = ModemManagerControl::arrivals();
-            if (!freshModem(profile, enable, withoutBands))
+            if (!freshModem(profile, enable, failing))
                 continue;
             m_modem->clearReceived();
             return TestSupport::waitFor(
@@ -138,7 +139,7 @@ class TestEndToEndModemManagerDaemon : public QObject
         return false;
     }
 
-    bool freshModem(const QString& profile, bool enable, bool withoutBands)
+    bool freshModem(const QString& profile, bool enable, const QStringList& failing)
     {
         m_daemon->stop();
         if (!TestSupport::waitFor(
@@ -154,8 +155,8 @@ class TestEndToEndModemManagerDaemon : public QObject
             return false;
         }
         m_modem->control(QStringLiteral("SetDelays"), {200, 200});
-        if (withoutBands)
-            m_modem->control(QStringLiteral("FailNext"), {QStringLiteral("AT#BND"), QStringLiteral("ERROR"), -1});
+        for (const QString& prefix : failing)
+            m_modem->control(QStringLiteral("FailNext"), {prefix, QStringLiteral("ERROR"), -1});
         if (!m_daemon->start() || (m_path = m_daemon->addModem(*m_modem, enable)).isEmpty()) {
             qWarning("%s", qPrintable(m_daemon->error()));
             return false;
@@ -283,7 +284,8 @@ private slots:
         QFETCH(QString, profile);
         QFETCH(bool, withoutBands);
         QFETCH(QString, orderKey);
-        QVERIFY(useModem(profile, true, withoutBands) && registered());
+        QVERIFY(useModem(profile, true, withoutBands ? QStringList{QStringLiteral("AT#BND")} : QStringList())
+                && registered());
         // The daemon shows no bands (mmcli leaves them out); the library
         // reads none.
         if (withoutBands)
@@ -471,8 +473,8 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<bool>("accessTechKnown");
         QTest::newRow("the network accepts") << false << true;
-        // The daemon cannot refresh the access technology (#PSNT fails):
-        // the modem is on the chosen network all the same.
+        // The daemon never learns the access technology: the modem is on
+        // the chosen network all the same.
         QTest::newRow("access technology unknown") << false << false;
         QTest::newRow("the network refuses") << true << true;
     }
@@ -481,9 +483,11 @@ private slots:
     {
         QFETCH(bool, refused);
         QFETCH(bool, accessTechKnown);
-        QVERIFY(useModem(QStringLiteral("lte")));
-        if (!accessTechKnown)
-            m_modem->control(QStringLiteral("FailNext"), {QStringLiteral("AT#PSNT?"), QStringLiteral("ERROR"), -1});
+        // Neither #PSNT nor the registration reports (+CREG=2 and its
+        // kin carry the technology) tell the daemon the access technology.
+        const QStringList silent = {QStringLiteral("AT#PSNT?"), QStringLiteral("AT+CREG=2"),
+                                    QStringLiteral("AT+CGREG=2"), QStringLiteral("AT+CEREG=2")};
+        QVERIFY(useModem(QStringLiteral("lte"), true, accessTechKnown ? QStringList() : silent));
         HostRun host(QStringLiteral("lte"));
         QVERIFY(host.started());
         QTableWidget* table = search(host);
