@@ -2,6 +2,7 @@
 // its dialect, and that one state answers them all (a write changes the
 // next read, a registration what +COPS? and +CREG report).
 #include "AtModem.h"
+#include "HangGuard.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -39,7 +40,7 @@ public:
     {
         m_out.clear();
         m_modem.receive(line);
-        if (!QTest::qWaitFor([this] { return finished(); }, 2000))
+        if (!HangGuard::waitUntil([this] { return finished(); }))
             return {};
         return lines();
     }

@@ -973,7 +973,7 @@ void TestConfigParse::malformedFiles()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!load(xml));
-    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(clock.elapsed() < HangGuard::ms(5000));
     QCOMPARE(parseErrorPosition(), qMakePair(line, column));
     QCOMPARE(config()->GetLoadFileName(), kFileName);
     QVERIFY(keysOf("order").isEmpty());
@@ -1059,7 +1059,7 @@ void TestConfigParse::expandingDeclarationsRefused()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!config()->LoadFile(kFileName));
-    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(clock.elapsed() < HangGuard::ms(5000));
     const QStringList errors = ConfigTestWarnings::containing(QStringLiteral("Error: "));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(path + QLatin1Char(' ') + reason), qPrintable(errors.first()));

@@ -88,7 +88,7 @@ const QStringList kFailureKeys = {"IDS_SAVE_FAILED",
 const QString kSuccessKey = QStringLiteral("IDS_REGISTER_SUCCESS");
 
 // No step waits longer than this for the page; a step that needs longer hangs.
-const int kStepLimitMs = 8000;
+const int kStepLimitMs = HangGuard::kDefaultMs;
 
 // What the card holds that the page can change, one entry per part; read
 // once no fault is set any more and the page's calls are counted.
@@ -371,7 +371,7 @@ private:
     {
         bool doneSent = false;
         int quietRounds = 0;
-        while (clock.elapsed() < kStepLimitMs) {
+        while (clock.elapsed() < HangGuard::ms(kStepLimitMs)) {
             PageHarness::settle();
             QTest::qWait(5);
             if (multiMode() && !doneSent && NetConfigWrites::writes() > 0 && modeWorkerRunning()) {

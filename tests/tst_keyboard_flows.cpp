@@ -178,8 +178,7 @@ bool run(Flow flow, HostRun& host)
             return false;
         KeyboardUser::answerNextMessageBox(TestSupport::text(QStringLiteral("IDS_YES")));
         user.press(Qt::Key_Space);
-        return TestSupport::waitFor([] { return !infoDialogOpen() && cardValue("currentMode") == QLatin1String("2"); },
-                                    8000);
+        return TestSupport::waitFor([] { return !infoDialogOpen() && cardValue("currentMode") == QLatin1String("2"); });
     case AdvancedDialog: {
         if (!user.tabTo(in<QPushButton>(dialog, "NetSettingUI_ButtonAdvance")))
             return false;
@@ -262,7 +261,7 @@ void TestKeyboardFlows::everyFlowByKeysAlone()
     HostRun host(profile);
     QVERIFY(host.started());
     QVERIFY2(run(Flow(flow), host), "the flow cannot be done with the keyboard alone");
-    QVERIFY2(TestSupport::waitFor([&] { return cardValue(qPrintable(cardKey)) == received; }, 8000),
+    QVERIFY2(TestSupport::waitFor([&] { return cardValue(qPrintable(cardKey)) == received; }),
              qPrintable(QStringLiteral("the card has %1 %2").arg(cardKey, cardValue(qPrintable(cardKey)))));
 }
 

@@ -13,7 +13,6 @@
 #include "KorvSimControl.h"
 #include "MmBackend.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -269,13 +268,10 @@ QStringList search(const Api& api)
     if (api.KORV_NetSrv_GetPLMNList() != 0)
         return failed();
     QByteArray record;
-    QElapsedTimer clock;
-    clock.start();
-    while (record.isEmpty() && clock.elapsed() < 10000) {
-        QTest::qWait(20);
-        record = takeSearchResult(api);
-    }
-    if (record.isEmpty())
+    if (!HangGuard::waitUntil([&] {
+            record = takeSearchResult(api);
+            return !record.isEmpty();
+        }))
         return {QStringLiteral("no search result")};
     const auto* list = reinterpret_cast<const _KORV_ST_PLMNLIST*>(record.constData());
     QStringList lines{QStringLiteral("count %1").arg(list->ucCount)};
@@ -526,17 +522,13 @@ class TestMmConformance : public QObject
         m_fake->control(QStringLiteral("SetRecreateDelay"), {50u});
         m_fake->control(QStringLiteral("RecreateModem"));
         const QStringList expected = deviceName(kSimulated);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000) {
-            backend.settle(5000);
-            if (backend.arrivals() > arrivals && deviceName(kModemManager) == expected) {
-                m_profile = profile;
-                return true;
-            }
-            QTest::qWait(20);
-        }
-        return false;
+        if (!HangGuard::waitUntil([&] {
+                backend.settle(5000);
+                return backend.arrivals() > arrivals && deviceName(kModemManager) == expected;
+            }))
+            return false;
+        m_profile = profile;
+        return true;
     }
 
 private slots:

@@ -344,7 +344,7 @@ void TestPageRegistration::manualRegistrationSucceeds()
     QVERIFY(HostTestHooks::askedMessageBoxes().isEmpty());
 
     // The success text closes by itself after the result time.
-    QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); }, NetSettingTimings::current().resultDialogMs * 10));
+    QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); }));
 }
 
 void TestPageRegistration::registeredOnlyRowReselectsCurrentNetwork()
@@ -439,7 +439,7 @@ void TestPageRegistration::failedWayBackShowsTimeout()
     QVERIFY(!page.registerButton()->isEnabled());
     QCOMPARE(page.table()->currentRow(), -1);
     page.harness().screenshot("registration_timeout", Access::infoDlg(page.service()));
-    QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); }, NetSettingTimings::current().resultDialogMs * 10));
+    QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); }));
 
     // The next failure asks again.
     SimCard::failNext("KORV_NetSrv_SelectCurPlmn");

@@ -1077,7 +1077,7 @@ void TestSimCard::noCallbackAfterUnregister()
     QCOMPARE(KORV_NetSrv_RegisterNetSrvEvent(onSlowEvent), 0);
     for (int i = 0; i < 10; ++i)
         SimCard::fireEvent(EVENT_SRV_MS_AVAILABLE, QByteArray(4, '\0'));
-    QVERIFY(TestSupport::waitFor([] { return g_slowInside.load(); }, 2000));
+    QVERIFY(TestSupport::waitFor([] { return g_slowInside.load(); }));
     QCOMPARE(KORV_NetSrv_UnRegisterNetSrvEvent(onSlowEvent), 0);
     QVERIFY(!g_slowInside);
     const int callsAtUnregister = g_slowCalls.loadAcquire();

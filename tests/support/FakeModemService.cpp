@@ -1,11 +1,9 @@
 #include "FakeModemService.h"
 
 #include <QDBusConnectionInterface>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTest>
 
 #include <csignal>
 
@@ -69,9 +67,8 @@ bool PrivateBus::start()
         m_error = QStringLiteral("dbus-daemon did not start: %1").arg(m_daemon.errorString());
         return false;
     }
-    QElapsedTimer timer;
-    timer.start();
-    while (!m_daemon.canReadLine() && timer.elapsed() < 5000)
+    const QDeadlineTimer deadline(qint64(HangGuard::ms(5000)));
+    while (!m_daemon.canReadLine() && !deadline.hasExpired())
         m_daemon.waitForReadyRead(100);
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     if (m_address.isEmpty()) {
@@ -166,18 +163,15 @@ bool FakeModemService::setState(const QString& key, const QString& json) const
     return control(QStringLiteral("SetState"), {key, json}).type() == QDBusMessage::ReplyMessage;
 }
 
-bool FakeModemService::waitForService(bool owned, int timeoutMs) const
+bool FakeModemService::waitForService(bool owned, int limitMs) const
 {
     QDBusConnectionInterface* daemon = m_bus.connection().interface();
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        if (daemon && daemon->isServiceRegistered(QLatin1String(serviceName)).value() == owned
-            && (!owned || daemon->isServiceRegistered(QLatin1String(controlName)).value()))
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    return HangGuard::waitUntil(
+        [&] {
+            return daemon && daemon->isServiceRegistered(QLatin1String(serviceName)).value() == owned
+                   && (!owned || daemon->isServiceRegistered(QLatin1String(controlName)).value());
+        },
+        limitMs);
 }
 
 QString MmcliRun::unavailableReason()

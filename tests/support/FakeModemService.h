@@ -13,6 +13,8 @@
 #ifndef FAKE_MODEM_SERVICE_H
 #define FAKE_MODEM_SERVICE_H
 
+#include "HangGuard.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
@@ -57,8 +59,8 @@ public:
     explicit FakeModemService(const PrivateBus& bus) : m_bus(bus) {}
     ~FakeModemService();
 
-    // Starts fake-modemmanager with a profile and waits (up to 10 s) until
-    // it owns the service's name.
+    // Starts fake-modemmanager with a profile and waits until it owns the
+    // service's name.
     bool start(const QString& profile = QStringLiteral("lte"));
     void stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }
@@ -73,8 +75,9 @@ public:
     // The simulated card's state key as JSON text, and setting one.
     QString state(const QString& key) const;
     bool setState(const QString& key, const QString& json) const;
-    // Waits until the modem service's name is owned (true) or not (false).
-    bool waitForService(bool owned, int timeoutMs = 10000) const;
+    // Waits until the modem service's name is owned (true) or not (false);
+    // `limitMs` is a hang guard (HangGuard.h).
+    bool waitForService(bool owned, int limitMs = HangGuard::kDefaultMs) const;
 
 private:
     const PrivateBus& m_bus;

@@ -130,9 +130,9 @@ public:
         connect(RegisterThread::GetInstance(), &RegisterThread::registerResult, this,
                 [this](bool ok) { results << ok; });
     }
-    bool waitForResult(int timeoutMs = 5000)
+    bool waitForResult() const
     {
-        return TestSupport::waitFor([this] { return !results.isEmpty(); }, timeoutMs);
+        return TestSupport::waitFor([this] { return !results.isEmpty(); });
     }
     QList<bool> results;
 };
@@ -145,9 +145,9 @@ public:
     {
         connect(logic, &NetSettingUILogic::OperatorListChanged, this, [this] { ++count; });
     }
-    bool waitForList(int timeoutMs = 5000)
+    bool waitForList() const
     {
-        return TestSupport::waitFor([this] { return count > 0; }, timeoutMs);
+        return TestSupport::waitFor([this] { return count > 0; });
     }
     int count = 0;
 };

@@ -11,15 +11,12 @@
 #include "StandInSiblings.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 
@@ -105,16 +102,8 @@ QPoint clickPoint(const QWidget* widget)
     return widget->style()->subElementRect(area, &option, widget).center();
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+bool waitFor(const std::function<bool()>& condition, int limitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
+    return HangGuard::waitUntil(condition, limitMs);
 }
 }

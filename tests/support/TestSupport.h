@@ -4,6 +4,8 @@
 #ifndef TEST_SUPPORT_H
 #define TEST_SUPPORT_H
 
+#include "HangGuard.h"
+
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -42,8 +44,10 @@ QString text(const QString& key);
 // puts them), the middle of any other widget.
 QPoint clickPoint(const QWidget* widget);
 
-// Processes events until `condition` holds or `timeoutMs` passed.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Processes events until `condition` holds; `limitMs` is a hang guard,
+// scaled by HangGuard::factor(), and the condition is asked once more when
+// it ran out.
+bool waitFor(const std::function<bool()>& condition, int limitMs = HangGuard::kDefaultMs);
 }
 
 #endif
