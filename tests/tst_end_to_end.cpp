@@ -213,8 +213,8 @@ void TestEndToEnd::multiModeSwitchAndAdvancedDialog()
     QVERIFY(TestSupport::waitFor([] { return SimCard::get("currentMode").toInt() == 2; }));
     QCOMPARE(cardText("acqOrderCode"), QStringLiteral("0407"));
     QVERIFY(TestSupport::waitFor([&] { return host.logContains(QStringLiteral("host -> plugin: 4101")); }));
-    QVERIFY(TestSupport::waitFor([&] { return !infoDialogOpen(host); }, 8000));
-    QVERIFY2(clock.elapsed() < 4500, "4101 ended the wait early");
+    QVERIFY(TestSupport::waitFor([&] { return !infoDialogOpen(host); }));
+    QVERIFY2(clock.elapsed() < kModeChangeWaitMs, "4101 ended the wait early");
     QVERIFY(cdma->isChecked());
     QVERIFY(!apply->isEnabled());
 

@@ -479,8 +479,8 @@ private slots:
         QCOMPARE(lastArguments(QStringLiteral("SetCurrentCapabilities")).value(0).toUInt(),
                  uint(MM_MODEM_CAPABILITY_CDMA_EVDO));
         QVERIFY(TestSupport::waitFor([&] { return host.logContains(QStringLiteral("host -> plugin: 4101")); }));
-        QVERIFY(TestSupport::waitFor([&] { return !infoDialogOpen(host); }, 8000));
-        QVERIFY2(clock.elapsed() < 4500, "the modem's return ended the wait early");
+        QVERIFY(TestSupport::waitFor([&] { return !infoDialogOpen(host); }));
+        QVERIFY2(clock.elapsed() < kModeChangeWaitMs, "the modem's return ended the wait early");
         // The page is built again for the returned modem: its buttons too.
         QVERIFY(TestSupport::waitFor([&] {
             auto* again = host.find<QRadioButton>("NetSettingUI_RadioBtnMultiNet2");

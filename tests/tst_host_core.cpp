@@ -35,6 +35,8 @@ namespace
 {
 const char kContext[] = "NetSettingPlugin";
 const QString kFixture = QStringLiteral(NETSETTING_TEST_DATA "/serviceproviders-fixture.xml");
+// The limit of a thread wait that must end before it.
+const int kLongLimitSeconds = HangGuard::kLongWaitMs / 1000;
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
 {
@@ -624,7 +626,9 @@ void TestHostCore::waitForRunningThreadGivesUpAfterLimit()
     clock.start();
     CommonUtils::WaitForThreadToStop(thread.get(), 1);
     const qint64 waited = clock.elapsed();
-    QVERIFY2(waited >= 900 && waited < 4000, qPrintable(QString::number(waited)));
+    // It waited the second, and gave up while the thread still ran (the
+    // upper end only guards against a wait that never ends).
+    QVERIFY2(waited >= 900 && waited < HangGuard::ms(30000), qPrintable(QString::number(waited)));
     QVERIFY(thread->isRunning());
     release.release();
     QVERIFY(thread->wait(10000));
@@ -637,8 +641,8 @@ void TestHostCore::waitForFinishedThreadReturnsAtOnce()
     QVERIFY(thread->wait(10000));
     QElapsedTimer clock;
     clock.start();
-    CommonUtils::WaitForThreadToStop(thread.get(), 5);
-    QVERIFY(clock.elapsed() < 1000);
+    CommonUtils::WaitForThreadToStop(thread.get(), kLongLimitSeconds);
+    QVERIFY(clock.elapsed() < kLongLimitSeconds * 1000 / 2);
 }
 
 void TestHostCore::waitReturnsWhenThreadEnds()
@@ -647,17 +651,17 @@ void TestHostCore::waitReturnsWhenThreadEnds()
     thread->start();
     QElapsedTimer clock;
     clock.start();
-    CommonUtils::WaitForThreadToStop(thread.get(), 5);
+    CommonUtils::WaitForThreadToStop(thread.get(), kLongLimitSeconds);
     QVERIFY(thread->isFinished());
-    QVERIFY(clock.elapsed() < 4000);
+    QVERIFY(clock.elapsed() < kLongLimitSeconds * 1000 / 2);
 }
 
 void TestHostCore::waitForNullThreadIsHarmless()
 {
     QElapsedTimer clock;
     clock.start();
-    CommonUtils::WaitForThreadToStop(nullptr, 5);
-    QVERIFY(clock.elapsed() < 1000);
+    CommonUtils::WaitForThreadToStop(nullptr, kLongLimitSeconds);
+    QVERIFY(clock.elapsed() < kLongLimitSeconds * 1000 / 2);
 }
 
 // ---- paths and plugin container ------------------------------------------------

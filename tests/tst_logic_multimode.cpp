@@ -334,7 +334,7 @@ void TestLogicMultiMode::setModeWithoutConfiguration()
 
 void TestLogicMultiMode::modeChangeAnsweredByWakeup()
 {
-    NetSettingTimings::current().netModeWaitMs = 5000;
+    NetSettingTimings::current().netModeWaitMs = HangGuard::kLongWaitMs;
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     ResultProbe probe;
@@ -348,7 +348,7 @@ void TestLogicMultiMode::modeChangeAnsweredByWakeup()
         SetNetModeThread::GetInstance()->WakeupThread();
         return !probe.results.isEmpty();
     }));
-    QVERIFY2(clock.elapsed() < 3000, "the wake-up ended the wait");
+    QVERIFY2(clock.elapsed() < HangGuard::kLongWaitMs / 2, "the wake-up ended the wait");
     QCOMPARE(probe.results, QList<bool>{true});
     QVERIFY(TestSupport::waitFor([] { return !SetNetModeThread::GetInstance()->isRunning(); }));
     QCOMPARE(CommonUtils::ThreadCount(), 0);
@@ -413,7 +413,7 @@ void TestLogicMultiMode::destroyEndsWorker()
 {
     QFETCH(int, mode);
     QFETCH(bool, waiting);
-    NetSettingTimings::current().netModeWaitMs = 5000;
+    NetSettingTimings::current().netModeWaitMs = HangGuard::kLongWaitMs;
     NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
     QCOMPARE(logic->Init(), 0);
     QPointer<SetNetModeThread> worker = SetNetModeThread::GetInstance();
@@ -426,7 +426,7 @@ void TestLogicMultiMode::destroyEndsWorker()
     QElapsedTimer clock;
     clock.start();
     logic->Destroy();
-    QVERIFY2(clock.elapsed() < 2000, "the worker was ended, not waited out");
+    QVERIFY2(clock.elapsed() < HangGuard::kLongWaitMs / 2, "the worker was ended, not waited out");
     QVERIFY(worker.isNull());
     QCOMPARE(CommonUtils::ThreadCount(), 0);
 }

@@ -135,6 +135,9 @@ private slots:
         if (!failing.isEmpty())
             SimCard::failNext(failing, -1);
         SimCard::resetCallCounts();
+        // An attempt that ends at once must end well before its limit.
+        if (!fullWait)
+            NetSettingTimings::current().registerLimitMs = HangGuard::kLongWaitMs;
 
         ResultRecorder recorder;
         QElapsedTimer clock;
@@ -143,7 +146,10 @@ private slots:
         QVERIFY(recorder.waitForResult());
         QCOMPARE(recorder.results, QList<bool>{false});
         const int limit = NetSettingTimings::current().registerLimitMs;
-        QCOMPARE(clock.elapsed() >= limit, fullWait);
+        if (fullWait)
+            QVERIFY2(clock.elapsed() >= limit, qPrintable(QString::number(clock.elapsed())));
+        else
+            QVERIFY2(clock.elapsed() < limit / 2, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(SimCard::get(QStringLiteral("registeredCode")).toString(), cardOn);
         QCOMPARE(SimCard::get(QStringLiteral("srvStatus")).toInt(), int(KORV_SRV_STATUS_REGISTERED));
         if (!fullWait)
@@ -494,7 +500,7 @@ private slots:
     // deletes it while it runs; the abandoned attempt reports nothing.
     void destroyWhileRunning()
     {
-        NetSettingTimings::current().registerLimitMs = 20000;
+        NetSettingTimings::current().registerLimitMs = HangGuard::kLongWaitMs;
         NetSettingUILogic* logic = startLogic(pluginConfig({}));
         QVERIFY(search(logic));
         bool reported = false;
@@ -506,8 +512,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         stopLogic();
+        // The tear-down's own limit for the worker, not the attempt's.
         QVERIFY(clock.elapsed() >= 4500);
-        QVERIFY(clock.elapsed() < 15000);
+        QVERIFY(clock.elapsed() < HangGuard::kLongWaitMs / 2);
         QCOMPARE(CommonUtils::ThreadCount(), 0);
         QTest::qWait(50);
         QVERIFY(!reported);

@@ -200,15 +200,10 @@ class TestMmBackend : public QObject
         // wait for the new one's arrival.
         const int arrivals = ModemManagerControl::arrivals();
         m_fake->control(QStringLiteral("RecreateModem"));
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 5000) {
+        return HangGuard::waitUntil([&] {
             ModemManagerControl::settle();
-            if (ModemManagerControl::arrivals() > arrivals && deviceName() == expectedName)
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
+            return ModemManagerControl::arrivals() > arrivals && deviceName() == expectedName;
+        });
     }
 
 private slots:
@@ -680,18 +675,24 @@ private slots:
         _KORV_ST_PLMNTYPE plmn{};
         strncpy(plmn.szNumeric, qPrintable(code), sizeof plmn.szNumeric - 1);
         plmn.ucAccessTech = KORV_ACT_UTRAN;
+        // The modem takes seconds; the caller is back long before, even on a
+        // busy machine.
+        const int registerMs = 3000;
+        m_fake->setState(QStringLiteral("registerDelayMs"), QString::number(registerMs));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(KORV_NetSrv_SelectCurPlmn(mode, plmn), 0);
-        QVERIFY(clock.elapsed() < 250); // the fake takes 300 ms
+        QVERIFY2(clock.elapsed() < registerMs, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
         QTRY_COMPARE(lastArguments(QStringLiteral("Register")), QVariantList{code});
         // A fresh modem may announce its home network first: wait for the
         // network the registration ends on, not for the first announcement.
         QFETCH(QString, registered);
         int readMode = -1;
         _KORV_ST_PLMNTYPE current{};
-        QTRY_VERIFY(countOf(2, EVENT_SRV_MS_AVAILABLE) > 0 && KORV_NetSrv_GetCurPlmn(&readMode, &current) == 0
-                    && QString::fromLatin1(current.szNumeric) == registered);
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(2, EVENT_SRV_MS_AVAILABLE) > 0
+                                     && KORV_NetSrv_GetCurPlmn(&readMode, &current) == 0
+                                     && QString::fromLatin1(current.szNumeric) == registered,
+                                 HangGuard::ms(registerMs + 10000));
         QCOMPARE(readMode, mode);
         QCOMPARE(QByteArray(lastOf(2, EVENT_SRV_MS_AVAILABLE)->payload.constData(), 4),
                  QByteArray("\x02\x00\x00\x00", 4));

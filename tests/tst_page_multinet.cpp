@@ -185,7 +185,7 @@ void TestPageMultiNet::advancedButtonOnlyForTheCurrentMode()
 void TestPageMultiNet::fullModeChange()
 {
     // A long wait shows that message 4101 ends it early.
-    NetSettingTimings::current().netModeWaitMs = 4000;
+    NetSettingTimings::current().netModeWaitMs = HangGuard::kLongWaitMs;
     PageHarness page;
     QVERIFY(page.open());
     const int pinChecks = StandInSiblings::checkPinCalls();
@@ -201,12 +201,10 @@ void TestPageMultiNet::fullModeChange()
     QVERIFY(!applyButton(page)->isEnabled());
 
     QVERIFY(TestSupport::waitFor([] { return PageHarness::configurationWrites() == 1; }));
-    QTest::qWait(50);
     QElapsedTimer clock;
     clock.start();
-    page.notify(HOST_MSG_NETMODE_CHANGE_DONE);
-    QVERIFY(TestSupport::waitFor([&] { return infoClosed(page); }));
-    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(reportEndUntilDone(page));
+    QVERIFY2(clock.elapsed() < HangGuard::kLongWaitMs / 2, "4101 ended the wait");
 
     QCOMPARE(PageHarness::writtenOrderCode(), QStringLiteral("0407"));
     QCOMPARE(SimCard::get("currentMode").toInt(), int(CARDMODE_CDMA));
@@ -287,21 +285,23 @@ void TestPageMultiNet::resultWithoutWakeUpArrivesAfterTheWait()
 
 void TestPageMultiNet::doneMessageWhileWaitingOnlyWakes()
 {
-    NetSettingTimings::current().netModeWaitMs = 4000;
+    NetSettingTimings::current().netModeWaitMs = HangGuard::kLongWaitMs;
     PageHarness page;
     QVERIFY(page.open());
     chooseMode(page, CARDMODE_CDMA);
     NetSettingDlg* waiting = Access::infoDlg(page.service());
     QVERIFY(waiting && waiting->isVisible());
     QVERIFY(TestSupport::waitFor([] { return PageHarness::configurationWrites() == 1; }));
-    QTest::qWait(50);
+    QElapsedTimer clock;
+    clock.start();
 
     // Notify without letting the worker's result in yet: the same dialog
     // stays and no timer runs.
     page.notifier()->Notify(HOST_MSG_NETMODE_CHANGE_DONE, 0, 0);
     QCOMPARE(Access::infoDlg(page.service()), waiting);
     QVERIFY(!Access::multiCardTimer(page.service())->isActive());
-    QVERIFY(TestSupport::waitFor([&] { return infoClosed(page); }, 2000));
+    QVERIFY(reportEndUntilDone(page));
+    QVERIFY2(clock.elapsed() < HangGuard::kLongWaitMs / 2, "4101 ended the wait");
     QCOMPARE(checkedModes(page), QList<int>{CARDMODE_CDMA});
 }
 

@@ -27,6 +27,11 @@
 
 namespace HostAppFixture
 {
+// How long the page of the plugin file (the product's timings) waits for
+// the host's report that a mode change ended (4101): a page the report
+// reached is done before that.
+const int kModeChangeWaitMs = 5000;
+
 // Clicks the widget where a user would (TestSupport::clickPoint).
 inline void click(QWidget* widget)
 {

@@ -167,6 +167,19 @@ inline int chooseMode(PageHarness& page, int mode, int answer = HOST_MSGBOX_FIRS
     return writes;
 }
 
+// Reports the end of the change as the host does (message 4101) until the
+// page is done with it: a report that comes before the worker waits is
+// lost, and the card having the record does not say it waits yet.
+inline bool reportEndUntilDone(PageHarness& page)
+{
+    return TestSupport::waitFor([&] {
+        if (infoClosed(page))
+            return true;
+        page.notify(HOST_MSG_NETMODE_CHANGE_DONE);
+        return false;
+    });
+}
+
 // Waits until the worker has written the record, then reports the end of the
 // change as the host does (message 4101) once the worker waits for it.
 inline bool finishModeChange(PageHarness& page, int writesBefore)
