@@ -695,6 +695,15 @@ private slots:
         SimCard::set("devStatus", devStatus);
         const int loadsBefore = SimCard::callCount("GetCustomizeName"); // one per configuration load
 
+        // The page's rebuilds and disablings, as the logic sends them on the
+        // GUI thread.
+        int pageSignals = 0;
+        QObject counter;
+        NetSettingUILogic* logic = NetSettingUILogic::GetInstance();
+        QVERIFY(logic);
+        connect(logic, &NetSettingUILogic::enableUI, &counter, [&pageSignals] { ++pageSignals; });
+        connect(logic, &NetSettingUILogic::disableUI, &counter, [&pageSignals] { ++pageSignals; });
+
         QElapsedTimer clock;
         clock.start();
         std::atomic<qint64> deliveredAt{-1};
@@ -708,21 +717,32 @@ private slots:
             SimCard::flushEvents();
             deliveredAt = clock.elapsed();
         });
-        QVERIFY(TestSupport::waitFor([&] { return deliveredAt.load() >= 0; }, 120000));
+        // What the page still had to do once the last event was in: seen
+        // here no earlier than then, so never more than was left.
+        int signalsAtDelivery = -1;
+        QVERIFY(TestSupport::waitFor(
+            [&] {
+                signalsAtDelivery = pageSignals;
+                return deliveredAt.load() >= 0;
+            },
+            120000));
         feeder.join();
         PageHarness::settle();
         const qint64 catchUp = clock.elapsed() - deliveredAt;
         const int loads = SimCard::callCount("GetCustomizeName") - loadsBefore;
+        const int signalsLeft = pageSignals - signalsAtDelivery;
 
         QCOMPARE(orderCombo(page)->isEnabled(), enabled);
         QCOMPARE(Access::refreshOnEnable(page.service()), enabled);
         if (enabled)
             QCOMPARE(orderCombo(page)->currentIndex(), 2); // "03", read after the events
-        qInfo("%d events delivered in %lld ms, page caught up %lld ms later, %d configuration loads", kFlood,
-              deliveredAt.load(), catchUp, loads);
+        qInfo("%d events delivered in %lld ms, page caught up %lld ms later with %d of %d signals, "
+              "%d configuration loads",
+              kFlood, deliveredAt.load(), catchUp, signalsLeft, pageSignals, loads);
         QVERIFY2(loads < kFlood / 5, qPrintable(QString::number(loads)));
-        // Handled one by one, the page was still 3 to 27 s behind here.
-        QVERIFY2(catchUp < 1000, qPrintable(QStringLiteral("%1 ms").arg(catchUp)));
+        // Handled one by one, thousands were still waiting here (the page
+        // was 3 to 27 s behind); folded, one of each kind at most.
+        QVERIFY2(signalsLeft <= 2, qPrintable(QString::number(signalsLeft)));
     }
 
     void tableReportsClicksOutsideTheCells_data()
