@@ -12,6 +12,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTest>
@@ -304,9 +305,13 @@ private slots:
                  QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
 
         // Restart: the name goes and comes back, the modem numbered afresh.
+        // The bus tells when it went: a poll may miss the 300 ms it is away.
+        QDBusServiceWatcher watcher(QLatin1String(FakeModemService::serviceName), bus(),
+                                    QDBusServiceWatcher::WatchForUnregistration);
+        QSignalSpy left(&watcher, &QDBusServiceWatcher::serviceUnregistered);
         m_fake->control(QStringLiteral("LeaveBus"), {uint(300)});
-        QVERIFY(m_fake->waitForService(false, 2000));
-        QVERIFY(m_fake->waitForService(true, 5000));
+        QVERIFY(HangGuard::waitUntil([&] { return !left.isEmpty(); }));
+        QVERIFY(m_fake->waitForService(true));
         QTRY_COMPARE(modemPath(), QStringLiteral(MM_DBUS_MODEM_PREFIX "/0"));
     }
 
@@ -346,7 +351,7 @@ private slots:
                                         {QVariant::fromValue(MmModes{MM_MODEM_MODE_4G, MM_MODEM_MODE_NONE})});
         QCOMPARE(reply.errorName(), errorName);
         QVERIFY2(timer.elapsed() < 5000, "the error comes at once, not after the call's timeout");
-        QVERIFY(m_fake->waitForService(true, 5000));
+        QVERIFY(m_fake->waitForService(true));
         QCOMPARE(m_fake->state(QStringLiteral("acqOrderCode")), before);
         // The fault was for one call only.
         QTRY_COMPARE(call(modemPath(), kModem, QStringLiteral("SetCurrentModes"),

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -298,11 +299,14 @@ void TestPageRegistration::searchWithoutAnswerIsClosedByTimer()
     QVERIFY(page.opened());
     SimCard::failNext("KORV_NetSrv_GetPLMNList");
     page.click(page.manualRadio());
+    QElapsedTimer clock;
+    clock.start();
     page.click(page.refresh());
     QCOMPARE(page.infoText(), TestSupport::text("IDS_PLEASE_WAIT"));
-    QTest::qWait(NetSettingTimings::current().searchDialogMs / 2);
-    QVERIFY(page.infoShown());
     QVERIFY(TestSupport::waitFor([&] { return !page.infoShown(); }));
+    // Not before the timer (a coarse one may fire 5 % early).
+    QVERIFY2(clock.elapsed() >= NetSettingTimings::current().searchDialogMs * 95 / 100,
+             qPrintable(QStringLiteral("closed after %1 ms").arg(clock.elapsed())));
     QCOMPARE(page.table()->rowCount(), 0);
 }
 
