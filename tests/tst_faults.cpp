@@ -129,8 +129,9 @@ QString configNamingFromSim()
                  QStringLiteral("<item name=\"PNN\" value=\"1\"/>"));
 }
 
-// Three visible networks; the card is registered on "00101" (3G).
-void setUpCard(const QString& profile)
+// Three visible networks; the card is registered on "00101" (3G). A
+// `reference` run is what every other run is held against.
+void setUpCard(const QString& profile, bool reference)
 {
     if (profile == QLatin1String("multimode")) {
         MultiModeFixture::useDefaultCard();
@@ -155,12 +156,18 @@ void setUpCard(const QString& profile)
     SimCard::set("acqOrderCode", kStartOrders.value(profile));
     SimCard::set("searchDelayMs", 20);
     SimCard::set("registerDelayMs", 20);
-    // A registration the card never confirms is given up sooner, and result
-    // texts close sooner, than the shared test timings have it: the
-    // registration rows are most of the test's time.
+    // Result texts close sooner than the shared test timings have it. A
+    // search or registration the card never answers is given up after a
+    // second (those rows are most of the test's time), still far beyond the
+    // card's 20 ms on a loaded machine, whose late look would otherwise end
+    // in an empty list or a failed attempt and a way back; the card of a
+    // reference run always answers, so its page may take as long as it
+    // needs.
+    const int limitMs = reference ? HangGuard::kLongWaitMs : 1000;
     NetSettingTimings& timings = NetSettingTimings::current();
     timings.registerPollMs = 10;
-    timings.registerLimitMs = 250;
+    timings.registerLimitMs = limitMs;
+    timings.searchDialogMs = limitMs;
     timings.resultDialogMs = 40;
 }
 
@@ -191,7 +198,7 @@ public:
         : m_profile(profile),
           m_step(step)
     {
-        setUpCard(profile);
+        setUpCard(profile, failing.isEmpty());
         m_sampler.setInterval(1);
         QObject::connect(&m_sampler, &QTimer::timeout, [this] { sampleInfoText(); });
         if (step != Step::Build && !prepare())
@@ -569,7 +576,7 @@ void TestFaults::failingFunction()
     }
 
     // What did not happen is not reported as done.
-    QVERIFY(!(requestFailed && run.shownKeys.contains(kSuccessKey)));
+    QVERIFY2(!(requestFailed && run.shownKeys.contains(kSuccessKey)), qPrintable(notAsAsked.join(", ")));
     if (Step(step) == Step::Apply && requestFailed) {
         const bool failureShown = !(run.shownKeys & QSet<QString>(kFailureKeys.begin(), kFailureKeys.end())).isEmpty();
         const bool claimsApplied =

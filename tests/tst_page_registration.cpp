@@ -219,6 +219,11 @@ void TestPageRegistration::init()
     TestSupport::resetEnvironment(QStringLiteral("wcdma"));
     TestSupport::usePluginConfig(registrationConfig());
     setUpCard(0);
+    // The card answers searches and registrations within milliseconds; the
+    // page's limits, which only end what it never answers, must not beat it
+    // on a loaded machine.
+    NetSettingTimings::current().searchDialogMs = HangGuard::kLongWaitMs;
+    NetSettingTimings::current().registerLimitMs = HangGuard::kLongWaitMs;
 }
 
 void TestPageRegistration::cleanup()
@@ -295,6 +300,7 @@ void TestPageRegistration::searchShowsListAndSelectsRegisteredRow()
 
 void TestPageRegistration::searchWithoutAnswerIsClosedByTimer()
 {
+    NetSettingTimings::current().searchDialogMs = 200;
     RegistrationPage page;
     QVERIFY(page.opened());
     SimCard::failNext("KORV_NetSrv_GetPLMNList");
