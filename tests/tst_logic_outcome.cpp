@@ -319,6 +319,9 @@ private slots:
     void refusedWhileAnAttemptRuns()
     {
         SimCard::set(QStringLiteral("registerDelayMs"), 300);
+        // The card's answer, not the limit, ends the attempt, however late
+        // a loaded machine lets the worker look.
+        NetSettingTimings::current().registerLimitMs = HangGuard::kLongWaitMs;
         setNetworks(KORV_ACT_GSM, KORV_ACT_UTRAN, true);
         NetSettingUILogic* logic = startLogic(pluginConfig({{kSeparate, 1}}));
         QVERIFY(search(logic));

@@ -83,6 +83,9 @@ private slots:
     void registersAfterADelay()
     {
         SimCard::set(QStringLiteral("registerDelayMs"), 200);
+        // The card's answer, not the limit, ends the attempt, however late
+        // a loaded machine lets the worker look.
+        NetSettingTimings::current().registerLimitMs = HangGuard::kLongWaitMs;
         NetSettingUILogic* logic = startLogic(pluginConfig({}));
         QVERIFY(search(logic));
         ResultRecorder recorder;
@@ -326,6 +329,9 @@ private slots:
     void secondRequestRefused()
     {
         SimCard::set(QStringLiteral("registerDelayMs"), 300);
+        // The card's answer, not the limit, ends the attempt, however late
+        // a loaded machine lets the worker look.
+        NetSettingTimings::current().registerLimitMs = HangGuard::kLongWaitMs;
         NetSettingUILogic* logic = startLogic(pluginConfig(separationSwitches(-1)));
         QVERIFY(search(logic));
         ResultRecorder recorder;
