@@ -2,7 +2,7 @@
 // dpi (QT_FONT_DPI; what "Large Text" and 125-150 % font scaling give), in
 // English and in Chinese. The operator table's rows and columns fit their
 // texts everywhere. At 96 dpi in English the page keeps, pixel for pixel,
-// the layout it was made for (the README's pictures and, for the views they
+// the layout it was made for (docs/host.md's pictures and, for the views they
 // do not show, reference pictures), where a few buttons stay slightly below
 // the style's size hints, which pad their texts; everywhere else no text
 // control is smaller than its size hint.
@@ -226,7 +226,7 @@ QString referencePicture(const char* name)
     return QStringLiteral(NETSETTING_TEST_DATA "/renders/%1.png").arg(QLatin1String(name));
 }
 
-// The README's pictures (made at 96 dpi), and the reference pictures of
+// The pictures of docs/host.md (made at 96 dpi), and the reference pictures of
 // the views they do not show.
 QList<Picture> standardPictures(const QString& language)
 {
