@@ -1,5 +1,6 @@
 #include "AtControl.h"
 
+#include "AtLog.h"
 #include "AtModem.h"
 #include "AtPort.h"
 
@@ -57,7 +58,11 @@ void AtControl::DropPort()
 bool AtControl::RestorePort()
 {
     QString error;
-    return m_port->listen(&error);
+    if (m_port->listen(&error))
+        return true;
+    // The caller gets only false over the bus; the reason goes to the log.
+    qCWarning(lcAtModem, "sim-at-modem: %s", qPrintable(error));
+    return false;
 }
 
 bool AtControl::IsConnected()

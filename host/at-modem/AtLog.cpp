@@ -1,0 +1,3 @@
+#include "AtLog.h"
+
+Q_LOGGING_CATEGORY(lcAtModem, "connmgr.atmodem")
