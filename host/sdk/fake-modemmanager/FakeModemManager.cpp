@@ -1,6 +1,7 @@
 #include "FakeModemManager.h"
 
 #include "DeviceApi.h"
+#include "FakeObjects.h"
 #include "KorvSimControl.h"
 #include "SimModemMapping.h"
 #include "korv_sdk.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 
 using namespace SimModemMapping;
+using FakeObjects::objectPath;
 
 namespace
 {
@@ -83,19 +85,6 @@ QString fixedString(const char* text, int capacity)
     return QString::fromUtf8(text, int(strnlen(text, size_t(capacity))));
 }
 
-QVariant objectPath(const QString& path)
-{
-    return QVariant::fromValue(QDBusObjectPath(path));
-}
-
-QVariant objectPaths(const QStringList& paths)
-{
-    QList<QDBusObjectPath> list;
-    for (const QString& path : paths)
-        list << QDBusObjectPath(path);
-    return QVariant::fromValue(list);
-}
-
 // Values from a test's D-Bus call arrive as QDBusArgument for composite
 // types; they are sent on as they came.
 // The object manager manages the modems only; SIM and bearer objects are
@@ -110,6 +99,28 @@ QVariant unwrapVariant(const QVariant& value)
     if (value.userType() == qMetaTypeId<QDBusVariant>())
         return value.value<QDBusVariant>().variant();
     return value;
+}
+
+// What PropertiesChanged says of an interface that went from `old` to `now`.
+struct PropertyChanges
+{
+    QVariantMap changed;
+    QStringList invalidated;
+};
+
+PropertyChanges propertyChanges(const QVariantMap& old, const QVariantMap& now)
+{
+    PropertyChanges changes;
+    for (auto property = now.cbegin(); property != now.cend(); ++property) {
+        // The shared types register value comparisons, so a structure
+        // compares by its members.
+        if (!old.contains(property.key()) || old.value(property.key()) != property.value())
+            changes.changed.insert(property.key(), property.value());
+    }
+    for (auto property = old.cbegin(); property != old.cend(); ++property)
+        if (!now.contains(property.key()))
+            changes.invalidated << property.key();
+    return changes;
 }
 }
 
@@ -254,142 +265,11 @@ QString FakeModemManager::modemPath() const
 
 QMap<QString, MmInterfaceProperties> FakeModemManager::buildObjects() const
 {
-    QMap<QString, MmInterfaceProperties> objects;
     const QVariantMap card = readCardState();
     if (!card.value(QStringLiteral("present")).toBool() || m_modemHidden)
-        return objects;
-
-    const QString modem = QStringLiteral(MM_DBUS_MODEM_PREFIX "/%1").arg(m_modemIndex);
-    const bool hasSim = card.value(QStringLiteral("simStatus")).toInt() != KORV_SIM_STATUS_NONE;
-    const QString sim = hasSim ? QStringLiteral(MM_DBUS_SIM_PREFIX "/%1").arg(m_modemIndex) : QStringLiteral("/");
-    QStringList bearers;
-    for (int i = 0; i < card.value(QStringLiteral("connections")).toInt(); ++i)
-        bearers << QStringLiteral(MM_DBUS_BEARER_PREFIX "/%1").arg(m_modemIndex * 100 + i);
-    const bool searching = !m_pendingRegisters.isEmpty();
-    const uint capabilities = currentCapabilities(card);
-    const QString equipmentId = QStringLiteral("0049%1").arg(
-        qHash(card.value(QStringLiteral("deviceName")).toString()) % 100000000000ULL, 11, 10, QLatin1Char('0'));
-
-    QVariantMap modemProperties{
-        {QStringLiteral("Sim"), objectPath(sim)},
-        {QStringLiteral("SimSlots"), objectPaths({})},
-        {QStringLiteral("PrimarySimSlot"), uint(0)},
-        {QStringLiteral("Bearers"), objectPaths(bearers)},
-        {QStringLiteral("SupportedCapabilities"), QVariant::fromValue(supportedCapabilities(card))},
-        {QStringLiteral("CurrentCapabilities"), capabilities},
-        {QStringLiteral("MaxBearers"), uint(1)},
-        {QStringLiteral("MaxActiveBearers"), uint(1)},
-        {QStringLiteral("MaxActiveMultiplexedBearers"), uint(0)},
-        {QStringLiteral("Manufacturer"), QString()},
-        {QStringLiteral("Model"), card.value(QStringLiteral("deviceName")).toString()},
-        {QStringLiteral("Revision"), QStringLiteral("1.0")},
-        {QStringLiteral("CarrierConfiguration"), card.value(QStringLiteral("customizeName")).toString()},
-        {QStringLiteral("CarrierConfigurationRevision"), QString()},
-        {QStringLiteral("HardwareRevision"), QString()},
-        {QStringLiteral("DeviceIdentifier"), QStringLiteral("fake%1").arg(equipmentId)},
-        {QStringLiteral("Device"), QStringLiteral("/sys/devices/fake/usb1/1-1")},
-        {QStringLiteral("Drivers"), QStringList{QStringLiteral("fake")}},
-        {QStringLiteral("Plugin"), QStringLiteral("fake")},
-        {QStringLiteral("PrimaryPort"), QStringLiteral("ttyFAKE0")},
-        {QStringLiteral("Ports"),
-         QVariant::fromValue(MmNamedUintList{{QStringLiteral("ttyFAKE0"), MM_MODEM_PORT_TYPE_AT}})},
-        {QStringLiteral("EquipmentIdentifier"), equipmentId},
-        {QStringLiteral("UnlockRequired"), unlockRequired(card)},
-        {QStringLiteral("UnlockRetries"), QVariant::fromValue(MmUintMap())},
-        {QStringLiteral("State"), modemState(card, searching)},
-        {QStringLiteral("StateFailedReason"),
-         uint(hasSim ? MM_MODEM_STATE_FAILED_REASON_NONE : MM_MODEM_STATE_FAILED_REASON_SIM_MISSING)},
-        {QStringLiteral("AccessTechnologies"), accessTechnologies(card)},
-        {QStringLiteral("SignalQuality"),
-         QVariant::fromValue(isRegistered(card) ? MmSignalQuality{75, true} : MmSignalQuality{})},
-        {QStringLiteral("OwnNumbers"), QStringList()},
-        {QStringLiteral("PowerState"), powerState(card)},
-        {QStringLiteral("SupportedModes"), QVariant::fromValue(supportedModes(card))},
-        {QStringLiteral("CurrentModes"), QVariant::fromValue(currentModes(card))},
-        {QStringLiteral("SupportedBands"), QVariant::fromValue(supportedBands(card))},
-        {QStringLiteral("CurrentBands"), QVariant::fromValue(currentBands(card))},
-        {QStringLiteral("SupportedIpFamilies"),
-         uint(MM_BEARER_IP_FAMILY_IPV4 | MM_BEARER_IP_FAMILY_IPV6 | MM_BEARER_IP_FAMILY_IPV4V6)},
-    };
-    MmInterfaceProperties& modemObject = objects[modem];
-    modemObject.insert(kModem, modemProperties);
-    if (has3gpp(capabilities)) {
-        modemObject.insert(
-            kModem3gpp, QVariantMap{
-                            {QStringLiteral("Imei"), equipmentId},
-                            {QStringLiteral("RegistrationState"), registrationState(card, searching)},
-                            {QStringLiteral("OperatorCode"),
-                             isRegistered(card) ? card.value(QStringLiteral("registeredCode")).toString() : QString()},
-                            {QStringLiteral("OperatorName"), registeredOperatorName(card)},
-                            {QStringLiteral("EnabledFacilityLocks"),
-                             uint(unlockRequired(card) == MM_MODEM_LOCK_NONE ? MM_MODEM_3GPP_FACILITY_NONE
-                                                                             : MM_MODEM_3GPP_FACILITY_SIM)},
-                            {QStringLiteral("SubscriptionState"), uint(MM_MODEM_3GPP_SUBSCRIPTION_STATE_UNKNOWN)},
-                            {QStringLiteral("EpsUeModeOperation"), uint(MM_MODEM_3GPP_EPS_UE_MODE_OPERATION_UNKNOWN)},
-                            {QStringLiteral("Pco"), QVariant::fromValue(MmPcoList())},
-                            {QStringLiteral("InitialEpsBearer"), objectPath(QStringLiteral("/"))},
-                            {QStringLiteral("InitialEpsBearerSettings"), QVariantMap()},
-                            {QStringLiteral("PacketServiceState"),
-                             uint(isRegistered(card) ? MM_MODEM_3GPP_PACKET_SERVICE_STATE_ATTACHED
-                                                     : MM_MODEM_3GPP_PACKET_SERVICE_STATE_DETACHED)},
-                            {QStringLiteral("Nr5gRegistrationSettings"), QVariantMap()},
-                        });
-    }
-    if (capabilities & MM_MODEM_CAPABILITY_CDMA_EVDO) {
-        const uint cdmaRegistration =
-            uint(isRegistered(card) ? MM_MODEM_CDMA_REGISTRATION_STATE_HOME : MM_MODEM_CDMA_REGISTRATION_STATE_UNKNOWN);
-        modemObject.insert(kModemCdma,
-                           QVariantMap{
-                               {QStringLiteral("ActivationState"), uint(MM_MODEM_CDMA_ACTIVATION_STATE_ACTIVATED)},
-                               {QStringLiteral("Meid"), QStringLiteral("A1000049%1").arg(equipmentId.right(6))},
-                               {QStringLiteral("Esn"), QStringLiteral("8049%1").arg(equipmentId.right(4))},
-                               {QStringLiteral("Sid"), uint(isRegistered(card) ? 4096 : 0)},
-                               {QStringLiteral("Nid"), uint(isRegistered(card) ? 1 : 0)},
-                               {QStringLiteral("Cdma1xRegistrationState"), cdmaRegistration},
-                               {QStringLiteral("EvdoRegistrationState"), cdmaRegistration},
-                           });
-    }
-    if (hasSim) {
-        const QString home = card.value(QStringLiteral("homeNetwork")).toString();
-        QString homeName;
-        for (const QVariant& item : card.value(QStringLiteral("pnn")).toList())
-            if (item.toMap().value(QStringLiteral("code")).toString() == home && homeName.isEmpty())
-                homeName = item.toMap().value(QStringLiteral("name")).toString();
-        objects[sim].insert(kSim, QVariantMap{
-                                      {QStringLiteral("Active"), true},
-                                      {QStringLiteral("SimIdentifier"), QStringLiteral("8900%1").arg(equipmentId)},
-                                      {QStringLiteral("Imsi"), (home + QStringLiteral("0000000000")).left(15)},
-                                      {QStringLiteral("Eid"), QString()},
-                                      {QStringLiteral("OperatorIdentifier"), home},
-                                      {QStringLiteral("OperatorName"), homeName},
-                                      {QStringLiteral("EmergencyNumbers"), QStringList()},
-                                      {QStringLiteral("PreferredNetworks"), QVariant::fromValue(MmNamedUintList())},
-                                      {QStringLiteral("Gid1"), QByteArray()},
-                                      {QStringLiteral("Gid2"), QByteArray()},
-                                      {QStringLiteral("SimType"), uint(MM_SIM_TYPE_PHYSICAL)},
-                                      {QStringLiteral("EsimStatus"), uint(MM_SIM_ESIM_STATUS_UNKNOWN)},
-                                      {QStringLiteral("Removability"), uint(MM_SIM_REMOVABILITY_REMOVABLE)},
-                                  });
-    }
-    for (const QString& bearer : bearers) {
-        objects[bearer].insert(
-            kBearer,
-            QVariantMap{
-                {QStringLiteral("Interface"), QStringLiteral("wwan0")},
-                {QStringLiteral("Connected"), true},
-                {QStringLiteral("ConnectionError"), QVariant::fromValue(MmStringPair())},
-                {QStringLiteral("Suspended"), false},
-                {QStringLiteral("Multiplexed"), false},
-                {QStringLiteral("Ip4Config"), QVariantMap{{QStringLiteral("method"), uint(MM_BEARER_IP_METHOD_DHCP)}}},
-                {QStringLiteral("Ip6Config"), QVariantMap()},
-                {QStringLiteral("Stats"), QVariantMap()},
-                {QStringLiteral("ReloadStatsSupported"), false},
-                {QStringLiteral("IpTimeout"), uint(20)},
-                {QStringLiteral("BearerType"), uint(MM_BEARER_TYPE_DEFAULT)},
-                {QStringLiteral("ProfileId"), int(-1)},
-                {QStringLiteral("Properties"), QVariantMap{{QStringLiteral("apn"), QStringLiteral("internet")}}},
-            });
-    }
+        return {};
+    QMap<QString, MmInterfaceProperties> objects =
+        FakeObjects::cardObjects(card, m_modemIndex, !m_pendingRegisters.isEmpty());
     for (auto object = objects.begin(); object != objects.end(); ++object)
         for (auto interface = object.value().begin(); interface != object.value().end(); ++interface)
             applyOverrides(interface.key(), interface.value());
@@ -426,35 +306,29 @@ void FakeModemManager::announce(const QMap<QString, MmInterfaceProperties>& obje
             emitSignal(kRoot, kObjectManager, QStringLiteral("InterfacesRemoved"),
                        {objectPath(old.key()), QStringList(old.value().keys())});
     for (auto now = objects.cbegin(); now != objects.cend(); ++now) {
-        if (!before.contains(now.key())) {
-            if (isManaged(now.key()))
-                emitSignal(kRoot, kObjectManager, QStringLiteral("InterfacesAdded"),
-                           {objectPath(now.key()), QVariant::fromValue(now.value())});
+        if (before.contains(now.key()))
+            announceChanges(now.key(), before.value(now.key()), now.value());
+        else if (isManaged(now.key()))
+            emitSignal(kRoot, kObjectManager, QStringLiteral("InterfacesAdded"),
+                       {objectPath(now.key()), QVariant::fromValue(now.value())});
+    }
+}
+
+void FakeModemManager::announceChanges(const QString& path, const MmInterfaceProperties& before,
+                                       const MmInterfaceProperties& now)
+{
+    for (auto interface = now.cbegin(); interface != now.cend(); ++interface) {
+        const QVariantMap old = before.value(interface.key());
+        const PropertyChanges changes = propertyChanges(old, interface.value());
+        if (changes.changed.isEmpty() && changes.invalidated.isEmpty())
             continue;
-        }
-        const MmInterfaceProperties& previous = before.value(now.key());
-        for (auto interface = now.value().cbegin(); interface != now.value().cend(); ++interface) {
-            const QVariantMap old = previous.value(interface.key());
-            QVariantMap changed;
-            QStringList invalidated;
-            for (auto property = interface.value().cbegin(); property != interface.value().cend(); ++property) {
-                // The shared types register value comparisons, so a
-                // structure compares by its members.
-                if (!old.contains(property.key()) || old.value(property.key()) != property.value())
-                    changed.insert(property.key(), property.value());
-            }
-            for (auto property = old.cbegin(); property != old.cend(); ++property)
-                if (!interface.value().contains(property.key()))
-                    invalidated << property.key();
-            if (changed.isEmpty() && invalidated.isEmpty())
-                continue;
-            emitSignal(now.key(), kProperties, QStringLiteral("PropertiesChanged"),
-                       {interface.key(), changed, invalidated});
-            if (interface.key() == kModem && changed.contains(QStringLiteral("State")))
-                emitSignal(now.key(), kModem, QStringLiteral("StateChanged"),
-                           {old.value(QStringLiteral("State")).toInt(), changed.value(QStringLiteral("State")).toInt(),
-                            uint(MM_MODEM_STATE_CHANGE_REASON_UNKNOWN)});
-        }
+        emitSignal(path, kProperties, QStringLiteral("PropertiesChanged"),
+                   {interface.key(), changes.changed, changes.invalidated});
+        if (interface.key() == kModem && changes.changed.contains(QStringLiteral("State")))
+            emitSignal(path, kModem, QStringLiteral("StateChanged"),
+                       {old.value(QStringLiteral("State")).toInt(),
+                        changes.changed.value(QStringLiteral("State")).toInt(),
+                        uint(MM_MODEM_STATE_CHANGE_REASON_UNKNOWN)});
     }
 }
 

@@ -99,6 +99,7 @@ private:
     QMap<QString, MmInterfaceProperties> buildObjects() const;
     void applyOverrides(const QString& interface, QVariantMap& properties) const;
     void announce(const QMap<QString, MmInterfaceProperties>& objects);
+    void announceChanges(const QString& path, const MmInterfaceProperties& before, const MmInterfaceProperties& now);
     void emitSignal(const QString& path, const QString& interface, const QString& name, const QVariantList& arguments);
 
     QString m_connectionName;
