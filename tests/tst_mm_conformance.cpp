@@ -514,7 +514,7 @@ class TestMmConformance : public QObject
         if (profile == m_profile)
             return true;
         MmInternal::Backend& backend = MmInternal::Backend::instance();
-        const int arrivals = backend.arrivals();
+        const int arrivals = backend.modems().arrivals();
         if (!SimCard::loadProfile(profile) || !SimCard::set(QStringLiteral("searchDelayMs"), 50))
             return false;
         m_fake->control(QStringLiteral("LoadProfile"), {profile});
@@ -523,8 +523,8 @@ class TestMmConformance : public QObject
         m_fake->control(QStringLiteral("RecreateModem"));
         const QStringList expected = deviceName(kSimulated);
         if (!HangGuard::waitUntil([&] {
-                backend.settle(5000);
-                return backend.arrivals() > arrivals && deviceName(kModemManager) == expected;
+                backend.thread().settle(5000);
+                return backend.modems().arrivals() > arrivals && deviceName(kModemManager) == expected;
             }))
             return false;
         m_profile = profile;

@@ -42,10 +42,10 @@ int refuse(const char* function, const char* reason)
 bool modemFor(const char* function, ModemView* view)
 {
     Backend& backend = Backend::instance();
-    *view = backend.view();
+    *view = backend.modems().view();
     if (view->present)
         return true;
-    if (backend.firstCallWithoutModem())
+    if (backend.modems().firstCallWithoutModem())
         refuse(function, "no modem");
     return false;
 }
@@ -148,7 +148,7 @@ int registerCallback(CallbackKind kind, KORV_EVENT_CALLBACK callback)
 int unregisterCallback(CallbackKind kind, KORV_EVENT_CALLBACK callback)
 {
     Backend& backend = Backend::instance();
-    return backend.callbacks().remove(kind, callback, backend.onWorkerThread()) ? MM_OK : MM_ERROR;
+    return backend.callbacks().remove(kind, callback, backend.thread().onThread()) ? MM_OK : MM_ERROR;
 }
 
 template <typename T>
@@ -343,8 +343,9 @@ int KORV_NetSrv_SetNetConfigurationEx(_KORV_ST_NETCONFIGURATIONEX config)
         return MM_ERROR;
     // A mode change without a restart has ended with the write.
     int modeAfter = 8;
-    if (multiMode && multiModeOf(backend.view().properties, &multiMode, &modes, &modeAfter) && modeAfter != modeBefore)
-        backend.modeChangeEndedInPlace();
+    if (multiMode && multiModeOf(backend.modems().view().properties, &multiMode, &modes, &modeAfter)
+        && modeAfter != modeBefore)
+        backend.modems().modeChangeEndedInPlace();
     return MM_OK;
 }
 
@@ -413,12 +414,12 @@ int KORV_NetSrv_GetPLMNList(void)
     if (!simReady(view))
         return refuse("GetPLMNList", "the SIM is not ready");
     Backend& backend = Backend::instance();
-    if (!backend.beginSearch())
+    if (!backend.requests().beginSearch())
         return refuse("GetPLMNList", "a search is running");
     const QString path = view.properties.path;
-    if (backend.post([&backend, path] { backend.worker()->scan(path); }))
+    if (backend.thread().post([&backend, path] { backend.worker()->scan(path); }))
         return MM_OK;
-    backend.endSearch();
+    backend.requests().endSearch();
     return refuse("GetPLMNList", "the backend is stopped");
 }
 
@@ -440,8 +441,8 @@ int KORV_NetSrv_SelectCurPlmn(int mode, _KORV_ST_PLMNTYPE plmn)
     // ModemManager keeps no automatic/manual flag: the library remembers
     // what it asked for. Register takes no access technology.
     Backend& backend = Backend::instance();
-    backend.setRegMode(mode);
-    const quint64 generation = backend.nextRegistration();
+    backend.requests().setRegMode(mode);
+    const quint64 generation = backend.modems().nextRegistration();
     const QString path = view.properties.path;
     // The registration page asks on its worker thread: a manual request
     // waits there for the network's answer, so that a refusal fails the
@@ -450,7 +451,7 @@ int KORV_NetSrv_SelectCurPlmn(int mode, _KORV_ST_PLMNTYPE plmn)
     const QCoreApplication* app = QCoreApplication::instance();
     const bool wait = mode == KORV_REGMODE_MANUAL && app && QThread::currentThread() != app->thread();
     auto answer = wait ? std::make_shared<RegisterAnswer>() : nullptr;
-    if (!backend.post([&backend, path, code, generation, answer] {
+    if (!backend.thread().post([&backend, path, code, generation, answer] {
             backend.worker()->registerOn(path, code, generation, answer);
         }))
         return refuse("SelectCurPlmn", "the backend is stopped");
@@ -470,7 +471,7 @@ int KORV_NetSrv_GetCurPlmn(int* mode, _KORV_ST_PLMNTYPE* plmn)
     if (!currentPlmnOf(view.properties, plmn))
         return MM_ERROR; // registered nowhere: no current network
     if (mode)
-        *mode = Backend::instance().regMode();
+        *mode = Backend::instance().requests().regMode();
     return MM_OK;
 }
 

@@ -1,8 +1,12 @@
 #include "MmWorker.h"
 
-#include "MmBackend.h"
+#include "MmCallbacks.h"
+#include "MmDBusValues.h"
+#include "MmJobThread.h"
 #include "MmModem3gppProxy.h"
+#include "MmModemCopy.h"
 #include "MmModemProxy.h"
+#include "MmRequestState.h"
 #include "ModemManagerDBusTypes.h"
 #include "SdkLog.h"
 
@@ -24,15 +28,18 @@ const char kProperties[] = "org.freedesktop.DBus.Properties";
 }
 
 // The writer is the worker's child: it moves to the backend's thread with it.
-Worker::Worker(Backend* backend)
-    : m_backend(backend),
+Worker::Worker(ModemCopy& modems, RequestState& requests, CallbackRegistry& callbacks, JobThread& thread)
+    : m_modems(&modems),
+      m_requests(&requests),
+      m_callbacks(&callbacks),
+      m_thread(&thread),
       m_bus(QStringLiteral("unconnected")),
-      m_writer(new Writer(backend, this))
+      m_writer(new Writer(m_modems, this))
 {}
 
 void Worker::runJobs()
 {
-    m_backend->runJobs();
+    m_thread->runJobs();
 }
 
 void Worker::connectToBus(int timeoutMs)
@@ -54,7 +61,7 @@ void Worker::connectToBus(int timeoutMs)
     m_bus.connect(service, QString(), QLatin1String(kProperties), QStringLiteral("PropertiesChanged"), this,
                   SLOT(onPropertiesChanged(QDBusMessage)));
     m_writer->setBus(m_bus);
-    m_backend->setModems(readAllModems(timeoutMs), true);
+    m_modems->setModems(readAllModems(timeoutMs), true);
 }
 
 void Worker::disconnectFromBus()
@@ -108,11 +115,11 @@ QMap<QString, ModemProperties> Worker::readAllModems(int timeoutMs)
                                        QLatin1String(kObjectManager), QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        m_backend->setServiceRunning(false);
+        m_modems->setServiceRunning(false);
         qCInfo(lcSdk, "device library: ModemManager is not running (%s)", qPrintable(reply.errorMessage()));
         return modems;
     }
-    m_backend->setServiceRunning(true);
+    m_modems->setServiceRunning(true);
     const QVariantMap objects = plainValue(reply.arguments().first()).toMap();
     for (auto it = objects.begin(); it != objects.end(); ++it) {
         const QVariantMap interfaces = it.value().toMap();
@@ -157,7 +164,7 @@ void Worker::readAnnouncedModem(const QString& path, quint64 announcement)
     ModemProperties added = it->properties;
     m_announced.erase(it);
     readSimAndBearers(added, kStartTimeoutMs);
-    m_backend->updateModem(path, [&](ModemProperties& modem) {
+    m_modems->updateModem(path, [&](ModemProperties& modem) {
         for (auto i = added.interfaces.begin(); i != added.interfaces.end(); ++i)
             modem.interfaces.insert(i.key(), i.value());
         modem.sim = added.sim;
@@ -173,9 +180,9 @@ bool Worker::changeAnnouncedModem(const QString& path, const std::function<void(
         change(it->properties);
         return true;
     }
-    if (!m_backend->hasModem(path))
+    if (!m_modems->hasModem(path))
         return false;
-    m_backend->updateModem(path, change);
+    m_modems->updateModem(path, change);
     return true;
 }
 
@@ -213,7 +220,7 @@ void Worker::onInterfacesRemoved(const QDBusMessage& message)
     const QStringList interfaces = plainValue(arguments[1]).toStringList();
     if (interfaces.contains(QLatin1String(kModemInterface))) {
         m_announced.remove(path);
-        m_backend->removeModem(path);
+        m_modems->removeModem(path);
         m_writer->modemsChanged();
         return;
     }
@@ -246,10 +253,10 @@ void Worker::onPropertiesChanged(const QDBusMessage& message)
 bool Worker::simOrBearerChanged(const QString& interface, const QString& path, const QVariantMap& changed,
                                 const QStringList& invalidated)
 {
-    const ModemView view = m_backend->view();
+    const ModemView view = m_modems->view();
     const QVariant simPath = view.properties.modem().value(QStringLiteral("Sim"));
     if (interface == QLatin1String(kSimInterface) && view.present && simPath.toString() == path) {
-        m_backend->updateModem(view.properties.path, [&](ModemProperties& modem) {
+        m_modems->updateModem(view.properties.path, [&](ModemProperties& modem) {
             for (auto it = changed.begin(); it != changed.end(); ++it)
                 modem.sim.insert(it.key(), it.value());
             for (const QString& key : invalidated)
@@ -260,8 +267,8 @@ bool Worker::simOrBearerChanged(const QString& interface, const QString& path, c
     if (interface == QLatin1String(kBearerInterface) && view.properties.bearersConnected.contains(path)) {
         bool connected = false;
         if (readBool(changed, "Connected", &connected))
-            m_backend->updateModem(view.properties.path,
-                                   [&](ModemProperties& modem) { modem.bearersConnected.insert(path, connected); });
+            m_modems->updateModem(view.properties.path,
+                                  [&](ModemProperties& modem) { modem.bearersConnected.insert(path, connected); });
         return true;
     }
     return false;
@@ -284,17 +291,17 @@ void Worker::modemChanged(const QString& interface, const QString& path, const Q
     }
     // A modem's own interface: known modems only (an unknown path is not
     // added by a property change).
-    if (!m_backend->hasModem(path))
+    if (!m_modems->hasModem(path))
         return;
     ModemProperties refreshed;
     const bool simOrBearers = changed.contains(QStringLiteral("Sim")) || changed.contains(QStringLiteral("Bearers"));
     if (simOrBearers) {
-        refreshed.interfaces.insert(QLatin1String(kModemInterface), m_backend->view().properties.modem());
+        refreshed.interfaces.insert(QLatin1String(kModemInterface), m_modems->view().properties.modem());
         for (auto it = changed.begin(); it != changed.end(); ++it)
             refreshed.interfaces[QLatin1String(kModemInterface)].insert(it.key(), it.value());
         readSimAndBearers(refreshed, kStartTimeoutMs);
     }
-    m_backend->updateModem(path, [&](ModemProperties& modem) {
+    m_modems->updateModem(path, [&](ModemProperties& modem) {
         changeProperties(modem);
         if (simOrBearers) {
             modem.sim = refreshed.sim;
@@ -307,7 +314,7 @@ void Worker::onServiceRegistered()
 {
     qCInfo(lcSdk, "device library: ModemManager is on the bus");
     m_announced.clear();
-    m_backend->setModems(readAllModems(kStartTimeoutMs), false);
+    m_modems->setModems(readAllModems(kStartTimeoutMs), false);
     m_writer->modemsChanged();
 }
 
@@ -315,7 +322,7 @@ void Worker::onServiceUnregistered()
 {
     qCInfo(lcSdk, "device library: ModemManager left the bus");
     m_announced.clear();
-    m_backend->serviceGone();
+    m_modems->serviceGone();
     m_writer->modemsChanged();
 }
 
@@ -343,8 +350,8 @@ void Worker::scan(const QString& path)
         }
         watcher->deleteLater();
         proxy->deleteLater();
-        m_backend->endSearch();
-        m_backend->deliver({CALLBACK_NET_SRV}, EVENT_NETSRV_PLMN_ALL, payload);
+        m_requests->endSearch();
+        m_callbacks->deliver({CALLBACK_NET_SRV}, EVENT_NETSRV_PLMN_ALL, payload);
     });
 }
 
@@ -368,17 +375,17 @@ void Worker::registerOn(const QString& path, const QString& code, quint64 genera
             answer->answered.notify_all();
         }
         // A newer request replaced this one: its answer decides.
-        if (!m_backend->finishRegistration(generation))
+        if (!m_modems->finishRegistration(generation))
             return;
         int status = 0;
-        srvStatusOf(m_backend->view().properties, &status);
+        srvStatusOf(m_modems->view().properties, &status);
         const QByteArray payload(reinterpret_cast<const char*>(&status), sizeof status);
         // A success whose registration has not shown yet is told by the
         // property change that follows.
         if (status == KORV_SRV_STATUS_REGISTERED && !failed)
-            m_backend->deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_AVAILABLE, payload);
+            m_callbacks->deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_AVAILABLE, payload);
         else if (failed && status != KORV_SRV_STATUS_REGISTERED)
-            m_backend->deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_UNAVAILABLE, payload);
+            m_callbacks->deliver({CALLBACK_NET_SRV}, EVENT_SRV_MS_UNAVAILABLE, payload);
     });
 }
 }

@@ -11,22 +11,40 @@
 #include <QDBusMessage>
 #include <QObject>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QDBusServiceWatcher;
 
 namespace MmInternal
 {
-class Backend;
-struct RegisterAnswer;
+class CallbackRegistry;
+class JobThread;
+class ModemCopy;
+class RequestState;
+
+// Time limits of the worker's calls on the bus.
+constexpr int kScanTimeoutMs = 315000; // a real network scan takes minutes
+constexpr int kRegisterTimeoutMs = 315000;
+constexpr int kStartTimeoutMs = 3000; // first look at the service when the library starts
+
+// The answer to one Register call, for a caller that waits for it.
+struct RegisterAnswer
+{
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    bool failed = false;
+};
 
 class Worker : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Worker(Backend* backend);
+    Worker(ModemCopy& modems, RequestState& requests, CallbackRegistry& callbacks, JobThread& thread);
 
     // Connects to the system bus and reads what the service offers now.
     void connectToBus(int timeoutMs);
@@ -68,7 +86,10 @@ private:
     // changes of an announced one; false when `path` is neither.
     bool changeAnnouncedModem(const QString& path, const std::function<void(ModemProperties&)>& change);
 
-    Backend* m_backend;
+    ModemCopy* m_modems;
+    RequestState* m_requests;
+    CallbackRegistry* m_callbacks;
+    JobThread* m_thread;
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_watcher = nullptr;
     Writer* m_writer;

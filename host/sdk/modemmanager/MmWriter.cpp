@@ -1,6 +1,7 @@
 #include "MmWriter.h"
 
-#include "MmBackend.h"
+#include "MmDBusValues.h"
+#include "MmModemCopy.h"
 #include "MmModemProxy.h"
 #include "ModemManagerDBusTypes.h"
 #include "SdkLog.h"
@@ -222,9 +223,9 @@ struct Writer::Running
     bool confirming = false; // every call answered: only the read-back is left
 };
 
-Writer::Writer(Backend* backend, QObject* parent)
+Writer::Writer(ModemCopy* modems, QObject* parent)
     : QObject(parent),
-      m_backend(backend),
+      m_modems(modems),
       m_bus(QStringLiteral("unconnected"))
 {}
 
@@ -257,7 +258,7 @@ void Writer::startNext()
 
 bool Writer::begin(const WriteRequest& request)
 {
-    const ModemView view = m_backend->view();
+    const ModemView view = m_modems->view();
     auto running = std::make_unique<Running>();
     running->request = request;
     if (!view.present) {
@@ -287,7 +288,7 @@ void Writer::changeCapabilities()
     // Waited for within the caller's time only: the modem restarts for new
     // capabilities, and one that restarts later is read when it is back.
     proxy.setTimeout(remainingMs(m_running->request.callerDeadline));
-    m_backend->expectModeChange();
+    m_modems->expectModeChange();
     send("SetCurrentCapabilities", proxy.SetCurrentCapabilities(m_running->plan.capabilities),
          [this](const QDBusMessage& reply) {
              if (answered(reply) && m_running->request.outcome->decide(true)) {
@@ -296,7 +297,7 @@ void Writer::changeCapabilities()
              }
              // A restart now is the modem's own doing: the page sees it
              // leave and come back.
-             m_backend->cancelModeChange();
+             m_modems->cancelModeChange();
              reRead([this](bool) { end(false); });
          });
 }
@@ -463,7 +464,7 @@ void Writer::reRead(const std::function<void(bool read)>& next)
         const QVariantMap properties = answered(reply) ? plainValue(reply.arguments().value(0)).toMap() : QVariantMap();
         const bool read = !properties.isEmpty() && modemHere();
         if (read)
-            m_backend->updateModem(m_running->path, [&](ModemProperties& modem) {
+            m_modems->updateModem(m_running->path, [&](ModemProperties& modem) {
                 modem.interfaces.insert(QLatin1String(kModemInterface), properties);
             });
         next(read);
@@ -472,12 +473,12 @@ void Writer::reRead(const std::function<void(bool read)>& next)
 
 bool Writer::modemHere() const
 {
-    return m_backend->selectedPath() == m_running->path && m_backend->hasModem(m_running->path);
+    return m_modems->selectedPath() == m_running->path && m_modems->hasModem(m_running->path);
 }
 
 QVariantMap Writer::modem() const
 {
-    const ModemView view = m_backend->view();
+    const ModemView view = m_modems->view();
     return view.properties.path == m_running->path ? view.properties.modem() : QVariantMap();
 }
 }

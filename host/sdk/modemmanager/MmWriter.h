@@ -30,7 +30,7 @@ class QDBusPendingCallWatcher;
 
 namespace MmInternal
 {
-class Backend;
+class ModemCopy;
 
 // What one write asks of the modem, worked out from the property copy when
 // its turn comes.
@@ -84,7 +84,7 @@ class Writer : public QObject
     Q_OBJECT
 
 public:
-    explicit Writer(Backend* backend, QObject* parent = nullptr);
+    explicit Writer(ModemCopy* modems, QObject* parent = nullptr);
     ~Writer() override;
     void setBus(const QDBusConnection& bus) { m_bus = bus; }
     void enqueue(const WriteRequest& request);
@@ -113,7 +113,7 @@ private:
     bool modemHere() const;
     QVariantMap modem() const;
 
-    Backend* m_backend;
+    ModemCopy* m_modems;
     QDBusConnection m_bus;
     std::deque<WriteRequest> m_queue;
     std::unique_ptr<Running> m_running;
