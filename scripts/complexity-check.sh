@@ -16,10 +16,6 @@ dir=${1:-build}
 shift || true
 jobs=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 threshold=25
-# TEMPORARY: these folders are being reworked on other branches now and are
-# not held to the threshold yet; a later round brings them under it and
-# empties this list.
-excluded=(host/sdk/modemmanager/ host/sdk/fake-modemmanager/)
 
 mkdir -p "$dir"
 if ! bash scripts/build.sh "$dir" "$@" >"$dir/complexity-build.log" 2>&1; then
@@ -29,7 +25,6 @@ if ! bash scripts/build.sh "$dir" "$@" >"$dir/complexity-build.log" 2>&1; then
 fi
 
 root=$PWD
-excluded_pattern="^$root/($(IFS='|'; echo "${excluded[*]}"))"
 mapfile -t files < <(python3 - "$dir/compile_commands.json" "$root" <<'PY'
 import json, sys
 root = sys.argv[2] + "/"
@@ -37,7 +32,6 @@ files = {entry["file"] for entry in json.load(open(sys.argv[1]))}
 print("\n".join(sorted(f for f in files if f.startswith((root + "src/", root + "host/")))))
 PY
 )
-mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -Ev "$excluded_pattern")
 
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
@@ -50,11 +44,11 @@ if ! printf '%s\n' "${files[@]}" | xargs -P "$jobs" -n 2 clang-tidy -p "$dir" --
     exit 1
 fi
 # A header's function is reported once per source that includes it.
-mapfile -t offenders < <(grep -E "warning: function .* has cognitive complexity" "$report" | grep -Ev "$excluded_pattern" \
+mapfile -t offenders < <(grep -E "warning: function .* has cognitive complexity" "$report" \
     | sed -E "s|^$root/||; s|:[0-9]+: warning: |: |; s| \[readability-function-cognitive-complexity\]$||" | sort -u)
 if [ ${#offenders[@]} -gt 0 ]; then
     echo "complexity-check: ${#offenders[@]} function(s) above $threshold:"
     printf '    %s\n' "${offenders[@]}"
     exit 1
 fi
-echo "complexity-check: no function above $threshold in src/ and host/ (${#files[@]} files; not yet checked: ${excluded[*]})"
+echo "complexity-check: no function above $threshold in src/ and host/ (${#files[@]} files)"
