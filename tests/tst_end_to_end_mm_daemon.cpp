@@ -4,6 +4,7 @@
 // telit plugin, and the user works through the page's flows. What arrives
 // is checked where a real modem gets it: the AT commands the modem
 // received, the modem's state, and what mmcli shows afterwards.
+#include "HangGuard.h"
 #include "HostAppFixture.h"
 #include "KorvDeviceBackend.h"
 #include "KorvModemManagerControl.h"
@@ -25,11 +26,6 @@ using namespace HostAppFixture;
 
 namespace
 {
-// How long the daemon may take over what it does in a moment when the
-// machine is idle: a guard against hangs, never a timing (a loaded 2-core
-// machine with the 32-bit build's tests beside it is slow).
-constexpr int Patience = 30000;
-
 bool infoDialogOpen(const HostRun& host)
 {
     QWidget* info = host.find<QWidget>(QStringLiteral("NetSettingUI_InfoDlg"));
@@ -129,12 +125,10 @@ class TestEndToEndModemManagerDaemon : public QObject
             if (!freshModem(profile, enable, failing))
                 continue;
             m_modem->clearReceived();
-            return TestSupport::waitFor(
-                [&] {
-                    return ModemManagerControl::arrivals() > arrivals
-                           && ModemManagerControl::modemState().value("device").contains(m_path);
-                },
-                Patience);
+            return TestSupport::waitFor([&] {
+                return ModemManagerControl::arrivals() > arrivals
+                       && ModemManagerControl::modemState().value("device").contains(m_path);
+            });
         }
         return false;
     }
@@ -142,12 +136,9 @@ class TestEndToEndModemManagerDaemon : public QObject
     bool freshModem(const QString& profile, bool enable, const QStringList& failing)
     {
         m_daemon->stop();
-        if (!TestSupport::waitFor(
-                [] {
-                    return !ModemManagerControl::modemState().value("device").contains(
-                        QLatin1String(MM_DBUS_MODEM_PREFIX));
-                },
-                Patience))
+        if (!TestSupport::waitFor([] {
+                return !ModemManagerControl::modemState().value("device").contains(QLatin1String(MM_DBUS_MODEM_PREFIX));
+            }))
             return false;
         m_modem = std::make_unique<SimulatedAtModem>(m_bus, 0);
         if (!m_modem->start(profile)) {
@@ -204,7 +195,7 @@ class TestEndToEndModemManagerDaemon : public QObject
         click(host.find<QRadioButton>("NetSettingUI_RadioButtonManual"));
         click(host.find<QPushButton>("NetSettingUI_ButtonRefresh"));
         auto* table = host.find<QTableWidget>("NetSettingUI_TableWidget");
-        if (!table || !TestSupport::waitFor([&] { return table->rowCount() > 0 && !infoDialogOpen(host); }, 30000))
+        if (!table || !TestSupport::waitFor([&] { return table->rowCount() > 0 && !infoDialogOpen(host); }))
             return nullptr;
         return table;
     }
@@ -332,7 +323,7 @@ private slots:
                        TestSupport::text("IDS_ORDER_LTE_ONLY")));
         HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
         QTest::mouseClick(host.find<QPushButton>("NetSettingUI_ButtonApply"), Qt::LeftButton);
-        QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }, 30000));
+        QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }));
         QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SAVE_FAILED"));
         QCOMPARE(m_modem->waitForCommand(QStringLiteral("AT+WS46=2")), QStringLiteral("AT+WS46=28"));
         QCOMPARE(m_modem->state(QStringLiteral("ws46")), QStringLiteral("25"));
@@ -383,7 +374,7 @@ private slots:
         QTest::mouseClick(host.find<QPushButton>("NetSettingUI_ButtonApply"), Qt::LeftButton);
         HostRun::settle();
         if (refused) {
-            QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }, Patience));
+            QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }));
             QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SAVE_FAILED"));
             QCOMPARE(m_modem->state(QStringLiteral("bands")), written);
         } else {
@@ -421,7 +412,7 @@ private slots:
         QVERIFY2(offered.isEmpty(), qPrintable(offered));
         HostTestHooks::queueMessageBoxAnswers({HOST_MSGBOX_FIRST});
         QTest::mouseClick(host.find<QPushButton>("NetSettingUI_ButtonApply"), Qt::LeftButton);
-        QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }, 30000));
+        QVERIFY(TestSupport::waitFor([] { return !HostTestHooks::askedMessageBoxes().isEmpty(); }));
         QCOMPARE(HostTestHooks::askedMessageBoxes().first().text, TestSupport::text("IDS_SAVE_FAILED"));
         // The modem got the new technologies, the band write, and its own
         // technologies back (after the daemon's answer, however late).
@@ -437,7 +428,8 @@ private slots:
                             < received.lastIndexOf(QStringLiteral("AT+WS46=25")),
                  qPrintable(received.join(QLatin1String(", "))));
         QTRY_COMPARE_WITH_TIMEOUT(mmcliField(QStringLiteral("Modes"), QStringLiteral("current")),
-                                  QStringLiteral("allowed: 2g, 3g, 4g; preferred: none"), Patience);
+                                  QStringLiteral("allowed: 2g, 3g, 4g; preferred: none"),
+                                  HangGuard::ms(HangGuard::kDefaultMs));
         QCOMPARE(mmcliField(QStringLiteral("Bands"), QStringLiteral("current")), bands);
         host.panel()->poll();
         QCOMPARE(host.panel()->stateText("acqOrderCode"), QStringLiteral("00"));
@@ -527,10 +519,10 @@ private slots:
         click(host.find<QRadioButton>("NetSettingUI_RadioButtonAuto"));
         QCOMPARE(m_modem->waitForCommand(QStringLiteral("AT+COPS=0")), QStringLiteral("AT+COPS=0"));
         QVERIFY(TestSupport::waitFor(
-            [&] { return m_modem->state(QStringLiteral("registered")) == QLatin1String("00101"); }, Patience));
-        QVERIFY(TestSupport::waitFor(
-            [&] { return mmcliField(QStringLiteral("3GPP"), QStringLiteral("operator id")) == QLatin1String("00101"); },
-            Patience));
+            [&] { return m_modem->state(QStringLiteral("registered")) == QLatin1String("00101"); }));
+        QVERIFY(TestSupport::waitFor([&] {
+            return mmcliField(QStringLiteral("3GPP"), QStringLiteral("operator id")) == QLatin1String("00101");
+        }));
         host.panel()->poll();
         QVERIFY2(host.panel()->stateText("registeredCode").endsWith(QStringLiteral("automatic")),
                  qPrintable(host.panel()->stateText("registeredCode")));
@@ -548,7 +540,7 @@ private slots:
         QVERIFY(CommonUtils::GetDeviceMgrPlugin()->IsDeviceAvailable());
         QVERIFY(CommonUtils::GetDeviceMgrPlugin()->IsPinReady());
         m_daemon->stop();
-        QVERIFY(TestSupport::waitFor([&] { return !order->isEnabled(); }, Patience));
+        QVERIFY(TestSupport::waitFor([&] { return !order->isEnabled(); }));
         host.panel()->poll();
         QCOMPARE(host.panel()->stateText("device"), QStringLiteral("ModemManager is not running"));
         // The host's device manager tells the page the same.
@@ -558,12 +550,10 @@ private slots:
         QVERIFY2(m_daemon->start(), qPrintable(m_daemon->error()));
         QVERIFY2(!m_daemon->addModem(*m_modem).isEmpty(), qPrintable(m_daemon->error()));
         QVERIFY(TestSupport::waitFor([&] { return host.logContains(QStringLiteral("host -> plugin: 585")); }, 20000));
-        QVERIFY(TestSupport::waitFor(
-            [&] {
-                auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
-                return again && again->isEnabled();
-            },
-            Patience));
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* again = host.find<QComboBox>("NetSettingUI_ComboBoxNetworkSelect");
+            return again && again->isEnabled();
+        }));
     }
 
     // A modem the daemon leaves disabled (nothing enabled it) shows as a
@@ -632,12 +622,10 @@ private slots:
         const int arrivals = ModemManagerControl::arrivals();
         const QString path = m_daemon->addModem(second);
         QVERIFY2(!path.isEmpty(), qPrintable(m_daemon->error()));
-        QVERIFY(TestSupport::waitFor(
-            [&] {
-                return ModemManagerControl::arrivals() > arrivals
-                       && ModemManagerControl::modemState().value("device").contains(path);
-            },
-            Patience));
+        QVERIFY(TestSupport::waitFor([&] {
+            return ModemManagerControl::arrivals() > arrivals
+                   && ModemManagerControl::modemState().value("device").contains(path);
+        }));
         HostRun host(QStringLiteral("wcdma"));
         QVERIFY(host.started());
         host.panel()->poll();

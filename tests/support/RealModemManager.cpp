@@ -191,7 +191,7 @@ void RealModemManager::stop()
         m_daemon.kill();
         m_daemon.waitForFinished(3000);
     }
-    TestSupport::waitFor([this] { return !nameOwned(m_bus, QLatin1String(kService)); }, 30000);
+    TestSupport::waitFor([this] { return !nameOwned(m_bus, QLatin1String(kService)); });
 }
 
 QString RealModemManager::log() const

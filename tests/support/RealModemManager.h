@@ -13,6 +13,7 @@
 #define REAL_MODEM_MANAGER_H
 
 #include "FakeModemService.h"
+#include "HangGuard.h"
 
 #include <QDBusMessage>
 #include <QProcess>
@@ -39,7 +40,7 @@ public:
     QStringList received() const;
     void clearReceived() const { control(QStringLiteral("ClearReceived")); }
     // Waits until a line starting with `prefix` arrived; the first one.
-    QString waitForCommand(const QString& prefix, int timeoutMs = 30000) const;
+    QString waitForCommand(const QString& prefix, int timeoutMs = HangGuard::kDefaultMs) const;
     QString state(const QString& key) const;
 
 private:
@@ -72,7 +73,7 @@ public:
     QString addModem(const SimulatedAtModem& modem, bool enable = true);
     // The modem's "State" property (MMModemState), -100 when unreadable.
     int modemState(const QString& path) const;
-    bool waitForState(const QString& path, int state, int timeoutMs = 30000) const;
+    bool waitForState(const QString& path, int state, int timeoutMs = HangGuard::kDefaultMs) const;
     // The path of the modem whose equipment identifier is `imei`.
     QString modemWithImei(const QString& imei) const;
 
